@@ -1,0 +1,21 @@
+// What the portable core needs from the application: where its files live and how to show
+// a message box. The application fills it in; tests capture the messages.
+#pragma once
+
+#include <filesystem>
+
+namespace quillo {
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // A modal box with a title, a text and an OK button; the application chooses the owner.
+    virtual void showMessage(const wchar_t* title, const wchar_t* text) = 0;
+};
+
+struct CoreContext {
+    std::filesystem::path dataFolder;  // holds "Currencies.txt" and "Quillo.txt"
+    MessageSink* messages = nullptr;   // may be null: messages are then dropped
+};
+
+}  // namespace quillo

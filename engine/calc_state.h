@@ -1,0 +1,47 @@
+// CalcState: everything the calculator and the converter remember between two events.
+#pragma once
+
+#include <cstdint>
+
+namespace quillo {
+
+inline constexpr int kCategoryCount = 14;
+inline constexpr int kTemperatureCategory = 0;
+inline constexpr int kCurrencyCategory = 13;
+
+inline constexpr int kExprCapacity = 128;       // 127 characters and the terminator
+inline constexpr int kValueTextCapacity = 32;   // 31 characters and the terminator
+inline constexpr int kRatesDateCapacity = 12;   // at most 10 characters are ever stored
+
+// Minus sign of a negative leading number in exprText, shown as U+00AC.
+inline constexpr char signChar = '\xAC';
+
+// 2^-23, the single-precision machine epsilon, used for every "is it an integer / zero" test.
+inline constexpr double tolerance = 1.0 / 8388608.0;
+
+struct CalcState {
+    char exprText[kExprCapacity] = {};
+    wchar_t displayText[kExprCapacity] = {};
+    char lastChar = '#';
+    double currentValue = 0.0;
+    wchar_t valueOneText[kValueTextCapacity] = L"0.00";
+    double convertedValue = 0.0;
+    wchar_t valueTwoText[kValueTextCapacity] = L"0.00";
+
+    std::int32_t version = 0;
+    std::int32_t category = 0;
+    double display = 0.0;
+    std::int32_t unitOne[kCategoryCount] = {};
+    std::int32_t unitTwo[kCategoryCount] = {};
+    double memory[kCategoryCount] = {};
+    double percent[kCategoryCount] = {};
+
+    wchar_t ratesDate[kRatesDateCapacity] = {};
+
+    std::int32_t pressedCol = 0;
+    std::int32_t pressedRow = 0;
+    std::int32_t pickerRow = 0;
+    bool keyHeld = false;
+};
+
+}  // namespace quillo

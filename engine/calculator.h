@@ -1,0 +1,17 @@
+// Calculator: the one state record of a run together with the unit catalogue and the
+// working storage of evaluation. The application owns exactly one for its whole run.
+#pragma once
+
+#include "convert/unit_catalog.h"
+#include "engine/calc_state.h"
+#include "engine/expression_work.h"
+
+namespace quillo {
+
+struct Calculator {
+    CalcState state;
+    UnitCatalog units;
+    ExpressionWork work;
+};
+
+}  // namespace quillo

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, only those that are missing.
+# Usage: tools/deps.sh [ci]   (ci adds what the continuous-integration run needs on top)
+set -euo pipefail
+
+packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+          libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev)
+if [[ "${1:-}" == "ci" ]]; then
+    packages+=(clang libclang-rt-14-dev xvfb xauth xdotool)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,39 @@
+// Shared pieces of the fuzz harnesses: a private data folder, a message sink that checks
+// what would be shown, and the invariants every harness checks after using the state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "convert/core_context.h"
+#include "engine/calculator.h"
+
+namespace quillo::fuzz {
+
+// Stops the run with a message that libFuzzer reports as a crash.
+[[noreturn]] void fail(const char* what);
+inline void check(bool condition, const char* what) {
+    if (!condition) fail(what);
+}
+
+class CheckingSink : public MessageSink {
+public:
+    void showMessage(const wchar_t* title, const wchar_t* text) override;
+};
+
+// A data folder of this process, created on first use.
+const std::filesystem::path& dataFolder();
+CoreContext& context();
+
+void writeFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size);
+
+// A calculator with the built-in units and the currencies of the default rates file.
+const Calculator& calculatorWithDefaultRates();
+
+// Every text of the state is terminated within its capacity, the unit selections of the
+// current category name units or nothing, and the value texts fit their displays.
+void checkStateTexts(const Calculator& calc);
+
+}  // namespace quillo::fuzz

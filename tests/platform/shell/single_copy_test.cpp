@@ -108,6 +108,8 @@ TEST_F(SingleCopyTest, SecondProcessFindsTheFirstAndRaisesIt) {
         shellUnpublish();
         return 0;
     });
+    close(ready[1]);  // a child that dies early then reads as end of file, not as a hang
+    close(raised[1]);
     ASSERT_EQ(readByte(ready[0]), 'p');
 
     EXPECT_TRUE(shellFindWindow(kKey));
@@ -119,8 +121,8 @@ TEST_F(SingleCopyTest, SecondProcessFindsTheFirstAndRaisesIt) {
 
     EXPECT_FALSE(shellFindWindow(kKey));
     EXPECT_FALSE(fs::exists(shellEndpointPath(kKey))) << "unpublish leaves the socket behind";
-    for (int fd : {ready[0], ready[1], raised[0], raised[1]})
-        close(fd);
+    close(ready[0]);
+    close(raised[0]);
 }
 
 TEST_F(SingleCopyTest, OnlyARaiseByteCountsAndALateByteIsNotLost) {
@@ -138,7 +140,7 @@ TEST_F(SingleCopyTest, OnlyARaiseByteCountsAndALateByteIsNotLost) {
 
     int wrongByte = connectRaw(shellEndpointPath(kKey));
     ASSERT_GE(wrongByte, 0);
-    ASSERT_EQ(write(wrongByte, "x", 1), 1);
+    ASSERT_EQ(send(wrongByte, "x", 1, MSG_NOSIGNAL), 1);
     EXPECT_FALSE(shellPollRaiseRequest()) << "a byte other than the raise request";
     close(wrongByte);
 
@@ -147,7 +149,7 @@ TEST_F(SingleCopyTest, OnlyARaiseByteCountsAndALateByteIsNotLost) {
     EXPECT_TRUE(endpointReadable()) << "a new connection wakes the event loop";
     EXPECT_FALSE(shellPollRaiseRequest()) << "connected, nothing sent yet";
     EXPECT_FALSE(endpointReadable()) << "a silent connection keeps the loop awake";
-    ASSERT_EQ(write(late, "R", 1), 1);
+    ASSERT_EQ(send(late, "R", 1, MSG_NOSIGNAL), 1);
     EXPECT_TRUE(endpointReadable()) << "the late byte wakes the event loop";
     EXPECT_TRUE(shellPollRaiseRequest()) << "the byte sent after the connection was taken";
     close(late);
@@ -199,13 +201,15 @@ TEST_F(SingleCopyTest, ListenerOfAnotherUserIsNotBelieved) {
         readByte(done[0]);
         return 0;
     });
+    close(ready[1]);
+    close(done[0]);
     ASSERT_EQ(readByte(ready[0]), 'p');
     EXPECT_FALSE(shellFindWindow(kKey));
     EXPECT_FALSE(shellRequestRaise(kKey));
     writeByte(done[1], 'd');
     EXPECT_EQ(exitStatusOf(stranger), 0);
-    for (int fd : {ready[0], ready[1], done[0], done[1]})
-        close(fd);
+    close(ready[0]);
+    close(done[1]);
 }
 
 TEST_F(SingleCopyTest, HostileKeysGiveDistinctPlainNamesInTheRuntimeFolder) {

@@ -1,0 +1,171 @@
+// Opens a help page in the desktop's browser. The command line only names a page; the program
+// started is fixed by the caller and gets exactly one argument, a percent-encoded file:// URL,
+// so nothing in a page name, a folder name or the user's files can become a command or an option.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/shell/shell_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::wstring_view kCommandPrefix = L"file:";
+constexpr std::size_t kMaxNameLength = 255;
+constexpr std::size_t kMaxAnchorLength = 255;
+
+struct HelpPage {
+    std::string name;
+    std::string anchor;
+};
+
+bool isAsciiAlnum(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9');
+}
+
+bool isNameChar(wchar_t c) {
+    return isAsciiAlnum(c) || c == L'.' || c == L'_' || c == L'-' || c == L'+';
+}
+
+bool isAnchorChar(wchar_t c) {
+    return isAsciiAlnum(c) || c == L'.' || c == L'_' || c == L'-';
+}
+
+bool isPlainName(std::wstring_view name) {
+    if (name.empty() || name.size() > kMaxNameLength || name.front() == L'-') return false;
+    if (name.find(L"..") != std::wstring_view::npos) return false;
+    for (wchar_t c : name) {
+        if (!isNameChar(c)) return false;
+    }
+    return true;
+}
+
+bool isPlainAnchor(std::wstring_view anchor) {
+    if (anchor.empty() || anchor.size() > kMaxAnchorLength) return false;
+    for (wchar_t c : anchor) {
+        if (!isAnchorChar(c)) return false;
+    }
+    return true;
+}
+
+// Only called on validated texts, which are ASCII.
+std::string asciiText(std::wstring_view text) {
+    return std::string(text.begin(), text.end());
+}
+
+std::optional<HelpPage> parseHelpCommand(std::wstring_view commandLine) {
+    if (!commandLine.starts_with(kCommandPrefix)) return std::nullopt;
+    std::wstring_view rest = commandLine.substr(kCommandPrefix.size());
+    std::size_t hash = rest.find(L'#');
+    std::wstring_view name = rest.substr(0, hash);
+    if (!isPlainName(name)) return std::nullopt;
+    HelpPage page{asciiText(name), {}};
+    if (hash != std::wstring_view::npos) {
+        std::wstring_view anchor = rest.substr(hash + 1);
+        if (!isPlainAnchor(anchor)) return std::nullopt;
+        page.anchor = asciiText(anchor);
+    }
+    return page;
+}
+
+std::string percentEncodedPath(const std::string& path) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char byte : path) {
+        bool unreserved = isAsciiAlnum(byte) || byte == '-' || byte == '.' || byte == '_' ||
+                          byte == '~' || byte == '/';
+        if (unreserved) {
+            encoded += static_cast<char>(byte);
+        } else {
+            encoded += '%';
+            encoded += kHexDigits[byte >> 4];
+            encoded += kHexDigits[byte & 0xF];
+        }
+    }
+    return encoded;
+}
+
+std::optional<fs::path> existingPageFile(const fs::path& helpFolder, const std::string& name) {
+    if (helpFolder.empty()) return std::nullopt;
+    std::error_code error;
+    fs::path folder = fs::absolute(helpFolder, error);
+    if (error) return std::nullopt;
+    fs::path file = (folder / name).lexically_normal();
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
+    return file;
+}
+
+// Runs in the intermediate child: the program starts in a session of its own with default
+// signal handling and an empty signal mask, whatever the caller had set.
+bool spawnProgram(char* const argv[], posix_spawnattr_t* attributes) {
+    pid_t child = 0;
+    return posix_spawnp(&child, argv[0], nullptr, attributes, argv, environ) == 0;
+}
+
+bool prepareAttributes(posix_spawnattr_t& attributes) {
+    if (posix_spawnattr_init(&attributes) != 0) return false;
+    sigset_t noSignals;
+    sigset_t allSignals;
+    sigemptyset(&noSignals);
+    sigfillset(&allSignals);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID;
+    return posix_spawnattr_setsigmask(&attributes, &noSignals) == 0 &&
+           posix_spawnattr_setsigdefault(&attributes, &allSignals) == 0 &&
+           posix_spawnattr_setflags(&attributes, flags) == 0;
+}
+
+// Double fork: an intermediate child spawns the program, reports through a pipe whether it
+// started and exits at once, so the program is adopted by init and the caller waits only for the
+// spawn. The pipe, not the exit status, carries the answer: with SIGCHLD ignored there is none.
+bool startDetached(const std::string& program, const std::string& argument) {
+    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
+                          nullptr};
+    posix_spawnattr_t attributes;
+    if (!prepareAttributes(attributes)) return false;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        posix_spawnattr_destroy(&attributes);
+        return false;
+    }
+    pid_t intermediate = fork();
+    if (intermediate == 0) {
+        close(report[0]);
+        char started = spawnProgram(argv, &attributes) ? 1 : 0;
+        ssize_t written = write(report[1], &started, 1);
+        _exit(written == 1 ? 0 : 1);
+    }
+    close(report[1]);
+    char started = 0;
+    ssize_t count = -1;
+    if (intermediate > 0) {
+        do {
+            count = read(report[0], &started, 1);
+        } while (count < 0 && errno == EINTR);
+        while (waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    close(report[0]);
+    posix_spawnattr_destroy(&attributes);
+    return count == 1 && started == 1;
+}
+
+}  // namespace
+
+bool shellOpenHelp(const std::filesystem::path& helpFolder, std::wstring_view commandLine,
+                   std::string_view program) {
+    std::optional<HelpPage> page = parseHelpCommand(commandLine);
+    if (!page || program.empty()) return false;
+    std::optional<fs::path> file = existingPageFile(helpFolder, page->name);
+    if (!file) return false;
+    std::string url = "file://" + percentEncodedPath(file->native());
+    if (!page->anchor.empty()) url += "#" + page->anchor;
+    return startDetached(std::string(program), url);
+}

@@ -1,0 +1,51 @@
+// Shell services of the platform layer: the single-copy endpoint through which a second copy of a
+// program finds the first and asks it to come to the front, and the launcher that opens a help
+// page in the desktop's browser. Nothing here knows the program: keys and folders come from the
+// caller.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+// ---- Single copy ----------------------------------------------------------------------------
+// One endpoint per process, per user and per display: a listening Unix-domain socket in the user's
+// private runtime folder ($XDG_RUNTIME_DIR, or /tmp/shell-endpoints-UID made private when that is
+// unset or not private), named by a hash of the key and the display, so no key byte reaches the
+// file system.
+
+// Publishes `key` for this process. True when the endpoint is listening (also when this process
+// already published the same key); false when another live process holds the key, this process
+// holds another key, or no private folder can be had. A socket left by a dead process is replaced.
+bool shellPublishWindow(std::string_view key);
+
+// True when a live process of the same user published `key` on this display.
+bool shellFindWindow(std::string_view key);
+
+// Asks the process that published `key` to come to the front. True when the request was sent.
+bool shellRequestRaise(std::string_view key);
+
+// A descriptor that becomes readable when a connection or a request waits for
+// `shellPollRaiseRequest`; -1 when nothing is published.
+int shellEndpointFd();
+
+// Never blocks: takes the waiting connections (those of other users are closed unread) and reads
+// their one-byte requests. True when at least one asked for a raise.
+bool shellPollRaiseRequest();
+
+// Closes the endpoint and removes its socket, if it is still ours.
+void shellUnpublish();
+
+// ---- Help -----------------------------------------------------------------------------------
+
+// The browser starter used when the caller names none.
+inline constexpr std::string_view kShellBrowserProgram = "xdg-open";
+
+// Opens the help page named by `commandLine`, "file:NAME" or "file:NAME#ANCHOR", from
+// `helpFolder`: NAME is a plain file name (letters, digits, ".", "_", "-", "+"; no leading "-",
+// no "..", at most 255 characters) of a regular file in the folder, ANCHOR letters, digits, "_",
+// "-" and ".". Starts `program` (found on PATH, no shell) with the page's file:// URL as its only
+// argument, detached: the caller never waits for it and no zombie is left. False when the command
+// line is invalid, the file is missing or the program cannot be started. `program` exists for
+// tests; callers leave it at its default.
+bool shellOpenHelp(const std::filesystem::path& helpFolder, std::wstring_view commandLine,
+                   std::string_view program = kShellBrowserProgram);

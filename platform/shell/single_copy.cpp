@@ -1,0 +1,270 @@
+// The single-copy endpoint: a listening Unix-domain socket per published key. A second copy
+// connects to find the first (a connection that sends nothing) and sends one byte to ask it to
+// come to the front. Both sides check the other's uid, so a process of another user is never
+// believed nor obeyed. The publishing side waits on an epoll set that holds the listener and the
+// accepted connections whose byte has not arrived yet, so polling never blocks and a request that
+// comes a moment after its connection is not lost.
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/shell/endpoint_path.h"
+#include "platform/shell/shell_services.h"
+
+namespace {
+
+constexpr char kRaiseRequest = 'R';
+constexpr int kListenBacklog = 8;
+constexpr std::size_t kPendingCapacity = 8;
+constexpr int kConnectTimeoutSeconds = 1;
+
+struct EndpointState {
+    std::string socketPath;
+    dev_t socketDevice = 0;
+    ino_t socketInode = 0;
+    int listenFd = -1;
+    int waitFd = -1;
+    std::array<int, kPendingCapacity> pendingFds{-1, -1, -1, -1, -1, -1, -1, -1};
+    std::size_t nextPendingSlot = 0;
+};
+
+EndpointState& endpointState() {
+    static EndpointState state;
+    return state;
+}
+
+// Owns one descriptor for the length of a step.
+struct ScopedFd {
+    int fd = -1;
+    explicit ScopedFd(int value) : fd(value) {}
+    ScopedFd(ScopedFd&& other) noexcept : fd(other.release()) {}
+    ScopedFd& operator=(ScopedFd&& other) noexcept {
+        if (this != &other) {
+            if (fd >= 0) close(fd);
+            fd = other.release();
+        }
+        return *this;
+    }
+    ~ScopedFd() {
+        if (fd >= 0) close(fd);
+    }
+    int release() {
+        int value = fd;
+        fd = -1;
+        return value;
+    }
+    explicit operator bool() const { return fd >= 0; }
+};
+
+bool fillAddress(const std::string& path, sockaddr_un& address) {
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) return false;
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool peerIsSameUser(int fd) {
+    ucred credentials{};
+    socklen_t length = sizeof(credentials);
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
+    return length == sizeof(credentials) && credentials.uid == geteuid();
+}
+
+// A listener whose backlog is full makes connect wait; the send timeout bounds that wait.
+ScopedFd connectTo(const std::string& path) {
+    sockaddr_un address;
+    if (!fillAddress(path, address)) return ScopedFd(-1);
+    ScopedFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd) return fd;
+    timeval timeout{kConnectTimeoutSeconds, 0};
+    setsockopt(fd.fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+    if (connect(fd.fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        return ScopedFd(-1);
+    }
+    return fd;
+}
+
+ScopedFd connectToSameUser(std::string_view key) {
+    ScopedFd fd = connectTo(shellEndpointPath(key));
+    if (fd && !peerIsSameUser(fd.fd)) return ScopedFd(-1);
+    return fd;
+}
+
+// Serialises the check-and-replace of a stale socket between copies starting at the same time.
+// The lock file stays: removing it would let two copies lock two different files.
+ScopedFd lockEndpoint(const std::string& socketPath) {
+    std::string lockPath = socketPath + ".lock";
+    ScopedFd fd(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd && flock(fd.fd, LOCK_EX) != 0) return ScopedFd(-1);
+    return fd;
+}
+
+ScopedFd bindListener(const std::string& path) {
+    sockaddr_un address;
+    if (!fillAddress(path, address)) return ScopedFd(-1);
+    ScopedFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd) return fd;
+    if (bind(fd.fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        return ScopedFd(-1);
+    }
+    chmod(path.c_str(), 0600);
+    if (listen(fd.fd, kListenBacklog) != 0) {
+        unlink(path.c_str());
+        return ScopedFd(-1);
+    }
+    return fd;
+}
+
+// True when `path` is a socket of ours that nobody listens on any more, and it was removed.
+bool removeStaleSocket(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (!S_ISSOCK(info.st_mode) || info.st_uid != geteuid()) return false;
+    sockaddr_un address;
+    if (!fillAddress(path, address)) return false;
+    ScopedFd probe(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!probe) return false;
+    if (connect(probe.fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 ||
+        errno != ECONNREFUSED) {
+        return false;
+    }
+    return unlink(path.c_str()) == 0;
+}
+
+bool startListening(EndpointState& state, const std::string& path) {
+    ScopedFd listener = bindListener(path);
+    if (!listener && errno == EADDRINUSE && removeStaleSocket(path)) listener = bindListener(path);
+    if (!listener) return false;
+    struct stat info {};
+    ScopedFd waiter(epoll_create1(EPOLL_CLOEXEC));
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = listener.fd;
+    if (!waiter || stat(path.c_str(), &info) != 0 ||
+        epoll_ctl(waiter.fd, EPOLL_CTL_ADD, listener.fd, &event) != 0) {
+        unlink(path.c_str());
+        return false;
+    }
+    state.socketPath = path;
+    state.socketDevice = info.st_dev;
+    state.socketInode = info.st_ino;
+    state.listenFd = listener.release();
+    state.waitFd = waiter.release();
+    return true;
+}
+
+void closePending(EndpointState& state, std::size_t slot) {
+    int& fd = state.pendingFds[slot];
+    if (fd < 0) return;
+    epoll_ctl(state.waitFd, EPOLL_CTL_DEL, fd, nullptr);
+    close(fd);
+    fd = -1;
+}
+
+// When every slot is taken, the oldest connection gives way: a silent peer cannot shut out
+// later requests.
+void addPending(EndpointState& state, int fd) {
+    std::size_t slot = state.nextPendingSlot;
+    state.nextPendingSlot = (slot + 1) % kPendingCapacity;
+    closePending(state, slot);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    if (epoll_ctl(state.waitFd, EPOLL_CTL_ADD, fd, &event) != 0) {
+        close(fd);
+        return;
+    }
+    state.pendingFds[slot] = fd;
+}
+
+void acceptConnections(EndpointState& state) {
+    for (;;) {
+        int fd = accept4(state.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ECONNABORTED || errno == EINTR) continue;
+            return;
+        }
+        if (peerIsSameUser(fd)) {
+            addPending(state, fd);
+        } else {
+            close(fd);
+        }
+    }
+}
+
+// A connection is done once it gave its byte or closed; one still silent is kept for later.
+bool readRequests(EndpointState& state) {
+    bool raiseAsked = false;
+    for (std::size_t slot = 0; slot < kPendingCapacity; ++slot) {
+        if (state.pendingFds[slot] < 0) continue;
+        char request = 0;
+        ssize_t count = recv(state.pendingFds[slot], &request, 1, MSG_DONTWAIT);
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        if (count == 1 && request == kRaiseRequest) raiseAsked = true;
+        closePending(state, slot);
+    }
+    return raiseAsked;
+}
+
+// Removes the socket file only while it is still the one this process made.
+void removeOwnSocket(const EndpointState& state) {
+    ScopedFd lock = lockEndpoint(state.socketPath);
+    struct stat info {};
+    if (lstat(state.socketPath.c_str(), &info) == 0 && info.st_dev == state.socketDevice &&
+        info.st_ino == state.socketInode) {
+        unlink(state.socketPath.c_str());
+    }
+}
+
+}  // namespace
+
+bool shellPublishWindow(std::string_view key) {
+    EndpointState& state = endpointState();
+    std::string path = shellEndpointPath(key);
+    if (path.empty()) return false;
+    if (state.listenFd >= 0) return state.socketPath == path;
+    ScopedFd lock = lockEndpoint(path);
+    return lock && startListening(state, path);
+}
+
+bool shellFindWindow(std::string_view key) {
+    return static_cast<bool>(connectToSameUser(key));
+}
+
+bool shellRequestRaise(std::string_view key) {
+    ScopedFd fd = connectToSameUser(key);
+    return fd && send(fd.fd, &kRaiseRequest, 1, MSG_NOSIGNAL) == 1;
+}
+
+int shellEndpointFd() {
+    return endpointState().waitFd;
+}
+
+bool shellPollRaiseRequest() {
+    EndpointState& state = endpointState();
+    if (state.listenFd < 0) return false;
+    acceptConnections(state);
+    return readRequests(state);
+}
+
+void shellUnpublish() {
+    EndpointState& state = endpointState();
+    if (state.listenFd < 0) return;
+    for (std::size_t slot = 0; slot < kPendingCapacity; ++slot)
+        closePending(state, slot);
+    close(state.waitFd);
+    close(state.listenFd);
+    removeOwnSocket(state);
+    state = EndpointState{};
+}

@@ -1,0 +1,293 @@
+// Single-copy endpoint: the hand-off between two processes, stale and foreign sockets, requests
+// that arrive late, and socket paths made from hostile keys.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/shell/endpoint_path.h"
+#include "platform/shell/shell_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kKey = "TestClass\x1fTest Window";
+
+class SingleCopyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/shell-copy-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        runtimeFolder = pattern;
+        setenv("XDG_RUNTIME_DIR", pattern, 1);
+        setenv("DISPLAY", ":7", 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    void TearDown() override {
+        shellUnpublish();
+        fs::remove_all(runtimeFolder);
+    }
+    fs::path runtimeFolder;
+};
+
+// Runs `body` in a child process that reports its result through its exit status.
+pid_t forkChild(const std::function<int()>& body) {
+    pid_t child = fork();
+    if (child == 0) _exit(body());
+    return child;
+}
+
+int exitStatusOf(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+char readByte(int fd) {
+    char byte = 0;
+    return read(fd, &byte, 1) == 1 ? byte : 0;
+}
+
+void writeByte(int fd, char byte) {
+    ASSERT_EQ(write(fd, &byte, 1), 1);
+}
+
+// Waits on the endpoint's descriptor, as an event loop would, until a raise is asked.
+bool waitForRaise(std::chrono::seconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd waiter{shellEndpointFd(), POLLIN, 0};
+        poll(&waiter, 1, 100);
+        if (shellPollRaiseRequest()) return true;
+    }
+    return false;
+}
+
+bool endpointReadable() {
+    pollfd waiter{shellEndpointFd(), POLLIN, 0};
+    return poll(&waiter, 1, 0) == 1;
+}
+
+int connectRaw(const std::string& path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST_F(SingleCopyTest, SecondProcessFindsTheFirstAndRaisesIt) {
+    int ready[2];
+    int raised[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(raised), 0);
+    pid_t first = forkChild([&] {
+        if (!shellPublishWindow(kKey)) return 2;
+        writeByte(ready[1], 'p');
+        if (!waitForRaise(std::chrono::seconds(10))) return 3;
+        writeByte(raised[1], 'r');
+        shellUnpublish();
+        return 0;
+    });
+    close(ready[1]);  // a child that dies early then reads as end of file, not as a hang
+    close(raised[1]);
+    ASSERT_EQ(readByte(ready[0]), 'p');
+
+    EXPECT_TRUE(shellFindWindow(kKey));
+    EXPECT_FALSE(shellFindWindow("TestClass\x1fOther Window"));
+    EXPECT_FALSE(shellPublishWindow(kKey)) << "a live endpoint must not be taken over";
+    EXPECT_TRUE(shellRequestRaise(kKey));
+    EXPECT_EQ(readByte(raised[0]), 'r');
+    EXPECT_EQ(exitStatusOf(first), 0);
+
+    EXPECT_FALSE(shellFindWindow(kKey));
+    EXPECT_FALSE(fs::exists(shellEndpointPath(kKey))) << "unpublish leaves the socket behind";
+    close(ready[0]);
+    close(raised[0]);
+}
+
+TEST_F(SingleCopyTest, OnlyARaiseByteCountsAndALateByteIsNotLost) {
+    EXPECT_EQ(shellEndpointFd(), -1);
+    EXPECT_FALSE(shellPollRaiseRequest());
+    ASSERT_TRUE(shellPublishWindow(kKey));
+    EXPECT_TRUE(shellPublishWindow(kKey)) << "publishing the same key again";
+    EXPECT_FALSE(shellPublishWindow("another key")) << "one endpoint per process";
+    ASSERT_GE(shellEndpointFd(), 0);
+    EXPECT_FALSE(endpointReadable());
+    EXPECT_FALSE(shellPollRaiseRequest()) << "nothing waiting";
+
+    EXPECT_TRUE(shellFindWindow(kKey));
+    EXPECT_FALSE(shellPollRaiseRequest()) << "a find is not a raise";
+
+    int wrongByte = connectRaw(shellEndpointPath(kKey));
+    ASSERT_GE(wrongByte, 0);
+    ASSERT_EQ(send(wrongByte, "x", 1, MSG_NOSIGNAL), 1);
+    EXPECT_FALSE(shellPollRaiseRequest()) << "a byte other than the raise request";
+    close(wrongByte);
+
+    int late = connectRaw(shellEndpointPath(kKey));
+    ASSERT_GE(late, 0);
+    EXPECT_TRUE(endpointReadable()) << "a new connection wakes the event loop";
+    EXPECT_FALSE(shellPollRaiseRequest()) << "connected, nothing sent yet";
+    EXPECT_FALSE(endpointReadable()) << "a silent connection keeps the loop awake";
+    ASSERT_EQ(send(late, "R", 1, MSG_NOSIGNAL), 1);
+    EXPECT_TRUE(endpointReadable()) << "the late byte wakes the event loop";
+    EXPECT_TRUE(shellPollRaiseRequest()) << "the byte sent after the connection was taken";
+    close(late);
+
+    EXPECT_TRUE(shellRequestRaise(kKey));
+    EXPECT_TRUE(shellPollRaiseRequest());
+    EXPECT_FALSE(shellPollRaiseRequest()) << "a request is answered once";
+
+    shellUnpublish();
+    EXPECT_EQ(shellEndpointFd(), -1);
+    EXPECT_FALSE(shellFindWindow(kKey));
+}
+
+TEST_F(SingleCopyTest, SocketOfADeadProcessIsReplaced) {
+    pid_t crashed = forkChild([] { return shellPublishWindow(kKey) ? 0 : 2; });
+    ASSERT_EQ(exitStatusOf(crashed), 0);
+    ASSERT_TRUE(fs::is_socket(shellEndpointPath(kKey))) << "the dead process left its socket";
+
+    EXPECT_FALSE(shellFindWindow(kKey));
+    EXPECT_FALSE(shellRequestRaise(kKey));
+    ASSERT_TRUE(shellPublishWindow(kKey));
+    EXPECT_TRUE(shellFindWindow(kKey));
+    shellUnpublish();
+    EXPECT_FALSE(fs::exists(shellEndpointPath(kKey)));
+}
+
+TEST_F(SingleCopyTest, AFileThatIsNotASocketIsLeftAlone) {
+    std::string path = shellEndpointPath(kKey);
+    { std::ofstream(path) << "not a socket"; }
+    EXPECT_FALSE(shellPublishWindow(kKey));
+    EXPECT_TRUE(fs::is_regular_file(path));
+}
+
+TEST_F(SingleCopyTest, ListenerOfAnotherUserIsNotBelieved) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
+    std::string path = shellEndpointPath(kKey);
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t stranger = forkChild([&] {
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return 2;
+        if (setgid(65534) != 0 || setuid(65534) != 0 || listen(fd, 8) != 0) return 3;
+        writeByte(ready[1], 'p');
+        readByte(done[0]);
+        return 0;
+    });
+    close(ready[1]);
+    close(done[0]);
+    ASSERT_EQ(readByte(ready[0]), 'p');
+    EXPECT_FALSE(shellFindWindow(kKey));
+    EXPECT_FALSE(shellRequestRaise(kKey));
+    writeByte(done[1], 'd');
+    EXPECT_EQ(exitStatusOf(stranger), 0);
+    close(ready[0]);
+    close(done[1]);
+}
+
+TEST_F(SingleCopyTest, HostileKeysGiveDistinctPlainNamesInTheRuntimeFolder) {
+    const std::vector<std::pair<const char*, std::string>> keys = {
+        {"parent folder", "../x"},
+        {"slash", "a/b"},
+        {"absolute", "/etc/passwd"},
+        {"very long", std::string(5000, 'k')},
+        {"NUL inside", std::string("ab\0cd", 5)},
+        {"prefix of NUL key", "ab"},
+        {"empty", ""},
+        {"control and high bytes", "\n\r\t\xff\xfe\x01"},
+        {"glob and quotes", "*?[]'\"$(x)`y`"},
+    };
+    const std::regex plainName("shell-window-[0-9a-f]{16}");
+    std::set<std::string> seen;
+    for (const auto& [name, key] : keys) {
+        std::string path = shellEndpointPath(key);
+        ASSERT_FALSE(path.empty()) << name;
+        EXPECT_LT(path.size(), sizeof(sockaddr_un::sun_path)) << name;
+        EXPECT_EQ(fs::path(path).parent_path(), runtimeFolder) << name;
+        EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(), plainName))
+            << name << ": " << path;
+        EXPECT_TRUE(seen.insert(path).second) << name << " collides";
+    }
+    for (const auto& [name, key] : keys) {
+        ASSERT_TRUE(shellPublishWindow(key)) << name;
+        EXPECT_TRUE(shellFindWindow(key)) << name;
+        shellUnpublish();
+    }
+    ASSERT_TRUE(shellPublishWindow(std::string("ab\0cd", 5)));
+    EXPECT_FALSE(shellFindWindow("ab")) << "the key must not end at a NUL";
+}
+
+TEST_F(SingleCopyTest, EachDisplayHasItsOwnEndpoint) {
+    ASSERT_TRUE(shellPublishWindow(kKey));
+    std::string onFirstDisplay = shellEndpointPath(kKey);
+    setenv("DISPLAY", ":8", 1);
+    EXPECT_NE(shellEndpointPath(kKey), onFirstDisplay);
+    EXPECT_FALSE(shellFindWindow(kKey)) << "found on another X display";
+    setenv("DISPLAY", ":7", 1);
+    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    EXPECT_FALSE(shellFindWindow(kKey)) << "found on another Wayland display";
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_TRUE(shellFindWindow(kKey));
+}
+
+TEST_F(SingleCopyTest, UnusableRuntimeFolderFallsBackToPrivateTmpFolder) {
+    fs::path shared = runtimeFolder / "shared";
+    fs::create_directory(shared);
+    chmod(shared.c_str(), 0755);
+    const std::string expectedFolder = "/tmp/shell-endpoints-" + std::to_string(geteuid());
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"unset", nullptr},
+        {"relative", "run/user"},
+        {"readable by others", shared.c_str()},
+        {"missing", "/nonexistent/runtime"},
+    };
+    for (const auto& [name, value] : cases) {
+        if (value == nullptr) {
+            unsetenv("XDG_RUNTIME_DIR");
+        } else {
+            setenv("XDG_RUNTIME_DIR", value, 1);
+        }
+        std::string path = shellEndpointPath(kKey);
+        EXPECT_EQ(fs::path(path).parent_path(), expectedFolder) << name;
+        struct stat info {};
+        ASSERT_EQ(lstat(expectedFolder.c_str(), &info), 0) << name;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << name;
+        EXPECT_EQ(info.st_uid, geteuid()) << name;
+    }
+    std::string key = "fallback key " + std::to_string(getpid());
+    ASSERT_TRUE(shellPublishWindow(key));
+    EXPECT_TRUE(shellFindWindow(key));
+    shellUnpublish();
+    EXPECT_FALSE(fs::exists(shellEndpointPath(key)));
+    fs::remove(shellEndpointPath(key) + ".lock");
+}
+
+}  // namespace

@@ -1,3 +1,5 @@
+// The currency rates file: fixture files, date lines, the limits, the start-up load and the
+// "Update rates" report.
 #include "convert/rates_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The unit catalogue: how the categories fit together, the texts and factors that are easily
+// mistaken, and the currency codes.
 #include "convert/unit_catalog.h"
 
 #include <gtest/gtest.h>

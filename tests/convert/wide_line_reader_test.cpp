@@ -1,3 +1,5 @@
+// The line reader (pieces of at most 1023 characters, UTF-8 with a Latin-1 fallback) and the
+// tokens and numbers taken from a line.
 #include "convert/wide_line_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The preferences file: the lines written, reading them back, header and section lines, odd
+// key lines, values out of range, and writes that fail.
 #include "prefs/prefs_file.h"
 
 #include <gtest/gtest.h>

@@ -74,17 +74,42 @@ void nameCurrency(wchar_t (&name)[kUnitNameCapacity], TextSpan code) {
     appendText(name, L"\t(?)");
 }
 
+// A selection beyond the loaded currencies moves to the last one. With none loaded there is
+// nothing to move to, and the selections name no unit until a load brings currencies.
 void keepCurrencySelectionsLoaded(CalcState& state, int count) {
-    if (count == 0) return;  // no unit to move to: the selections name nothing until a load
+    if (count == 0) return;
     for (std::int32_t* unit :
          {&state.unitOne[kCurrencyCategory], &state.unitTwo[kCurrencyCategory]}) {
         if (*unit >= count) *unit = count - 1;
     }
 }
 
-// The date line is the first line that is not skipped; its first token must be a non-zero
-// integer (the year of YYYY-MM-DD). Every later line is a code and a rate; once all 190
-// currency slots hold a counted rate, the lines after are ignored.
+// The first token of the date line must be a non-zero integer (the year of YYYY-MM-DD);
+// the first 10 characters of the whole line become the date.
+bool acceptDateLine(CalcState& state, const wchar_t* line) {
+    const wchar_t* cursor = line;
+    TextSpan first;
+    if (!nextToken(cursor, first) || !hasNonZeroInteger(first)) return false;
+    assignTruncated(state.ratesDate, line, kRatesDateLength);
+    return true;
+}
+
+// Puts a code and its rate into the slot of the next currency; true when the rate counts.
+// A line that does not count stays in its slot until the next rate line overwrites it.
+bool storeRateLine(UnitCatalog& units, int counted, const wchar_t* line) {
+    const wchar_t* cursor = line;
+    TextSpan code;
+    TextSpan rateToken;
+    if (!nextToken(cursor, code)) return false;
+    const double rate = nextToken(cursor, rateToken) ? leadingDecimal(rateToken) : 0.0;
+    const int slot = kFirstCurrencySlot + counted;
+    nameCurrency(units.unitNames[slot], code);
+    units.unitFactors[slot] = rate;
+    return rate > 0.0;
+}
+
+// The date line is the first line that is not skipped, every later one a rate line. Once
+// all 190 currency slots hold a counted rate, the lines after are ignored.
 RatesLoad readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
     WideLineReader reader(ratesPath(ctx));
     if (!reader.isOpen()) {
@@ -96,26 +121,14 @@ RatesLoad readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext&
     wchar_t line[kLineCapacity];
     while (counted < kCurrencySlotCount && reader.readLine(line)) {
         if (isSkippedLine(line)) continue;
-        const wchar_t* cursor = line;
-        TextSpan first;
-        const bool hasFirst = nextToken(cursor, first);
-        if (!dateSeen) {
-            if (!hasFirst || !hasNonZeroInteger(first)) {
-                showRejectedDate(ctx);
-                return RatesLoad::dateRejected;
-            }
-            assignTruncated(state.ratesDate, line, kRatesDateLength);
+        if (dateSeen) {
+            if (storeRateLine(units, counted, line)) ++counted;
+        } else if (acceptDateLine(state, line)) {
             dateSeen = true;
-            continue;
+        } else {
+            showRejectedDate(ctx);
+            return RatesLoad::dateRejected;
         }
-        if (!hasFirst) continue;
-        TextSpan rateToken;
-        const double rate = nextToken(cursor, rateToken) ? leadingDecimal(rateToken) : 0.0;
-        // A rate line that is not counted stays in its slot until the next one overwrites it.
-        const int slot = kFirstCurrencySlot + counted;
-        nameCurrency(units.unitNames[slot], first);
-        units.unitFactors[slot] = rate;
-        if (rate > 0.0) ++counted;
     }
     units.unitCount[kCurrencyCategory] = counted;
     keepCurrencySelectionsLoaded(state, counted);

@@ -27,8 +27,9 @@ std::filesystem::path ratesPath(const CoreContext& ctx) {
 // Appends as much of src as fits; the download host is a build setting of any length.
 void appendCut(wchar_t (&dst)[kMessageCapacity], const wchar_t* src) {
     std::size_t have = textLength(dst);
-    for (; *src != L'\0' && have + 1 < kMessageCapacity; ++src)
+    for (; *src != L'\0' && have + 1 < kMessageCapacity; ++src) {
         dst[have++] = *src;
+    }
     dst[have] = L'\0';
 }
 

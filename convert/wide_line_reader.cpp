@@ -44,8 +44,9 @@ std::size_t validSequenceLength(const unsigned char* p, std::size_t available) {
 wchar_t decodeSequence(const unsigned char* p, std::size_t length) {
     static constexpr unsigned char leadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
     char32_t code = p[0] & leadMask[length];
-    for (std::size_t i = 1; i < length; ++i)
+    for (std::size_t i = 1; i < length; ++i) {
         code = (code << 6) | (p[i] & 0x3F);
+    }
     return static_cast<wchar_t>(code);
 }
 

@@ -73,8 +73,9 @@ void putAllLines(PrefsOutput& out, const CalcState& state) {
     putInt(out, "category", state.category);
     putFixed(out, "display", state.display);
     put(out, kSeparatorLine);
-    for (int k = 0; k < kCategoryCount; ++k)
+    for (int k = 0; k < kCategoryCount; ++k) {
         putCategory(out, state, k);
+    }
 }
 
 // ---- Reading ----
@@ -140,8 +141,9 @@ bool readValue(const wchar_t* afterKey, double& value) {
     TextSpan token;
     if (!nextToken(cursor, token) || isLineEndOnly(token)) return false;
     bool equalsSeen = false;
-    for (const wchar_t* p = afterKey; p < token.begin; ++p)
+    for (const wchar_t* p = afterKey; p < token.begin; ++p) {
         equalsSeen = equalsSeen || *p == L'=';
+    }
     const bool negative = equalsSeen && token.begin[-1] == L'-';
     value = negative ? -leadingDecimal(token) : leadingDecimal(token);
     return true;

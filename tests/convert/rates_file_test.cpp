@@ -68,8 +68,9 @@ class RatesFileTest : public ::testing::Test {
 
     std::vector<Currency> loadedCurrencies() const {
         std::vector<Currency> loaded;
-        for (int k = 0; k < units.unitCount[kCurrencyCategory]; ++k)
+        for (int k = 0; k < units.unitCount[kCurrencyCategory]; ++k) {
             loaded.push_back(slot(k));
+        }
         return loaded;
     }
     Currency slot(int k) const {
@@ -216,8 +217,9 @@ TEST_F(RatesFileTest, DefaultFileIsWrittenAndLoaded) {
 
 TEST_F(RatesFileTest, NoMoreThan190Currencies) {
     std::string file = "2006-11-11\n";
-    for (int i = 1; i <= 200; ++i)
+    for (int i = 1; i <= 200; ++i) {
         file += "X" + std::to_string(i) + " " + std::to_string(i) + "\n";
+    }
     writeRates(file);
     state.unitTwo[kCurrencyCategory] = 195;
     ASSERT_TRUE(load());

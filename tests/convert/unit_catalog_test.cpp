@@ -89,8 +89,9 @@ TEST(CurrencyCatalog, CodesAreUniqueCapitalsBeforeATab) {
         const std::wstring entry = currencyCatalog[i];
         EXPECT_LE(entry.size(), 33u) << "entry " << i;
         ASSERT_GE(entry.size(), 5u) << "entry " << i;
-        for (int j = 0; j < 3; ++j)
+        for (int j = 0; j < 3; ++j) {
             EXPECT_TRUE(entry[j] >= L'A' && entry[j] <= L'Z') << entry;
+        }
         EXPECT_EQ(entry[3], L'\t') << entry;
         EXPECT_EQ(entry.find(L',') == std::wstring::npos, entry.starts_with(L"XCD")) << entry;
         codes.insert(entry.substr(0, 3));

@@ -53,8 +53,9 @@ TEST(WideLineReader, LinesComeAsFgetwsGivesThem) {
         {"byte order mark only at the start", "a\xEF\xBB\xBF\n", {L"a\uFEFF\n"}},
         {"a zero byte ends the text of its line", "a\0b\nc"s, {L"a", L"c"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(piecesOf(c.bytes), c.pieces) << c.name;
+    }
 }
 
 TEST(WideLineReader, DecodesUtf8AndTakesEveryOtherByteAsLatin1) {
@@ -85,8 +86,9 @@ TEST(WideLineReader, DecodesUtf8AndTakesEveryOtherByteAsLatin1) {
 TEST(WideLineReader, SequencesAcrossTheReadBlocksAndPieces) {
     // Two-byte characters fall across every block boundary of the reader at some point.
     std::string bytes;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 20000; ++i) {
         bytes += "\xC3\xA9";
+    }
     bytes += "a\xE2\x82\xAC\n";
     const std::vector<std::wstring> pieces = piecesOf(bytes);
     std::wstring joined;

@@ -19,15 +19,17 @@ namespace {
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
+    }
     return lines;
 }
 
 std::string withCrLf(const std::string& text) {
     std::string converted;
-    for (char c : text)
+    for (char c : text) {
         converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
     return converted;
 }
 

@@ -7,7 +7,7 @@
 namespace quillo {
 
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     // A modal box with a title, a text and an OK button; the application chooses the owner.
     virtual void showMessage(const wchar_t* title, const wchar_t* text) = 0;
@@ -17,5 +17,9 @@ struct CoreContext {
     std::filesystem::path dataFolder;  // holds "Currencies.txt" and "Quillo.txt"
     MessageSink* messages = nullptr;   // may be null: messages are then dropped
 };
+
+inline void showMessage(const CoreContext& ctx, const wchar_t* title, const wchar_t* text) {
+    if (ctx.messages != nullptr) ctx.messages->showMessage(title, text);
+}
 
 }  // namespace quillo

@@ -1,0 +1,167 @@
+// Loading and writing the currency rates file, and the messages about it.
+#include "convert/rates_file.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <system_error>
+
+#include "convert/build_settings.h"
+#include "convert/line_tokens.h"
+#include "convert/wide_line_reader.h"
+#include "engine/fixed_text.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr int kMessageCapacity = 1024;
+constexpr std::size_t kRatesDateLength = 10;
+constexpr std::size_t kCodeLength = 3;
+
+enum class RatesLoad { completed, fileMissing, dateRejected };
+
+std::filesystem::path ratesPath(const CoreContext& ctx) {
+    return ctx.dataFolder / kRatesFileName;
+}
+
+// Appends as much of src as fits; the download host is a build setting of any length.
+void appendCut(wchar_t (&dst)[kMessageCapacity], const wchar_t* src) {
+    std::size_t have = textLength(dst);
+    for (; *src != L'\0' && have + 1 < kMessageCapacity; ++src) {
+        dst[have++] = *src;
+    }
+    dst[have] = L'\0';
+}
+
+void showMissingRates(const CoreContext& ctx) {
+    wchar_t text[kMessageCapacity] = L"Please download:\n";
+    appendCut(text, ratesDownloadHost);
+    appendCut(text, L"/currencies.txt\nto your root directory");
+    showMessage(ctx, L" Missing Currencies", text);
+}
+
+void showRejectedDate(const CoreContext& ctx) {
+    showMessage(ctx, L" Format problem: Currencies",
+                L"First line must formatted as YYYY-MM-DD. Currency rates are not updated");
+}
+
+void showUpdateReport(const CoreContext& ctx, int count) {
+    wchar_t text[kMessageCapacity] = {};
+    std::swprintf(text, kMessageCapacity,
+                  L"%d rates updated from file:\n\\currencies.txt\n\nAvailable daily from\n",
+                  count);
+    appendCut(text, ratesDownloadHost);
+    appendCut(text, L"/currencies.txt");
+    showMessage(ctx, L" Currency rates refresh", text);
+}
+
+// Lines of fewer than 2 characters (the line feed counted) and comments carry nothing.
+bool isSkippedLine(const wchar_t* line) {
+    return textLength(line) < 2 || line[0] == L';';
+}
+
+// Only the first 3 characters of a code matter, compared case-sensitively; a code that is
+// not in the catalogue is shown as itself with "(?)".
+void nameCurrency(wchar_t (&name)[kUnitNameCapacity], TextSpan code) {
+    if (code.length >= kCodeLength) {
+        for (const wchar_t* entry : currencyCatalog) {
+            if (std::wmemcmp(entry, code.begin, kCodeLength) == 0) {
+                assignText(name, entry);
+                return;
+            }
+        }
+    }
+    assignText(name, code.begin, code.length < kCodeLength ? code.length : kCodeLength);
+    appendText(name, L"\t(?)");
+}
+
+// A selection beyond the loaded currencies moves to the last one. With none loaded there is
+// nothing to move to, and the selections name no unit until a load brings currencies.
+void keepCurrencySelectionsLoaded(CalcState& state, int count) {
+    if (count == 0) return;
+    for (std::int32_t* unit :
+         {&state.unitOne[kCurrencyCategory], &state.unitTwo[kCurrencyCategory]}) {
+        if (*unit >= count) *unit = count - 1;
+    }
+}
+
+// The first token of the date line must be a non-zero integer (the year of YYYY-MM-DD);
+// the first 10 characters of the whole line become the date.
+bool acceptDateLine(CalcState& state, const wchar_t* line) {
+    const wchar_t* cursor = line;
+    TextSpan first;
+    if (!nextToken(cursor, first) || !hasNonZeroInteger(first)) return false;
+    assignTruncated(state.ratesDate, line, kRatesDateLength);
+    return true;
+}
+
+// Puts a code and its rate into the slot of the next currency; true when the rate counts.
+// A line that does not count stays in its slot until the next rate line overwrites it.
+bool storeRateLine(UnitCatalog& units, int counted, const wchar_t* line) {
+    const wchar_t* cursor = line;
+    TextSpan code;
+    TextSpan rateToken;
+    if (!nextToken(cursor, code)) return false;
+    const double rate = nextToken(cursor, rateToken) ? leadingDecimal(rateToken) : 0.0;
+    const int slot = kFirstCurrencySlot + counted;
+    nameCurrency(units.unitNames[slot], code);
+    units.unitFactors[slot] = rate;
+    return rate > 0.0;
+}
+
+// The date line is the first line that is not skipped, every later one a rate line. Once
+// all 190 currency slots hold a counted rate, the lines after are ignored.
+RatesLoad readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
+    WideLineReader reader(ratesPath(ctx));
+    if (!reader.isOpen()) {
+        showMissingRates(ctx);
+        return RatesLoad::fileMissing;
+    }
+    bool dateSeen = false;
+    int counted = 0;
+    wchar_t line[kLineCapacity];
+    while (counted < kCurrencySlotCount && reader.readLine(line)) {
+        if (isSkippedLine(line)) continue;
+        if (dateSeen) {
+            if (storeRateLine(units, counted, line)) ++counted;
+        } else if (acceptDateLine(state, line)) {
+            dateSeen = true;
+        } else {
+            showRejectedDate(ctx);
+            return RatesLoad::dateRejected;
+        }
+    }
+    units.unitCount[kCurrencyCategory] = counted;
+    keepCurrencySelectionsLoaded(state, counted);
+    return RatesLoad::completed;
+}
+
+}  // namespace
+
+bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
+    return readRatesFile(state, units, ctx) == RatesLoad::completed;
+}
+
+bool writeDefaultRates(const CoreContext& ctx) {
+    std::FILE* file = std::fopen(ratesPath(ctx).c_str(), "w");
+    if (file == nullptr) return true;
+    std::fputs("2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n", file);
+    std::fclose(file);
+    return true;
+}
+
+void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
+    if (readRatesFile(state, units, ctx) != RatesLoad::fileMissing) return;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(ratesPath(ctx), error))) return;
+    writeDefaultRates(ctx);
+    loadRates(state, units, ctx);
+}
+
+bool updateRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
+    if (!loadRates(state, units, ctx)) return false;
+    showUpdateReport(ctx, units.unitCount[kCurrencyCategory]);
+    return true;
+}
+
+}  // namespace quillo

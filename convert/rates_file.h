@@ -1,0 +1,33 @@
+// The currency rates file "Currencies.txt" in the data folder: loading it into the currency
+// slots of the unit catalogue, writing the default file, the start-up load and the
+// "Update rates" command.
+#pragma once
+
+#include "convert/core_context.h"
+#include "convert/unit_catalog.h"
+#include "engine/calc_state.h"
+
+namespace quillo {
+
+inline constexpr char kRatesFileName[] = "Currencies.txt";
+
+// Reads the rates file into slots 126 on, sets unitCount[13] and ratesDate. True when the
+// file was read to its end; false, with a message and nothing changed, when it cannot be
+// opened or its date line is rejected. After a completed load a Currency selection that no
+// longer names a loaded currency moves to the last one.
+bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
+
+// Writes the five-line default rates file over whatever file is there. The result is true
+// even when the file could not be created: the load that follows reports that.
+bool writeDefaultRates(const CoreContext& ctx);
+
+// The load made at every start, whether the preferences were read or the defaults applied:
+// with no rates file at all, the default file is written and loaded. A file that is there
+// but unreadable or rejected is never replaced; start goes on without currencies.
+void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
+
+// The "Update rates" command: loads the file and, only when that load completed, shows how
+// many rates it holds and where they come from. Returns what the load returned.
+bool updateRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
+
+}  // namespace quillo

@@ -1,0 +1,44 @@
+// Reads a text file line by line into wide characters, the way fgetws fills a buffer of
+// 1024 characters, for the rates and the preferences readers.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+
+namespace quillo {
+
+inline constexpr int kLineCapacity = 1024;  // 1023 characters and the terminator
+
+// The file is read in pieces of a fixed size, never whole. Valid UTF-8 is decoded; every
+// other byte above 127 is taken as Latin-1, so no byte ends the reading early or fails it.
+// A byte order mark at the very start of the file is dropped. A carriage return is an
+// ordinary character, and a zero byte is read as the character 0.
+class WideLineReader {
+  public:
+    explicit WideLineReader(const std::filesystem::path& file);
+    ~WideLineReader();
+    WideLineReader(const WideLineReader&) = delete;
+    WideLineReader& operator=(const WideLineReader&) = delete;
+
+    // False when the file could not be opened (a folder cannot be opened either).
+    bool isOpen() const { return file_ != nullptr; }
+
+    // Reads at most 1023 characters, up to and including the next line feed, which stays in
+    // the line; a longer line comes in pieces of 1023. False when nothing was left to read.
+    // A read error counts as the end of the file.
+    bool readLine(wchar_t (&line)[kLineCapacity]);
+
+  private:
+    // Makes sure at least one whole UTF-8 sequence is buffered, unless the file has ended.
+    void refill();
+    wchar_t decodeNext();
+
+    std::FILE* file_ = nullptr;
+    unsigned char bytes_[8192];
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool fileEnded_ = false;
+};
+
+}  // namespace quillo

@@ -1,18 +1,14 @@
 #include "engine/evaluate.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "engine/expression_chars.h"
 #include "engine/fixed_text.h"
 #include "engine/prepare.h"
 
 namespace quillo {
 
 namespace {
-
-bool isOneOf(char c, const char* set) {
-    return c != '\0' && std::strchr(set, c) != nullptr;
-}
 
 // The operator stack of one conversion; its bottom entry is a '(' that is never removed.
 struct OperatorStack {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/expression_chars.h"
 #include "engine/fixed_text.h"
 #include "engine/format_number.h"
 #include "engine/refresh.h"
@@ -14,10 +15,6 @@ namespace {
 enum class KeyResult { ignored, done, failed };
 
 constexpr char kLoneSign[] = {signChar, '\0'};
-
-bool isOneOf(char c, const char* set) {
-    return c != '\0' && std::strchr(set, c) != nullptr;
-}
 
 bool withinTolerance(double value) {
     return -tolerance < value && value < tolerance;
@@ -57,15 +54,6 @@ bool appendBoth(CalcState& state, const char* text) {
 
 KeyResult doneIf(bool edited) {
     return edited ? KeyResult::done : KeyResult::ignored;
-}
-
-int openParenthesisCount(const char* text) {
-    int count = 0;
-    for (; *text != '\0'; ++text) {
-        if (*text == '(') ++count;
-        if (*text == ')') --count;
-    }
-    return count;
 }
 
 bool endingNumberHasPoint(const char* text) {
@@ -184,6 +172,7 @@ KeyResult storeRegister(CalcState& state, char code) {
     return KeyResult::done;
 }
 
+// The keys with an action of their own go by their code; every other code goes by its class.
 KeyResult actOnKey(CalcState& state, char code, KeyClass keyClass) {
     switch (code) {
         case '(':
@@ -232,6 +221,8 @@ bool writeResult(CalcState& state) {
     return replaceBoth(state, text.narrow);
 }
 
+// After an edit: a failure leaves "e" without refresh; an empty expression, a result or a
+// lone sign are shown without evaluation; anything else is evaluated.
 void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
     CalcState& state = calc.state;
     if (result == KeyResult::failed) {

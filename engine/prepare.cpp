@@ -3,30 +3,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/expression_chars.h"
 #include "engine/fixed_text.h"
 
 namespace quillo {
 
 namespace {
 
-bool isOneOf(char c, const char* set) {
-    return c != '\0' && std::strchr(set, c) != nullptr;
-}
-
 bool isNumberChar(char c) {
     return (c >= '0' && c <= '9') || c == '.';
 }
 
 constexpr char kDanglingOperators[] = {'+', '-', 'x', '/', signChar, '\0'};
-
-int openParenthesisCount(const char* text) {
-    int count = 0;
-    for (; *text != '\0'; ++text) {
-        if (*text == '(') ++count;
-        if (*text == ')') --count;
-    }
-    return count;
-}
 
 // Writes one character into a fixed text, dropping what would not fit.
 template <std::size_t N>

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -335,6 +337,50 @@ TEST(HandleKey, ResultThatIsNoNumberGivesTheErrorMark) {
     calc->state.currentValue = std::numeric_limits<double>::infinity();
     press(*calc, "=");
     EXPECT_STREQ(calc->state.exprText, "e");
+}
+
+// The texts never pass their capacity, and the expression line either holds the expression
+// or, after an evaluation error, an "e" followed by at most as many characters.
+void expectTextsWithinCapacityAndInStep(const CalcState& s, const std::string& keys) {
+    const std::string expr = s.exprText;
+    const std::string display = narrowed(s.displayText);
+    ASSERT_LE(expr.size(), 127u) << "keys " << keys;
+    ASSERT_TRUE(display == expr || (display[0] == 'e' && display.size() <= expr.size()))
+        << "keys " << keys << "\nexpr    " << expr << "\ndisplay " << display;
+    ASSERT_LT(std::wcslen(s.valueOneText), 32u) << "keys " << keys;
+    ASSERT_LT(std::wcslen(s.valueTwoText), 32u) << "keys " << keys;
+}
+
+// Half of the runs leave out the keys that shorten the expression, so that they fill the line.
+const KeyDef& randomKey(std::mt19937& random, bool growing) {
+    for (;;) {
+        const KeyDef& key = keyTable[random() % kKeyCount];
+        if (!growing || (key.code != '<' && key.keyClass != KeyClass::result)) return key;
+    }
+}
+
+TEST(HandleKey, RandomKeysKeepTheTextsWithinCapacityAndInStep) {
+    std::mt19937 random(20240611);
+    const char oddCodes[] = {'*', '#', '!', 'e', 'X', 'q', signChar};
+    const double registers[] = {5, -3, 7.5, 1e200, -1e-300, 1e30};
+    for (int run = 0; run < 300; ++run) {
+        auto calc = startedCalculator();
+        calc->state.memory[0] = registers[random() % std::size(registers)];
+        calc->state.percent[0] = registers[random() % std::size(registers)];
+        std::string keys;
+        for (int k = 0; k < 300; ++k) {
+            if (random() % 20 == 0) {
+                const char code = oddCodes[random() % std::size(oddCodes)];
+                handleKey(*calc, code, static_cast<KeyClass>(random() % 6));
+                keys += '?';
+            } else {
+                const KeyDef& key = randomKey(random, run % 2 == 0);
+                handleKey(*calc, key.code, key.keyClass);
+                keys += key.code;
+            }
+            expectTextsWithinCapacityAndInStep(calc->state, keys);
+        }
+    }
 }
 
 struct StartCase {

@@ -195,6 +195,11 @@ void resetFonts() {
         FT_Done_Face(static_cast<FT_Face>(face->ftFace));
     state.faces.clear();
     state.uiFonts.clear();
+    state.filesByWeight.clear();
+    if (state.library) FT_Done_FreeType(state.library);
+    state.library = nullptr;
+    // Gives back fontconfig's own caches; the next match loads them again.
+    FcFini();
 }
 
 }  // namespace platform

@@ -262,17 +262,22 @@ void cancelMenu(HWND) {
 RECT placeMenu(Tracking& t, UINT flags, int x, int y) {
     HDC dc = GetDC(t.window);
     SelectObject(dc, systemUiFont(false));
-    int leftWidth = 0, rightWidth = 0, content = 2;
+    // Items with a tab share the column widths; an item without one spans both columns.
+    int leftWidth = 0, rightWidth = 0, wholeWidth = 0, content = 2;
     for (const MenuItem& item : t.items) {
-        if (!isSeparator(item)) {
-            leftWidth = std::max(leftWidth, textWidth(dc, leftPart(item.text)));
-            rightWidth = std::max(rightWidth, textWidth(dc, rightPart(item.text)));
-        }
         content += itemHeight(item);
+        if (isSeparator(item)) continue;
+        if (item.text.find(L'\t') == std::wstring::npos) {
+            wholeWidth = std::max(wholeWidth, textWidth(dc, item.text));
+            continue;
+        }
+        leftWidth = std::max(leftWidth, textWidth(dc, leftPart(item.text)));
+        rightWidth = std::max(rightWidth, textWidth(dc, rightPart(item.text)));
     }
     ReleaseDC(t.window, dc);
     int screenWidth = deviceOptions().width, screenHeight = deviceOptions().height;
-    t.width = 1 + kCheckColumn + leftWidth + (rightWidth ? kColumnGap + rightWidth : 0) + kRightPad;
+    int columns = leftWidth + (rightWidth ? kColumnGap + rightWidth : 0);
+    t.width = 1 + kCheckColumn + std::max(columns, wholeWidth) + kRightPad;
     t.width = std::clamp(t.width, 60, screenWidth);
     t.secondColumnX = std::min(1 + kCheckColumn + leftWidth + kColumnGap, t.width - 20);
     t.scrolls = content > screenHeight;

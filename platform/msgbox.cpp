@@ -48,11 +48,22 @@ std::vector<std::wstring> splitAt(std::wstring_view text, wchar_t separator) {
     }
 }
 
-// Wraps a line without tabs at blanks so that it fits `width`.
+// Wraps a line without tabs at blanks so that it fits `width`; a word wider than the line is
+// broken between characters.
 std::vector<std::wstring> wrapLine(HDC dc, const std::wstring& line, int width) {
     std::vector<std::wstring> lines;
     std::wstring current;
-    for (const std::wstring& word : splitAt(line, L' ')) {
+    for (std::wstring word : splitAt(line, L' ')) {
+        while (word.size() > 1 && textWidth(dc, word) > width) {
+            std::size_t fit = 1;
+            while (fit < word.size() &&
+                   textWidth(dc, std::wstring_view(word).substr(0, fit + 1)) <= width)
+                ++fit;
+            if (!current.empty()) lines.push_back(current);
+            lines.push_back(word.substr(0, fit));
+            current.clear();
+            word.erase(0, fit);
+        }
         std::wstring candidate = current.empty() ? word : current + L' ' + word;
         if (!current.empty() && textWidth(dc, candidate) > width) {
             lines.push_back(current);

@@ -1,0 +1,224 @@
+// Internal model of the simulated device shared by the files of platform/: handles, window
+// records and their surfaces, the message queue, and the backend interface. Each module keeps
+// its own state in one struct behind one accessor; this header holds the shared ones.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/winapi.h"
+
+namespace platform {
+
+// ---- Handles -----------------------------------------------------------------------------
+// Every handle is a distinct number, a multiple of 16, so that the low bits stay free (the
+// shell passes window handles with the low bit set).
+std::uintptr_t newHandleValue();
+template <typename Handle>
+Handle toHandle(std::uintptr_t value) {
+    return reinterpret_cast<Handle>(value);
+}
+template <typename Handle>
+std::uintptr_t handleValue(Handle handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+}
+
+// ---- Geometry ----------------------------------------------------------------------------
+inline bool rectEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+inline RECT intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (rectEmpty(r)) return RECT{0, 0, 0, 0};
+    return r;
+}
+inline RECT unite(const RECT& a, const RECT& b) {
+    if (rectEmpty(a)) return b;
+    if (rectEmpty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+inline RECT offsetRect(const RECT& r, int dx, int dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+inline bool contains(const RECT& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// ---- Surfaces ----------------------------------------------------------------------------
+// Pixels as 0x00BBGGRR, row by row.
+struct Surface {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+void resizeSurface(Surface& surface, int width, int height, COLORREF fill);
+// Fills `rect` clipped to `clip` and to the surface.
+void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour);
+
+// ---- Windows -----------------------------------------------------------------------------
+// Bands of the z-order, bottom to top; windows of a higher band are always above.
+enum class WindowKind { application, inputPanel, menuBar, taskbar, box, popupMenu };
+
+struct WindowClassRecord {
+    std::wstring name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    WindowKind kind = WindowKind::application;
+    std::wstring className;
+    std::wstring title;
+    WNDPROC proc = nullptr;
+    HBRUSH background = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND owner = nullptr;
+    RECT rect{};        // on the screen
+    RECT clientArea{};  // within the window's surface
+    bool visible = false;
+    bool destroyed = false;
+    Surface surface;
+    RECT update{};  // client coordinates; empty when nothing needs painting
+    bool updateErase = false;
+};
+
+struct WindowManager {
+    std::vector<WindowClassRecord> classes;
+    std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
+    std::vector<HWND> zOrder;  // bottom to top
+    HWND capture = nullptr;
+    HWND active = nullptr;  // the top-level application window that takes typed characters
+};
+WindowManager& windowManager();
+
+Window* findWindow(HWND handle);
+// Creates a window of the layer's own (taskbar, menu bar, boxes, menus).
+Window* createSystemWindow(WindowKind kind, const RECT& rect, DWORD style, WNDPROC proc, HWND owner,
+                           const std::wstring& title);
+void setWindowRect(Window& window, const RECT& rect);
+// Client rectangle on the screen.
+RECT clientOnScreen(const Window& window);
+void raiseWindow(Window& window);
+// Invalidates what `area` (screen pixels) covers of every window below `above`.
+void invalidateBelow(const Window& above, const RECT& area);
+void invalidateWindow(Window& window, const RECT* clientRect, bool erase);
+// Sends WM_PAINT to every window that needs painting, bottom to top.
+void paintPendingWindows();
+Window* topWindowAt(int x, int y);
+Window* topApplicationWindow();
+void destroyAllWindows();
+
+// ---- Screen ------------------------------------------------------------------------------
+struct ScreenState {
+    Surface screen;
+    bool stale = true;        // a surface or the z-order changed since the last composition
+    bool unpresented = true;  // changed since the backend last showed it
+};
+ScreenState& screenState();
+void markScreenStale();
+const Surface& composedScreen();
+// Hands the screen to the backend when it changed since it was last shown.
+void presentScreen();
+
+// Fixed geometry of the handheld's shell.
+inline constexpr int kTaskbarHeight = 26;
+inline constexpr int kMenuBarHeight = 26;
+inline constexpr int kInputPanelHeight = 80;
+RECT visibleDesktop();
+RECT inputPanelRect();
+bool inputPanelUp();
+
+// ---- Input and messages ------------------------------------------------------------------
+enum class InputKind { penDown, penMove, penUp, character };
+struct InputEvent {
+    InputKind kind;
+    int x = 0;
+    int y = 0;
+    wchar_t character = 0;
+};
+
+struct MessageQueue {
+    std::deque<MSG> posted;
+    std::deque<InputEvent> input;
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool closeHandedOut = false;  // headless: the top-level window got its WM_CLOSE
+    bool closeRequested = false;  // sdl: the window manager asked to close
+    EventSource eventSource;
+    bool inEventSource = false;
+    bool penDown = false;
+    std::vector<HWND> modalStack;  // open menus and boxes, innermost last
+};
+MessageQueue& messageQueue();
+
+enum class PumpResult { message, idle, exhausted };
+// Takes the next message: posted ones, then input, then WM_QUIT, then WM_PAINT. When there is
+// nothing and `wait` is set, asks the backend (and so the event source) for more.
+PumpResult pumpMessage(MSG& msg, bool wait);
+// Turns one input event into a message for the window it reaches; false when it reaches none.
+bool routeInput(const InputEvent& event, MSG& msg);
+// Runs a nested loop until `*open` turns false; `cancel` closes the modal window when no
+// input will come any more.
+void runModalLoop(HWND modalWindow, const bool* open, void (*cancel)(HWND));
+
+// ---- Backends ----------------------------------------------------------------------------
+class DeviceBackend {
+  public:
+    virtual ~DeviceBackend() = default;
+    virtual bool start(const DeviceOptions& options) = 0;
+    // Shows the composed screen.
+    virtual void present(const Surface& screen) = 0;
+    // Blocks until input has been queued; false when none will come.
+    virtual bool waitForInput() = 0;
+    virtual void raise() = 0;
+    // Whether this device takes part in the per-user single-copy hand-off.
+    virtual bool sharesEndpoints() const = 0;
+};
+std::unique_ptr<DeviceBackend> makeHeadlessBackend();
+std::unique_ptr<DeviceBackend> makeSdlBackend();
+DeviceBackend* currentBackend();
+
+// ---- Module resets, run by deviceStop -----------------------------------------------------
+void resetGdiObjects();
+void resetFonts();
+void resetMenus();
+void resetMenuBars();
+void resetResources();
+void resetInputPanel();
+void resetBoxes();
+void resetShell();
+void createTaskbar();
+void createInputPanel();
+void invalidateTaskbar();
+
+// ---- Shared look ---------------------------------------------------------------------------
+inline constexpr COLORREF kFrameColour = RGB(32, 32, 32);
+inline constexpr COLORREF kDesktopColour = RGB(112, 112, 112);
+inline constexpr COLORREF kHighlightColour = RGB(0, 84, 166);
+inline constexpr COLORREF kBarColour = RGB(224, 224, 224);
+inline constexpr COLORREF kTaskbarColour = RGB(36, 36, 40);
+// The layer's own font for menus, boxes and bars (a cell height and a weight).
+HFONT systemUiFont(bool bold);
+void drawFrame(HDC dc, const RECT& rect, COLORREF colour);
+void fillSolid(HDC dc, const RECT& rect, COLORREF colour);
+int textWidth(HDC dc, std::wstring_view text);
+int fontCellHeight(HDC dc);
+
+}  // namespace platform
+
+namespace platform {
+// Shell hooks (shell.cpp): a top-level application window was created or destroyed.
+void shellWindowCreated(const Window& window);
+void shellWindowDestroyed(const Window& window);
+}  // namespace platform

@@ -1,0 +1,272 @@
+// Dialogs: DialogBoxIndirectParamW builds a modal dialog from an in-memory template (caption,
+// font, static text and icon controls placed in dialog units), sends WM_INITDIALOG and runs a
+// nested loop until EndDialog. SHInitDialog makes it full screen, puts the OK button in its
+// caption and lowers the input panel. A tap on the caption's OK (or Enter) sends WM_COMMAND
+// IDOK to the dialog procedure, Escape IDCANCEL. The caption strip lies inside the client area.
+#include <algorithm>
+#include <map>
+
+#include "platform/boxes.h"
+#include "platform/device_state.h"
+#include "platform/dialog_template.h"
+#include "platform/font.h"
+#include "platform/gdi_state.h"
+#include "platform/resources.h"
+
+namespace platform {
+
+namespace {
+
+struct Dialog {
+    HWND window = nullptr;
+    DLGPROC proc = nullptr;
+    DialogSpec spec;
+    HFONT font = nullptr;
+    int baseX = 6;
+    int baseY = 13;
+    bool okInCaption = false;
+    bool okPressed = false;
+    bool open = true;
+    INT_PTR result = IDCANCEL;
+};
+
+struct DialogState {
+    std::map<std::uintptr_t, Dialog*> dialogs;
+};
+
+DialogState& dialogState() {
+    static DialogState state;
+    return state;
+}
+
+Dialog* findDialog(HWND window) {
+    auto found = dialogState().dialogs.find(handleValue(window));
+    return found == dialogState().dialogs.end() ? nullptr : found->second;
+}
+
+RECT okButtonRect(const Dialog& dialog) {
+    if (!dialog.okInCaption) return RECT{};
+    RECT client;
+    GetClientRect(dialog.window, &client);
+    return RECT{client.right - 44, 3, client.right - 4, kCaptionHeight - 4};
+}
+
+RECT controlRect(const Dialog& dialog, const DialogControlSpec& control) {
+    int left = control.x * dialog.baseX / 4, top = control.y * dialog.baseY / 8;
+    return RECT{left, kCaptionHeight + top, left + control.cx * dialog.baseX / 4,
+                kCaptionHeight + top + control.cy * dialog.baseY / 8};
+}
+
+const IconImage* bestImage(const std::vector<IconImage>& images, int width, int height) {
+    const IconImage* best = nullptr;
+    for (const IconImage& image : images) {
+        bool fits = image.width <= width + 4 && image.height <= height + 4;
+        if (!best || (fits && image.width > best->width) ||
+            (!fits && image.width < best->width && best->width > width + 4))
+            best = &image;
+    }
+    return best;
+}
+
+void drawIcon(HDC handle, const IconImage& image, int left, int top) {
+    DeviceContext* dc = findDc(handle);
+    Surface* surface = dc ? dcSurface(*dc) : nullptr;
+    if (!surface || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+        return;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            int sx = dc->origin.x + left + x, sy = dc->origin.y + top + y;
+            if (!contains(dc->clip, sx, sy)) continue;
+            std::uint32_t argb = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+            int a = static_cast<int>(argb >> 24);
+            if (a == 0) continue;
+            std::uint32_t& out =
+                surface->pixels[static_cast<std::size_t>(sy) * surface->width + sx];
+            int channels[3] = {static_cast<int>((argb >> 16) & 0xFF),
+                               static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+            std::uint32_t mixed = 0;
+            for (int c = 0; c < 3; ++c) {
+                int old = static_cast<int>((out >> (8 * c)) & 0xFF);
+                mixed |= static_cast<std::uint32_t>((channels[c] * a + old * (255 - a) + 127) / 255)
+                         << (8 * c);
+            }
+            out = mixed;
+        }
+    markScreenStale();
+}
+
+void paintDialog(HWND window, Dialog& dialog) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    fillSolid(dc, client, RGB(255, 255, 255));
+    drawCaption(dc, RECT{0, 0, client.right, kCaptionHeight}, dialog.spec.caption,
+                okButtonRect(dialog), dialog.okPressed);
+    SelectObject(dc, dialog.font ? static_cast<HGDIOBJ>(dialog.font) : systemUiFont(false));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (const DialogControlSpec& control : dialog.spec.controls) {
+        if (control.classOrdinal != DLG_CLASS_STATIC || !(control.style & WS_VISIBLE)) continue;
+        RECT r = controlRect(dialog, control);
+        if ((control.style & 0xF) == SS_ICON) {
+            const std::vector<IconImage>* images = iconImages(control.resourceId);
+            const IconImage* image =
+                images ? bestImage(*images, r.right - r.left, r.bottom - r.top) : nullptr;
+            if (image)
+                drawIcon(dc, *image, (r.left + r.right - image->width) / 2,
+                         (r.top + r.bottom - image->height) / 2);
+            continue;
+        }
+        UINT align = (control.style & 0xF) == SS_CENTER  ? DT_CENTER
+                     : (control.style & 0xF) == SS_RIGHT ? DT_RIGHT
+                                                         : DT_LEFT;
+        DrawTextW(dc, control.text.c_str(), -1, &r, align | DT_WORDBREAK);
+    }
+    EndPaint(window, &paint);
+}
+
+void sendCommand(HWND window, int id) {
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+LRESULT defaultDialogHandling(Dialog& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = dialog.window;
+    int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    RECT ok = okButtonRect(dialog);
+    switch (message) {
+        case WM_PAINT:
+            paintDialog(window, dialog);
+            return 0;
+        case WM_LBUTTONDOWN:
+            dialog.okPressed = contains(ok, x, y);
+            InvalidateRect(window, &ok, TRUE);
+            return 0;
+        case WM_LBUTTONUP: {
+            bool tapped = dialog.okPressed && contains(ok, x, y);
+            dialog.okPressed = false;
+            InvalidateRect(window, &ok, TRUE);
+            if (tapped) sendCommand(window, IDOK);
+            return 0;
+        }
+        case WM_CHAR:
+            if (wParam == 13) sendCommand(window, IDOK);
+            if (wParam == 27) sendCommand(window, IDCANCEL);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Dialog* dialog = findDialog(window);
+    if (!dialog) return DefWindowProcW(window, message, wParam, lParam);
+    if (message != WM_CLOSE && dialog->proc && dialog->proc(window, message, wParam, lParam))
+        return TRUE;
+    if (!findDialog(window)) return 0;
+    if (message == WM_CLOSE) {
+        sendCommand(window, IDCANCEL);
+        return 0;
+    }
+    return defaultDialogHandling(*dialog, message, wParam, lParam);
+}
+
+void cancelDialog(HWND window) {
+    Dialog* dialog = findDialog(window);
+    if (!dialog) return;
+    sendCommand(window, IDCANCEL);
+    if (dialog->open) EndDialog(window, IDCANCEL);  // the procedure ignored the cancel
+}
+
+void chooseFont(Dialog& dialog) {
+    LOGFONTW logFont{};
+    logFont.lfHeight = -(dialog.spec.pointSize ? dialog.spec.pointSize : 8) * 96 / 72;
+    logFont.lfWeight = FW_NORMAL;
+    dialog.font = CreateFontIndirectW(&logFont);
+    const GdiObject* font = findGdiObject(dialog.font);
+    if (font && font->face) {
+        dialog.baseX = std::max(1, font->face->averageWidth);
+        dialog.baseY = std::max(1, font->face->cellHeight);
+    }
+}
+
+RECT templateRect(const Dialog& dialog, HWND owner) {
+    RECT origin{0, 0, 0, 0};
+    if (Window* ownerWindow = findWindow(owner)) origin = clientOnScreen(*ownerWindow);
+    int left = origin.left + dialog.spec.x * dialog.baseX / 4;
+    int top = origin.top + dialog.spec.y * dialog.baseY / 8;
+    return RECT{left, top, left + dialog.spec.cx * dialog.baseX / 4 + 2,
+                top + kCaptionHeight + dialog.spec.cy * dialog.baseY / 8 + 2};
+}
+
+}  // namespace
+
+}  // namespace platform
+
+using namespace platform;
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
+                                DLGPROC dialogProc, LPARAM initParam) {
+    if (!deviceRunning()) return -1;
+    Dialog dialog;
+    // The template's length is not passed; its fields bound the read.
+    if (!parseDialogTemplate(dialogTemplate, 1 << 16, dialog.spec)) return -1;
+    dialog.proc = dialogProc;
+    dialog.okInCaption = (dialog.spec.exStyle & WS_EX_CAPTIONOKBTN) != 0;
+    chooseFont(dialog);
+    Window* window = createSystemWindow(WindowKind::box, RECT{0, 0, 1, 1}, WS_BORDER,
+                                        dialogWindowProc, owner, dialog.spec.caption);
+    dialog.window = window->handle;
+    setWindowRect(*window, templateRect(dialog, owner));
+    dialogState().dialogs[handleValue(dialog.window)] = &dialog;
+    windowManager().capture = nullptr;
+
+    SendMessageW(dialog.window, WM_INITDIALOG, 0, initParam);
+    if (dialog.open) {
+        if (Window* shown = findWindow(dialog.window)) {
+            shown->visible = true;
+            invalidateWindow(*shown, nullptr, true);
+            markScreenStale();
+            invalidateTaskbar();
+            RECT ok = offsetRect(okButtonRect(dialog), shown->rect.left + 1, shown->rect.top + 1);
+            if (announceBox(BoxOpened{BoxKind::dialog, dialog.window, dialog.spec.caption, L"",
+                                      ok}) == BoxReply::answerOk)
+                sendCommand(dialog.window, IDOK);
+        }
+    }
+    if (dialog.open) runModalLoop(dialog.window, &dialog.open, cancelDialog);
+    dialogState().dialogs.erase(handleValue(dialog.window));
+    DestroyWindow(dialog.window);
+    DeleteObject(dialog.font);
+    return dialog.result;
+}
+
+BOOL EndDialog(HWND window, INT_PTR result) {
+    Dialog* dialog = findDialog(window);
+    if (!dialog) return FALSE;
+    dialog->result = result;
+    dialog->open = false;
+    return TRUE;
+}
+
+BOOL SHInitDialog(SHINITDLGINFO* info) {
+    if (!info) return FALSE;
+    Dialog* dialog = findDialog(info->hDlg);
+    Window* window = findWindow(info->hDlg);
+    if (!dialog || !window) return FALSE;
+    if (!(info->dwMask & SHIDIM_FLAGS)) return TRUE;
+    const DeviceOptions& options = deviceOptions();
+    if (info->dwFlags & SHIDIF_DONEBUTTON) dialog->okInCaption = true;
+    if (info->dwFlags & SHIDIF_SIPDOWN) {
+        SIPINFO sip{};
+        sip.cbSize = sizeof sip;
+        SipGetInfo(&sip);
+        sip.fdwFlags &= ~SIPF_ON;
+        SipSetInfo(&sip);
+    }
+    if (info->dwFlags & SHIDIF_SIZEDLGFULLSCREEN)
+        setWindowRect(*window, RECT{0, kTaskbarHeight, options.width, options.height});
+    else if (info->dwFlags & SHIDIF_SIZEDLG)
+        setWindowRect(*window, visibleDesktop());
+    return TRUE;
+}

@@ -1,0 +1,218 @@
+// Fonts: CreateFontIndirectW on the system's default sans-serif face as fontconfig chooses
+// it. A positive lfHeight is the cell height (ascent + descent), a negative one the em height;
+// lfWidth is the average character width (0 keeps the face's own proportions, other values
+// scale it horizontally); lfWeight picks the nearest weight installed. Face names are not
+// consulted: the device has one face. Glyphs are rendered anti-aliased by FreeType and kept.
+#include "platform/font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "platform/gdi_state.h"
+
+namespace platform {
+
+namespace {
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+
+using FaceKey = std::tuple<LONG, LONG, int>;  // height, width, weight
+
+struct FontState {
+    FT_Library library = nullptr;
+    std::map<int, FontFile> filesByWeight;
+    std::map<FaceKey, std::unique_ptr<FontFace>> faces;
+    std::map<std::uintptr_t, HFONT> uiFonts;
+};
+
+FontState& fontState() {
+    static FontState state;
+    return state;
+}
+
+bool findFontFile(int weight, FontFile& file) {
+    FontState& state = fontState();
+    auto known = state.filesByWeight.find(weight);
+    if (known != state.filesByWeight.end()) {
+        file = known->second;
+        return true;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* path = nullptr;
+    int index = 0;
+    bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+    if (found) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        file = FontFile{reinterpret_cast<const char*>(path), index};
+        state.filesByWeight[weight] = file;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight) {
+    FontState& state = fontState();
+    if (!state.library && FT_Init_FreeType(&state.library) != 0) return nullptr;
+    FontFile file;
+    if (!findFontFile(weight, file)) return nullptr;
+    FT_Face ft = nullptr;
+    if (FT_New_Face(state.library, file.path.c_str(), file.index, &ft) != 0) return nullptr;
+
+    double upem = ft->units_per_EM ? ft->units_per_EM : 2048;
+    double winAscent = ft->ascender, winDescent = -ft->descender, avgUnits = upem / 2;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2))) {
+        if (os2->usWinAscent + os2->usWinDescent > 0) {
+            winAscent = os2->usWinAscent;
+            winDescent = os2->usWinDescent;
+        }
+        if (os2->xAvgCharWidth > 0) avgUnits = os2->xAvgCharWidth;
+    }
+    double cellUnits = winAscent + winDescent;
+    double ppem = 0;
+    int cell = 0;
+    if (height > 0) {
+        cell = height;
+        ppem = height * upem / cellUnits;
+    } else {
+        ppem = height < 0 ? -height : 13.0;
+        cell = static_cast<int>(std::lround(ppem * cellUnits / upem));
+    }
+    auto face = std::make_unique<FontFace>();
+    face->ftFace = ft;
+    face->cellHeight = cell;
+    face->ascent = static_cast<int>(std::lround(winAscent * ppem / upem));
+    face->descent = cell - face->ascent;
+    double naturalAverage = avgUnits * ppem / upem;
+    double xppem = ppem;
+    if (width > 0) {
+        xppem = ppem * width / naturalAverage;
+        face->averageWidth = width;
+    } else {
+        face->averageWidth = std::max(1, static_cast<int>(std::lround(naturalAverage)));
+    }
+    FT_Set_Char_Size(ft, std::lround(xppem * 64), std::lround(ppem * 64), 72, 72);
+    return face;
+}
+
+}  // namespace
+
+FontFace* fontFaceFor(const LOGFONTW& logFont) {
+    int weight = logFont.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(logFont.lfWeight, 1000);
+    FaceKey key{logFont.lfHeight, std::max<LONG>(logFont.lfWidth, 0), weight};
+    auto& faces = fontState().faces;
+    auto found = faces.find(key);
+    if (found != faces.end()) return found->second.get();
+    std::unique_ptr<FontFace> face = openFace(logFont.lfHeight, std::get<1>(key), weight);
+    if (!face) return nullptr;
+    FontFace* raw = face.get();
+    faces[key] = std::move(face);
+    if (weight != FW_NORMAL) {
+        LOGFONTW regular = logFont;
+        regular.lfWeight = FW_NORMAL;
+        raw->fallback = fontFaceFor(regular);
+    }
+    return raw;
+}
+
+static void renderGlyph(FontFace& face, char32_t character, Glyph& glyph) {
+    glyph.loaded = true;
+    auto ft = static_cast<FT_Face>(face.ftFace);
+    FT_UInt index = FT_Get_Char_Index(ft, character);
+    if (index == 0 && face.fallback) {
+        glyph = glyphOf(*face.fallback, character);
+        return;
+    }
+    if (FT_Load_Glyph(ft, index, FT_LOAD_TARGET_LIGHT) != 0) return;
+    if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
+    const FT_Bitmap& bitmap = ft->glyph->bitmap;
+    glyph.left = ft->glyph->bitmap_left;
+    glyph.top = ft->glyph->bitmap_top;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.advance = ft->glyph->advance.x;
+    glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
+    for (int row = 0; row < glyph.rows; ++row)
+        for (int column = 0; column < glyph.width; ++column)
+            glyph.coverage[static_cast<std::size_t>(row) * glyph.width + column] =
+                bitmap.buffer[row * bitmap.pitch + column];
+}
+
+const Glyph& glyphOf(FontFace& face, char32_t character) {
+    Glyph* glyph = nullptr;
+    if (character < face.latin.size()) {
+        glyph = &face.latin[character];
+    } else {
+        auto found = face.others.find(character);
+        glyph = found != face.others.end() ? &found->second : &face.others[character];
+    }
+    if (!glyph->loaded) renderGlyph(face, character, *glyph);
+    return *glyph;
+}
+
+FontFace* defaultFontFace() {
+    LOGFONTW logFont{};
+    logFont.lfHeight = 16;
+    logFont.lfWeight = FW_NORMAL;
+    return fontFaceFor(logFont);
+}
+
+HFONT systemUiFont(bool bold) {
+    auto& fonts = fontState().uiFonts;
+    auto found = fonts.find(bold);
+    if (found != fonts.end() && findGdiObject(found->second)) return found->second;
+    LOGFONTW logFont{};
+    logFont.lfHeight = 16;
+    logFont.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    HFONT font = CreateFontIndirectW(&logFont);
+    if (GdiObject* object = findGdiObject(font)) object->stock = true;  // never deleted
+    fonts[bold] = font;
+    return font;
+}
+
+void resetFonts() {
+    FontState& state = fontState();
+    for (auto& [key, face] : state.faces)
+        FT_Done_Face(static_cast<FT_Face>(face->ftFace));
+    state.faces.clear();
+    state.uiFonts.clear();
+    state.filesByWeight.clear();
+    if (state.library) FT_Done_FreeType(state.library);
+    state.library = nullptr;
+    // Gives back fontconfig's own caches; the next match loads them again.
+    FcFini();
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
+    if (!logFont) return nullptr;
+    FontFace* face = fontFaceFor(*logFont);
+    if (!face) return nullptr;
+    GdiObject font;
+    font.kind = GdiKind::font;
+    font.logFont = *logFont;
+    font.face = face;
+    return static_cast<HFONT>(makeGdiObject(font));
+}

@@ -1,0 +1,50 @@
+// Headless backend: the screen is a framebuffer in memory, read through the control interface
+// and saved as PNG. Input comes from the queue that tests and scripts fill; when a loop runs
+// dry it asks the program's event source for more.
+// Provides: present (nothing to do), waiting for input through the event source.
+// Leaves out: raising (there is no window) and the single-copy endpoint (each headless run is
+// a device of its own).
+#include "platform/device_state.h"
+
+namespace platform {
+
+namespace {
+
+class HeadlessBackend final : public DeviceBackend {
+  public:
+    bool start(const DeviceOptions&) override { return true; }
+    void present(const Surface&) override {}
+    void raise() override {}
+    bool sharesEndpoints() const override { return false; }
+
+    bool waitForInput() override {
+        MessageQueue& queue = messageQueue();
+        if (!queue.eventSource || queue.inEventSource) return false;
+        for (;;) {
+            std::size_t before = queue.input.size() + queue.posted.size();
+            queue.inEventSource = true;
+            bool more = queue.eventSource();
+            queue.inEventSource = false;
+            bool grew = queue.input.size() + queue.posted.size() > before;
+            if (grew || queue.quitPosted || somethingToPaint()) return true;
+            if (!more) return false;
+        }
+    }
+
+  private:
+    static bool somethingToPaint() {
+        for (HWND handle : windowManager().zOrder) {
+            const Window* window = findWindow(handle);
+            if (window && window->visible && !rectEmpty(window->update)) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<DeviceBackend> makeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+// The message queue and loops: posted messages, input turned into messages, WM_QUIT, WM_PAINT
+// generated when the queue is empty, the main GetMessageW loop and the nested modal loops.
+#include "platform/device_state.h"
+
+namespace platform {
+
+MessageQueue& messageQueue() {
+    static MessageQueue queue;
+    return queue;
+}
+
+static Window* windowNeedingPaint() {
+    for (HWND handle : windowManager().zOrder) {
+        Window* window = findWindow(handle);
+        if (window && window->visible && !rectEmpty(window->update)) return window;
+    }
+    return nullptr;
+}
+
+PumpResult pumpMessage(MSG& msg, bool wait) {
+    MessageQueue& queue = messageQueue();
+    for (;;) {
+        if (!queue.posted.empty()) {
+            msg = queue.posted.front();
+            queue.posted.pop_front();
+            if (msg.hwnd && !findWindow(msg.hwnd)) continue;
+            return PumpResult::message;
+        }
+        if (!queue.input.empty()) {
+            InputEvent event = queue.input.front();
+            queue.input.pop_front();
+            if (routeInput(event, msg)) return PumpResult::message;
+            continue;
+        }
+        if (queue.quitPosted) {
+            queue.quitPosted = false;
+            msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, 0, {}};
+            return PumpResult::message;
+        }
+        if (Window* window = windowNeedingPaint()) {
+            msg = MSG{window->handle, WM_PAINT, 0, 0, 0, {}};
+            return PumpResult::message;
+        }
+        if (!wait) return PumpResult::idle;
+        presentScreen();
+        DeviceBackend* backend = currentBackend();
+        if (!backend || !backend->waitForInput()) return PumpResult::exhausted;
+    }
+}
+
+void runModalLoop(HWND modalWindow, const bool* open, void (*cancel)(HWND)) {
+    MessageQueue& queue = messageQueue();
+    windowManager().capture = nullptr;
+    queue.modalStack.push_back(modalWindow);
+    while (*open) {
+        if (queue.closeRequested) {
+            cancel(modalWindow);
+            break;
+        }
+        MSG msg;
+        if (pumpMessage(msg, true) == PumpResult::exhausted) {
+            cancel(modalWindow);
+            break;
+        }
+        if (msg.message == WM_QUIT) {
+            // Ends the modal loop and leaves the quit for the loop outside.
+            queue.quitPosted = true;
+            queue.quitCode = static_cast<int>(msg.wParam);
+            cancel(modalWindow);
+            break;
+        }
+        DispatchMessageW(&msg);
+    }
+    queue.modalStack.pop_back();
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+BOOL GetMessageW(LPMSG msg, HWND, UINT, UINT) {
+    if (!msg) return -1;
+    MessageQueue& queue = messageQueue();
+    if (pumpMessage(*msg, true) == PumpResult::message) return msg->message == WM_QUIT ? 0 : 1;
+    // No input will come any more: close the top-level window as a window manager would,
+    // then end the loop if the program does not.
+    Window* top = topApplicationWindow();
+    if (top && !queue.closeHandedOut) {
+        queue.closeHandedOut = true;
+        *msg = MSG{top->handle, WM_CLOSE, 0, 0, 0, {}};
+        return 1;
+    }
+    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, 0, {}};
+    return 0;
+}
+
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
+
+LRESULT DispatchMessageW(const MSG* msg) {
+    if (!msg || msg->message == WM_QUIT) return 0;
+    return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    messageQueue().quitPosted = true;
+    messageQueue().quitCode = exitCode;
+}
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !findWindow(window)) return FALSE;
+    messageQueue().posted.push_back(MSG{window, message, wParam, lParam, 0, {}});
+    return TRUE;
+}
+
+LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = findWindow(handle);
+    if (!window || !window->proc) return 0;
+    return window->proc(handle, message, wParam, lParam);
+}

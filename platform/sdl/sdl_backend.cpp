@@ -1,0 +1,166 @@
+// SDL2 backend: the device screen in a desktop window at an integer scale, nearest-neighbour.
+// Provides: the left mouse button as the pen (down, move while held, up); text input as typed
+// characters, plus Backspace (8), Enter (13) and Escape (27); the window's close button as
+// WM_CLOSE to the top-level application window; raising on a single-copy request; waiting for
+// events while idle (a blocking wait that wakes four times a second to look for requests).
+// Leaves out: window resizing, key repeat of other keys, the right button, touch events.
+#if __has_include("platform/shell/shell_services.h")
+#include "platform/shell/shell_services.h"
+#else
+#include "platform/shell_stub.h"
+#endif
+
+#include <SDL.h>
+
+#include "platform/device_state.h"
+
+namespace platform {
+
+namespace {
+
+class SdlBackend final : public DeviceBackend {
+  public:
+    ~SdlBackend() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool start(const DeviceOptions& options) override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        started_ = true;
+        scale_ = options.scale;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width * scale_, options.height * scale_, 0);
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return false;
+        // 0x00BBGGRR words, as the device keeps its pixels.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888,
+                                     SDL_TEXTUREACCESS_STREAMING, options.width, options.height);
+        if (!texture_) return false;
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void present(const Surface& screen) override {
+        SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        std::wstring title = titleOfTopWindow();
+        if (title != shownTitle_) {
+            shownTitle_ = title;
+            std::string utf8;
+            for (wchar_t c : title)
+                utf8 += c < 0x80 ? static_cast<char>(c) : '?';
+            SDL_SetWindowTitle(window_, utf8.c_str());
+        }
+    }
+
+    bool waitForInput() override {
+        MessageQueue& queue = messageQueue();
+        std::size_t before = queue.input.size() + queue.posted.size();
+        while (queue.input.size() + queue.posted.size() == before && !queue.closeRequested) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 250)) {
+                translate(event);
+                while (SDL_PollEvent(&event))
+                    translate(event);
+            }
+            if (shellPollRaiseRequest()) raise();
+            if (ScreenState& screen = screenState(); screen.unpresented) presentScreen();
+        }
+        return true;
+    }
+
+    void raise() override {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+
+    bool sharesEndpoints() const override { return true; }
+
+  private:
+    void translate(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    injectPenDown(event.button.x / scale_, event.button.y / scale_);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    injectPenUp(event.button.x / scale_, event.button.y / scale_);
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.state & SDL_BUTTON_LMASK)
+                    injectPenMove(event.motion.x / scale_, event.motion.y / scale_);
+                break;
+            case SDL_TEXTINPUT:
+                injectText(decodeUtf8(event.text.text));
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_BACKSPACE) injectChar(8);
+                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                    injectChar(13);
+                if (event.key.keysym.sym == SDLK_ESCAPE) injectChar(27);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screenState().unpresented = true;
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
+                break;
+            case SDL_QUIT:
+                requestClose();
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Open menus and boxes close first; then the top-level window gets WM_CLOSE.
+    static void requestClose() {
+        MessageQueue& queue = messageQueue();
+        if (!queue.modalStack.empty()) queue.closeRequested = true;
+        if (Window* top = topApplicationWindow())
+            PostMessageW(top->handle, WM_CLOSE, 0, 0);
+        else
+            PostQuitMessage(0);
+    }
+
+    static std::wstring decodeUtf8(const char* text) {
+        std::wstring out;
+        const auto* s = reinterpret_cast<const unsigned char*>(text);
+        while (*s) {
+            std::uint32_t c = *s++;
+            int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+            if (extra) c &= 0x3F >> extra;
+            for (; extra > 0 && (*s & 0xC0) == 0x80; --extra)
+                c = (c << 6) | (*s++ & 0x3F);
+            out.push_back(static_cast<wchar_t>(c));
+        }
+        return out;
+    }
+
+    static std::wstring titleOfTopWindow() {
+        Window* top = topApplicationWindow();
+        return top ? top->title : L"";
+    }
+
+    bool started_ = false;
+    int scale_ = 1;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::wstring shownTitle_;
+};
+
+}  // namespace
+
+std::unique_ptr<DeviceBackend> makeSdlBackend() {
+    return std::make_unique<SdlBackend>();
+}
+
+}  // namespace platform

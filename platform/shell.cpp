@@ -1,0 +1,133 @@
+// Shell: FindWindowW and SetForegroundWindow, which also reach a first copy of the program
+// running on the same display through the per-user single-copy endpoint (only devices whose
+// backend shares endpoints: a headless run is a device of its own); and CreateProcessW, which
+// knows one program, the help viewer "peghelp.exe" with "file:NAME#ANCHOR".
+#if __has_include("platform/shell/shell_services.h")
+#include "platform/shell/shell_services.h"
+#else
+#include "platform/shell_stub.h"
+#endif
+
+#include <cwctype>
+
+#include "platform/device_state.h"
+
+namespace platform {
+
+namespace {
+
+struct ShellState {
+    std::vector<std::wstring> helpRequests;
+    bool published = false;
+    HWND remoteWindow = nullptr;  // stands for the first copy's window
+    std::string remoteKey;
+};
+
+ShellState& shell() {
+    static ShellState state;
+    return state;
+}
+
+std::string utf8(std::wstring_view text) {
+    std::string out;
+    for (wchar_t wc : text) {
+        auto c = static_cast<std::uint32_t>(wc);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The endpoint is named by the window class: a second copy looks up the class it registers.
+std::string endpointKey(std::wstring_view className) {
+    return utf8(className);
+}
+
+bool sharesEndpoints() {
+    DeviceBackend* backend = currentBackend();
+    return backend && backend->sharesEndpoints();
+}
+
+bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+void shellWindowCreated(const Window& window) {
+    if (shell().published || !sharesEndpoints() || window.owner) return;
+    shell().published = shellPublishWindow(endpointKey(window.className));
+}
+
+void shellWindowDestroyed(const Window&) {}
+
+void resetShell() {
+    shell() = ShellState{};
+}
+
+std::vector<std::wstring> deviceHelpRequests() {
+    return shell().helpRequests;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
+    for (HWND handle : windowManager().zOrder) {
+        const Window* window = findWindow(handle);
+        if (!window || window->kind != WindowKind::application) continue;
+        if (className && window->className != className) continue;
+        if (title && window->title != title) continue;
+        return handle;
+    }
+    if (!className || !sharesEndpoints()) return nullptr;
+    std::string key = endpointKey(className);
+    if (!shellFindWindow(key)) return nullptr;
+    ShellState& state = shell();
+    if (!state.remoteWindow) state.remoteWindow = toHandle<HWND>(newHandleValue());
+    state.remoteKey = key;
+    return state.remoteWindow;
+}
+
+BOOL SetForegroundWindow(HWND handle) {
+    // The shell passes handles with the low bit set to mean "its last active owned window".
+    HWND window = toHandle<HWND>(handleValue(handle) & ~std::uintptr_t{1});
+    if (Window* local = findWindow(window)) {
+        raiseWindow(*local);
+        if (DeviceBackend* backend = currentBackend()) backend->raise();
+        return TRUE;
+    }
+    ShellState& state = shell();
+    if (window && window == state.remoteWindow)
+        return shellRequestRaise(state.remoteKey) ? TRUE : FALSE;
+    return FALSE;
+}
+
+BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES,
+                    LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW,
+                    LPPROCESS_INFORMATION processInfo) {
+    if (processInfo) *processInfo = PROCESS_INFORMATION{};
+    if (!application || !commandLine || !equalsIgnoringCase(application, L"peghelp.exe"))
+        return FALSE;
+    shell().helpRequests.emplace_back(commandLine);
+    // Only a device on a desktop has a browser to show the page in.
+    if (!sharesEndpoints()) return FALSE;
+    return shellOpenHelp(deviceOptions().helpFolder, commandLine) ? TRUE : FALSE;
+}

@@ -1,0 +1,317 @@
+// Windows: classes, creation and destruction, placement, the z-order bands, activation, and
+// the default window procedure.
+#include <algorithm>
+
+#include "platform/device_state.h"
+#include "platform/gdi_state.h"
+
+namespace platform {
+
+std::uintptr_t newHandleValue() {
+    static std::uintptr_t next = 0x10000;
+    next += 16;
+    return next;
+}
+
+WindowManager& windowManager() {
+    static WindowManager manager;
+    return manager;
+}
+
+Window* findWindow(HWND handle) {
+    auto& windows = windowManager().windows;
+    auto found = windows.find(handleValue(handle));
+    if (found == windows.end() || found->second->destroyed) return nullptr;
+    return found->second.get();
+}
+
+static COLORREF brushColour(HBRUSH brush, COLORREF fallback) {
+    const GdiObject* object = findGdiObject(brush);
+    if (!object || object->kind != GdiKind::brush || object->hollow) return fallback;
+    return object->colour;
+}
+
+static void drawBorder(Window& window) {
+    if (!(window.style & WS_BORDER)) return;
+    Surface& s = window.surface;
+    RECT all{0, 0, s.width, s.height};
+    fillSurfaceRect(s, RECT{0, 0, s.width, 1}, all, kFrameColour);
+    fillSurfaceRect(s, RECT{0, s.height - 1, s.width, s.height}, all, kFrameColour);
+    fillSurfaceRect(s, RECT{0, 0, 1, s.height}, all, kFrameColour);
+    fillSurfaceRect(s, RECT{s.width - 1, 0, s.width, s.height}, all, kFrameColour);
+}
+
+void setWindowRect(Window& window, const RECT& rect) {
+    window.rect = rect;
+    int width = std::max<int>(rect.right - rect.left, 0);
+    int height = std::max<int>(rect.bottom - rect.top, 0);
+    resizeSurface(window.surface, width, height, brushColour(window.background, 0xFFFFFF));
+    int border = (window.style & WS_BORDER) ? 1 : 0;
+    window.clientArea =
+        RECT{border, border, std::max(width - border, border), std::max(height - border, border)};
+    drawBorder(window);
+    window.update = RECT{};
+    invalidateWindow(window, nullptr, true);
+    markScreenStale();
+}
+
+RECT clientOnScreen(const Window& window) {
+    return offsetRect(window.clientArea, window.rect.left, window.rect.top);
+}
+
+static int bandOf(WindowKind kind) {
+    return static_cast<int>(kind);
+}
+
+static void placeInZOrder(Window& window) {
+    auto& z = windowManager().zOrder;
+    z.erase(std::remove(z.begin(), z.end(), window.handle), z.end());
+    auto position = z.begin();
+    for (auto it = z.begin(); it != z.end(); ++it) {
+        const Window* other = findWindow(*it);
+        if (other && bandOf(other->kind) <= bandOf(window.kind)) position = it + 1;
+    }
+    z.insert(position, window.handle);
+    markScreenStale();
+}
+
+void raiseWindow(Window& window) {
+    placeInZOrder(window);
+    if (window.kind == WindowKind::application) windowManager().active = window.handle;
+    invalidateTaskbar();
+}
+
+static Window* addWindow(WindowKind kind, DWORD style) {
+    auto window = std::make_unique<Window>();
+    window->handle = toHandle<HWND>(newHandleValue());
+    window->kind = kind;
+    window->style = style;
+    Window* raw = window.get();
+    windowManager().windows[handleValue(raw->handle)] = std::move(window);
+    return raw;
+}
+
+Window* createSystemWindow(WindowKind kind, const RECT& rect, DWORD style, WNDPROC proc, HWND owner,
+                           const std::wstring& title) {
+    Window* window = addWindow(kind, style);
+    window->proc = proc;
+    window->owner = owner;
+    window->title = title;
+    window->background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    setWindowRect(*window, rect);
+    window->visible = (style & WS_VISIBLE) != 0;
+    placeInZOrder(*window);
+    return window;
+}
+
+void invalidateWindow(Window& window, const RECT* clientRect, bool erase) {
+    RECT client{0, 0, window.clientArea.right - window.clientArea.left,
+                window.clientArea.bottom - window.clientArea.top};
+    RECT area = clientRect ? intersect(*clientRect, client) : client;
+    if (rectEmpty(area)) return;
+    window.update = unite(window.update, area);
+    window.updateErase = window.updateErase || erase;
+}
+
+void invalidateBelow(const Window& above, const RECT& area) {
+    for (HWND handle : windowManager().zOrder) {
+        if (handle == above.handle) break;
+        Window* window = findWindow(handle);
+        if (!window || !window->visible) continue;
+        RECT client = clientOnScreen(*window);
+        RECT covered = intersect(area, client);
+        if (rectEmpty(covered)) continue;
+        RECT local = offsetRect(covered, -client.left, -client.top);
+        invalidateWindow(*window, &local, true);
+    }
+}
+
+void paintPendingWindows() {
+    std::vector<HWND> order = windowManager().zOrder;
+    for (HWND handle : order) {
+        Window* window = findWindow(handle);
+        if (window && window->visible && !rectEmpty(window->update))
+            SendMessageW(handle, WM_PAINT, 0, 0);
+    }
+}
+
+Window* topWindowAt(int x, int y) {
+    const auto& z = windowManager().zOrder;
+    for (auto it = z.rbegin(); it != z.rend(); ++it) {
+        Window* window = findWindow(*it);
+        if (window && window->visible && contains(window->rect, x, y)) return window;
+    }
+    return nullptr;
+}
+
+Window* topApplicationWindow() {
+    const auto& z = windowManager().zOrder;
+    for (auto it = z.rbegin(); it != z.rend(); ++it) {
+        Window* window = findWindow(*it);
+        if (window && window->kind == WindowKind::application) return window;
+    }
+    return nullptr;
+}
+
+void destroyAllWindows() {
+    WindowManager& manager = windowManager();
+    manager.windows.clear();
+    manager.zOrder.clear();
+    manager.classes.clear();
+    manager.capture = nullptr;
+    manager.active = nullptr;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+ATOM RegisterClassW(const WNDCLASSW* windowClass) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return 0;
+    auto& classes = windowManager().classes;
+    for (const auto& existing : classes)
+        if (existing.name == windowClass->lpszClassName) return 0;
+    classes.push_back(WindowClassRecord{windowClass->lpszClassName, windowClass->style,
+                                        windowClass->lpfnWndProc, windowClass->hbrBackground,
+                                        windowClass->hIcon});
+    return static_cast<ATOM>(0xC000 + classes.size());
+}
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID createParam) {
+    if (!deviceRunning() || !className) return nullptr;
+    const WindowClassRecord* windowClass = nullptr;
+    for (const auto& candidate : windowManager().classes)
+        if (candidate.name == className) windowClass = &candidate;
+    if (!windowClass) return nullptr;
+
+    RECT desktop = visibleDesktop();
+    if (x == CW_USEDEFAULT) x = desktop.left, y = desktop.top;
+    if (y == CW_USEDEFAULT) y = desktop.top;
+    if (width == CW_USEDEFAULT) width = desktop.right - desktop.left;
+    if (height == CW_USEDEFAULT) height = desktop.bottom - desktop.top;
+
+    Window* window = addWindow(WindowKind::application, style);
+    window->exStyle = exStyle;
+    window->className = className;
+    window->title = title ? title : L"";
+    window->proc = windowClass->proc;
+    window->background = windowClass->background;
+    window->owner = parent;
+    setWindowRect(*window, RECT{x, y, x + width, y + height});
+    placeInZOrder(*window);
+    HWND handle = window->handle;
+
+    CREATESTRUCTW create{
+        createParam, instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        title,       className, exStyle};
+    LRESULT result = window->proc(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
+    window = findWindow(handle);
+    if (result == -1 || !window) {
+        if (window) DestroyWindow(handle);
+        return nullptr;
+    }
+    if (style & WS_VISIBLE) {
+        window->visible = true;
+        raiseWindow(*window);
+    }
+    shellWindowCreated(*window);
+    return handle;
+}
+
+BOOL ShowWindow(HWND handle, int command) {
+    Window* window = findWindow(handle);
+    if (!window) return FALSE;
+    BOOL wasVisible = window->visible ? TRUE : FALSE;
+    window->visible = command != SW_HIDE;
+    if (window->visible) {
+        invalidateWindow(*window, nullptr, true);
+        if (window->kind == WindowKind::application) raiseWindow(*window);
+    } else {
+        invalidateBelow(*window, window->rect);
+    }
+    invalidateTaskbar();
+    markScreenStale();
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND handle) {
+    Window* window = findWindow(handle);
+    if (!window) return FALSE;
+    if (!rectEmpty(window->update)) SendMessageW(handle, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL DestroyWindow(HWND handle) {
+    Window* window = findWindow(handle);
+    if (!window) return FALSE;
+    window->proc(handle, WM_DESTROY, 0, 0);
+    window = findWindow(handle);
+    if (!window) return TRUE;
+    window->destroyed = true;
+    // Windows owned by this one (its menu bar, its boxes) go with it.
+    for (auto& [value, other] : windowManager().windows)
+        if (!other->destroyed && other->owner == handle && other->kind == WindowKind::menuBar)
+            DestroyWindow(other->handle);
+    WindowManager& manager = windowManager();
+    if (manager.capture == handle) manager.capture = nullptr;
+    if (window->visible) invalidateBelow(*window, window->rect);
+    auto& z = manager.zOrder;
+    z.erase(std::remove(z.begin(), z.end(), handle), z.end());
+    if (manager.active == handle) {
+        Window* next = topApplicationWindow();
+        manager.active = next ? next->handle : nullptr;
+    }
+    if (window->kind == WindowKind::application) shellWindowDestroyed(*window);
+    invalidateTaskbar();
+    markScreenStale();
+    return TRUE;
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(window, &paint);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+BOOL GetClientRect(HWND handle, LPRECT rect) {
+    Window* window = findWindow(handle);
+    if (!window || !rect) return FALSE;
+    *rect = RECT{0, 0, window->clientArea.right - window->clientArea.left,
+                 window->clientArea.bottom - window->clientArea.top};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND handle, LPRECT rect) {
+    Window* window = findWindow(handle);
+    if (!window || !rect) return FALSE;
+    *rect = window->rect;
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL) {
+    Window* window = findWindow(handle);
+    if (!window) return FALSE;
+    RECT old = window->rect;
+    setWindowRect(*window, RECT{x, y, x + width, y + height});
+    invalidateBelow(*window, old);
+    SendMessageW(handle, WM_SIZE, 0, MAKELPARAM(width, height));
+    return TRUE;
+}
+
+BOOL IsWindow(HWND handle) {
+    return findWindow(handle) ? TRUE : FALSE;
+}

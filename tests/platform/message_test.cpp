@@ -1,0 +1,209 @@
+// Windows and messages: creation order, WM_PAINT from UpdateWindow, the GetMessageW loop and
+// WM_QUIT, pen and character routing with capture, the end of input on the headless device,
+// and the input panel's geometry and notifications.
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+
+using namespace platform_test;
+
+namespace {
+
+class MessageTest : public DeviceTest {};
+
+bool equal(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(MessageTest, CreateSendsWmCreateBeforeReturning) {
+    HWND seenInCreate = nullptr;
+    recorder().onMessage = [&](HWND w, UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+        if (message == WM_CREATE) {
+            seenInCreate = w;
+            auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            EXPECT_STREQ(create->lpszClass, L"Recorder");
+        }
+        return false;
+    };
+    HWND window = makeWindow(WS_VISIBLE, 0, 26, 100, 100);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(seenInCreate, window);
+    ASSERT_FALSE(recorder().messages.empty());
+    EXPECT_EQ(recorder().messages.front().message, WM_CREATE);
+}
+
+TEST_F(MessageTest, CreateResultMinusOneDestroysAndReturnsNull) {
+    recorder().onMessage = [](HWND, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message != WM_CREATE) return false;
+        result = -1;
+        return true;
+    };
+    EXPECT_EQ(makeWindow(WS_VISIBLE, 0, 26, 100, 100), nullptr);
+    EXPECT_EQ(recorder().kinds(), (std::vector<UINT>{WM_CREATE, WM_DESTROY}));
+    EXPECT_EQ(FindWindowW(L"Recorder", nullptr), nullptr);
+}
+
+TEST_F(MessageTest, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid) {
+    HWND window = makeWindow(WS_VISIBLE, 0, 26, 100, 100);
+    recorder().messages.clear();
+    UpdateWindow(window);
+    EXPECT_EQ(recorder().kinds(), (std::vector<UINT>{WM_PAINT})) << "new window is invalid";
+    UpdateWindow(window);
+    EXPECT_EQ(recorder().count(WM_PAINT), 1) << "painted window is valid";
+}
+
+TEST_F(MessageTest, LoopDispatchesPostedMessagesThenPaintsAndEndsAtQuit) {
+    HWND window = makeWindow(WS_VISIBLE, 0, 26, 100, 100);
+    recorder().messages.clear();
+    PostMessageW(window, WM_USER + 1, 11, 0);
+    PostMessageW(window, WM_USER + 2, 22, 0);
+    recorder().onMessage = [](HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message == WM_PAINT) PostQuitMessage(7);
+        return false;
+    };
+    MSG msg;
+    int rounds = 0;
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        ASSERT_LT(++rounds, 10);
+    }
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_EQ(recorder().kinds(), (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_PAINT}));
+}
+
+TEST_F(MessageTest, PenGoesToTheWindowUnderItAndCaptureKeepsThePenUp) {
+    HWND window = makeWindow(WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    recorder().messages.clear();
+    platform::injectPenDown(50, 100);
+    platform::injectPenMove(52, 101);
+    platform::injectPenUp(5, 10);  // on the taskbar, above the window
+    platform::deviceRunUntilIdle();
+    const auto& got = recorder().messages;
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(got[0].window, window);
+    EXPECT_EQ(LOWORD(got[0].lParam), 49);
+    EXPECT_EQ(HIWORD(got[0].lParam), 73);
+    EXPECT_EQ(got[1].message, WM_MOUSEMOVE);
+    EXPECT_EQ(got[2].message, WM_LBUTTONUP);
+    EXPECT_EQ(static_cast<short>(LOWORD(got[2].lParam)), 4);
+    EXPECT_EQ(static_cast<short>(HIWORD(got[2].lParam)), -17) << "negative, packed in 16 bits";
+}
+
+TEST_F(MessageTest, ReleasedCaptureLetsThePenUpGoElsewhere) {
+    makeWindow(WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    recorder().messages.clear();
+    recorder().onMessage = [](HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message == WM_LBUTTONDOWN) ReleaseCapture();
+        return false;
+    };
+    platform::injectPenDown(50, 100);
+    platform::injectPenUp(5, 10);
+    platform::deviceRunUntilIdle();
+    EXPECT_EQ(recorder().kinds(), (std::vector<UINT>{WM_LBUTTONDOWN}));
+}
+
+TEST_F(MessageTest, TypedCharactersBecomeWmChar) {
+    makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    recorder().messages.clear();
+    platform::injectText(L"7+");
+    platform::injectChar(8);
+    platform::injectChar(13);
+    platform::deviceRunUntilIdle();
+    std::vector<WPARAM> characters;
+    for (const Received& r : recorder().messages)
+        if (r.message == WM_CHAR) characters.push_back(r.wParam);
+    EXPECT_EQ(characters, (std::vector<WPARAM>{L'7', L'+', 8, 13}));
+}
+
+TEST_F(MessageTest, WhenInputRunsOutTheLoopClosesTheWindowAndEnds) {
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    recorder().onMessage = [](HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message == WM_DESTROY) PostQuitMessage(3);
+        return false;
+    };
+    int sourceCalls = 0;
+    platform::setEventSource([&] {
+        if (++sourceCalls == 1) platform::injectChar(L'x');
+        return sourceCalls == 1;
+    });
+    MSG msg;
+    int rounds = 0;
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        DispatchMessageW(&msg);
+        ASSERT_LT(++rounds, 20);
+    }
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_EQ(sourceCalls, 2);
+    EXPECT_FALSE(IsWindow(window));
+    std::vector<UINT> tail;
+    for (UINT m : recorder().kinds())
+        if (m == WM_CHAR || m == WM_CLOSE || m == WM_DESTROY) tail.push_back(m);
+    EXPECT_EQ(tail, (std::vector<UINT>{WM_CHAR, WM_CLOSE, WM_DESTROY}));
+}
+
+TEST_F(MessageTest, InputPanelGeometryAndSettingChange) {
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    SIPINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
+    EXPECT_EQ(info.fdwFlags & SIPF_ON, 0u);
+    EXPECT_TRUE(equal(info.rcVisibleDesktop, RECT{0, 26, 240, 320}));
+
+    recorder().messages.clear();
+    info.fdwFlags = SIPF_ON;
+    ASSERT_TRUE(SipSetInfo(&info));
+    ASSERT_EQ(recorder().count(WM_SETTINGCHANGE), 1);
+    EXPECT_EQ(recorder().messages.back().wParam, SPI_SETSIPINFO);
+    ASSERT_TRUE(SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
+    EXPECT_EQ(info.fdwFlags & SIPF_ON, SIPF_ON);
+    EXPECT_TRUE(equal(info.rcVisibleDesktop, RECT{0, 26, 240, 214}));
+    EXPECT_TRUE(equal(info.rcSipRect, RECT{0, 214, 240, 294}));
+    platform::deviceRunUntilIdle();
+    EXPECT_TRUE(pixelIs(120, 214, RGB(32, 32, 32))) << "panel's top line above the window";
+
+    SIPINFO wrong = info;
+    wrong.cbSize = 48 + 1;
+    EXPECT_FALSE(SHSipInfo(SPI_GETSIPINFO, 0, &wrong, 0));
+    EXPECT_FALSE(SipSetInfo(&wrong));
+    (void)window;
+}
+
+class PanelUpTest : public DeviceTest {
+  protected:
+    platform::DeviceOptions options() const override {
+        platform::DeviceOptions o;
+        o.inputPanelUp = true;
+        return o;
+    }
+};
+
+TEST_F(PanelUpTest, WindowSizedToThePanelGetsItsHeightBackWhenThePanelGoesDown) {
+    SIPINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(SHSipInfo(SPI_GETSIPINFO, 0, &info, 0));
+    ASSERT_EQ(info.fdwFlags & SIPF_ON, SIPF_ON);
+    int height = info.rcVisibleDesktop.bottom - info.rcVisibleDesktop.top;
+    EXPECT_EQ(height, 188);
+    HWND window = makeWindow(WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, 240, height);
+    recorder().onMessage = [](HWND w, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message == WM_SETTINGCHANGE) {
+            SHACTIVATEINFO activate{};
+            EXPECT_TRUE(SHHandleWMSettingChange(w, static_cast<WPARAM>(-1), 0, &activate));
+        }
+        return false;
+    };
+    info.fdwFlags = 0;
+    SipSetInfo(&info);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_TRUE(equal(rect, RECT{0, 26, 240, 294}))
+        << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+}
+
+}  // namespace

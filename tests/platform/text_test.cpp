@@ -1,0 +1,178 @@
+// Fonts and DrawTextW: placement of the ink for each alignment, vertical centring only on a
+// single line, line breaks, clipping, tab expansion, "&" drawn as itself, the cell height of
+// a positive lfHeight, weight and colour.
+#include <gtest/gtest.h>
+
+#include "device_fixture.h"
+
+using namespace platform_test;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+class TextTest : public DeviceTest {
+  protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        window = makeWindow(WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+        platform::deviceRunUntilIdle();
+    }
+    // Clears the client, draws `text` in client rectangle `rect`, and returns the ink's
+    // bounding box in client coordinates (empty when nothing was drawn). `drawn` gets
+    // DrawTextW's result.
+    RECT draw(const wchar_t* text, RECT rect, UINT format, LONG height = 18, LONG width = 8,
+              LONG weight = 400, COLORREF colour = RGB(0, 0, 0), int* drawn = nullptr) {
+        HDC dc = GetDC(window);
+        RECT all{0, 0, 238, 266};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        LOGFONTW logFont{};
+        logFont.lfHeight = height;
+        logFont.lfWidth = width;
+        logFont.lfWeight = weight;
+        HFONT font = CreateFontIndirectW(&logFont);
+        EXPECT_NE(font, nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, colour);
+        int result = DrawTextW(dc, text, -1, &rect, format);
+        if (drawn) *drawn = result;
+        SelectObject(dc, old);
+        EXPECT_TRUE(DeleteObject(font));
+        ReleaseDC(window, dc);
+        RECT ink = inkBox({1, 27, 239, 293}, kWhite);
+        if (ink.right <= ink.left) return ink;
+        return RECT{ink.left - 1, ink.top - 27, ink.right - 1, ink.bottom - 27};
+    }
+
+    HWND window = nullptr;
+};
+
+std::string describe(const RECT& r) {
+    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + "}";
+}
+
+TEST_F(TextTest, InkIsPlacedByAlignmentInsideTheRectangle) {
+    const RECT box{20, 40, 220, 80};
+    struct Case {
+        const char* name;
+        UINT format;
+    };
+    const Case cases[] = {{"left", DT_LEFT}, {"centre", DT_CENTER}, {"right", DT_RIGHT}};
+    for (const Case& c : cases) {
+        RECT ink = draw(L"808", box, c.format | DT_VCENTER | DT_SINGLELINE);
+        SCOPED_TRACE(std::string(c.name) + " ink " + describe(ink));
+        ASSERT_GT(ink.right, ink.left);
+        EXPECT_GE(ink.left, box.left);
+        EXPECT_LE(ink.right, box.right);
+        int slack = c.format == DT_LEFT ? ink.left - box.left
+                    : c.format == DT_RIGHT
+                        ? box.right - ink.right
+                        : std::abs((ink.left + ink.right) - (box.left + box.right));
+        EXPECT_LE(slack, c.format == DT_CENTER ? 3 : 2);
+        // Digits sit in the middle of the cell, so the cell's centring centres them.
+        EXPECT_LE(std::abs((ink.top + ink.bottom) - (box.top + box.bottom)), 4);
+    }
+}
+
+TEST_F(TextTest, VerticalCentringActsOnlyOnASingleLine) {
+    const RECT box{20, 40, 220, 100};
+    RECT single = draw(L"8", box, DT_VCENTER | DT_SINGLELINE);
+    RECT multi = draw(L"8", box, DT_VCENTER);
+    RECT bottom = draw(L"8", box, DT_BOTTOM | DT_SINGLELINE);
+    EXPECT_LT(multi.top - box.top, 6)
+        << "without DT_SINGLELINE the text stays at the top: " << describe(multi);
+    EXPECT_GT(single.top - box.top, 20) << describe(single);
+    EXPECT_LT(box.bottom - bottom.bottom, 6) << describe(bottom);
+}
+
+TEST_F(TextTest, LineFeedsBreakLinesOneCellApartUnlessSingleLine) {
+    const RECT box{20, 40, 220, 200};
+    int oneHeight = 0, twoHeight = 0, singleHeight = 0;
+    RECT one = draw(L"8", box, DT_LEFT, 18, 8, 400, 0, &oneHeight);
+    RECT two = draw(L"8\n8", box, DT_LEFT, 18, 8, 400, 0, &twoHeight);
+    RECT crlf = draw(L"8\r\n8", box, DT_LEFT);
+    RECT single = draw(L"8\n8", box, DT_LEFT | DT_SINGLELINE, 18, 8, 400, 0, &singleHeight);
+    EXPECT_EQ(oneHeight, 18) << "a positive lfHeight is the cell height";
+    EXPECT_EQ(twoHeight, 36);
+    EXPECT_EQ(singleHeight, 18);
+    EXPECT_EQ(two.top, one.top);
+    EXPECT_EQ(two.bottom, one.bottom + 18) << describe(one) << " " << describe(two);
+    EXPECT_EQ(crlf.bottom, two.bottom);
+    EXPECT_EQ(two.right, one.right);
+    EXPECT_EQ(single.bottom, one.bottom);
+    EXPECT_GT(single.right, one.right);
+}
+
+TEST_F(TextTest, ClippedToTheRectangleUnlessNoClip) {
+    const RECT box{10, 100, 40, 120};
+    RECT clipped = draw(L"WWWWWWWWWW", box, DT_LEFT | DT_SINGLELINE);
+    RECT free = draw(L"WWWWWWWWWW", box, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
+    EXPECT_LE(clipped.right, box.right) << describe(clipped);
+    EXPECT_GE(clipped.left, box.left);
+    EXPECT_GT(free.right, box.right + 30) << describe(free);
+    RECT tall = draw(L"8\n8\n8", RECT{10, 100, 100, 110}, DT_LEFT);
+    EXPECT_LE(tall.bottom, 110) << describe(tall);
+}
+
+TEST_F(TextTest, TabsExpandToEightAverageWidthsOnlyWhenAsked) {
+    const RECT box{10, 100, 230, 130};
+    RECT expanded = draw(L"\tI", box, DT_LEFT | DT_SINGLELINE | DT_EXPANDTABS);
+    RECT plain = draw(L"\tI", box, DT_LEFT | DT_SINGLELINE);
+    // lfWidth 8: the first tab stop is 64 pixels from the left edge.
+    EXPECT_GE(expanded.left - box.left, 64) << describe(expanded);
+    EXPECT_LE(expanded.left - box.left, 68) << describe(expanded);
+    EXPECT_LT(plain.left - box.left, 12) << "a tab is as wide as a blank: " << describe(plain);
+}
+
+TEST_F(TextTest, AmpersandIsDrawnAsItself) {
+    const RECT box{10, 100, 230, 130};
+    RECT alone = draw(L"&", box, DT_LEFT | DT_SINGLELINE);
+    RECT pair = draw(L"AB", box, DT_LEFT | DT_SINGLELINE);
+    RECT joined = draw(L"A&B", box, DT_LEFT | DT_SINGLELINE);
+    EXPECT_GT(alone.right, alone.left);
+    EXPECT_GT(joined.right - joined.left, pair.right - pair.left + 5);
+}
+
+TEST_F(TextTest, AverageWidthScalesHorizontallyAndWeightThickens) {
+    const RECT box{5, 100, 235, 130};
+    RECT narrow = draw(L"abcdefghij", box, DT_LEFT | DT_SINGLELINE, 18, 4);
+    RECT wide = draw(L"abcdefghij", box, DT_LEFT | DT_SINGLELINE, 18, 10);
+    RECT natural = draw(L"abcdefghij", box, DT_LEFT | DT_SINGLELINE, 18, 0);
+    int narrowWidth = narrow.right - narrow.left, wideWidth = wide.right - wide.left;
+    EXPECT_NEAR(wideWidth, narrowWidth * 10 / 4, narrowWidth * 10 / 4 / 5);
+    EXPECT_GT(natural.right - natural.left, narrowWidth);
+    EXPECT_LT(natural.right - natural.left, wideWidth);
+
+    auto inkCount = [&](LONG weight) {
+        draw(L"HHHH", box, DT_LEFT | DT_SINGLELINE, 18, 8, weight);
+        int dark = 0;
+        for (int y = 127; y < 160; ++y)
+            for (int x = 6; x < 120; ++x)
+                if (GetGValue(platform::devicePixel(x, y)) < 128) ++dark;
+        return dark;
+    };
+    EXPECT_GT(inkCount(700), inkCount(200) * 3 / 2);
+}
+
+TEST_F(TextTest, TextColourAndOpaqueBackground) {
+    RECT ink =
+        draw(L"H", RECT{10, 100, 100, 130}, DT_LEFT | DT_SINGLELINE, 18, 8, 700, RGB(200, 0, 0));
+    bool fullRed = false;
+    for (int y = ink.top; y < ink.bottom; ++y)
+        for (int x = ink.left; x < ink.right; ++x)
+            fullRed |= platform::devicePixel(x + 1, y + 27) == RGB(200, 0, 0);
+    EXPECT_TRUE(fullRed) << "fully covered pixels have the text colour";
+
+    HDC dc = GetDC(window);
+    SetBkColor(dc, RGB(0, 0, 255));
+    RECT box{10, 150, 200, 180};
+    int height = DrawTextW(dc, L"H", 1, &box, DT_LEFT | DT_SINGLELINE);
+    ReleaseDC(window, dc);
+    EXPECT_GT(height, 0);
+    EXPECT_TRUE(pixelIs(11, 27 + 150, RGB(0, 0, 255))) << "OPAQUE fills behind the text";
+    EXPECT_TRUE(pixelIs(11, 27 + 150 + height, kWhite)) << "only the text's cell";
+}
+
+}  // namespace

@@ -103,6 +103,7 @@ void setEventSource(EventSource source) {
 }
 
 bool deviceRunUntilIdle() {
+    if (DeviceBackend* backend = currentBackend()) backend->pollInput();
     MSG msg;
     while (pumpMessage(msg, false) == PumpResult::message) {
         if (msg.message == WM_QUIT) {

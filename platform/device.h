@@ -89,7 +89,8 @@ void injectText(std::wstring_view text);
 using EventSource = std::function<bool()>;
 void setEventSource(EventSource source);
 
-// Dispatches every pending message, input and paint without blocking. False when a WM_QUIT
+// Takes the input that has arrived (sdl), then dispatches every pending message, input and
+// paint without blocking, and shows the screen. False when a WM_QUIT
 // was taken (its code is in deviceQuitCode()).
 bool deviceRunUntilIdle();
 int deviceQuitCode();

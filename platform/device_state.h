@@ -181,6 +181,8 @@ class DeviceBackend {
     virtual void present(const Surface& screen) = 0;
     // Blocks until input has been queued; false when none will come.
     virtual bool waitForInput() = 0;
+    // Queues the input that has arrived, without waiting.
+    virtual void pollInput() = 0;
     virtual void raise() = 0;
     // Whether this device takes part in the per-user single-copy hand-off.
     virtual bool sharesEndpoints() const = 0;

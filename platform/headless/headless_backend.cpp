@@ -1,7 +1,8 @@
 // Headless backend: the screen is a framebuffer in memory, read through the control interface
 // and saved as PNG. Input comes from the queue that tests and scripts fill; when a loop runs
 // dry it asks the program's event source for more.
-// Provides: present (nothing to do), waiting for input through the event source.
+// Provides: present (nothing to do), waiting for input through the event source (polling
+// has nothing to look at: the queue is filled directly).
 // Leaves out: raising (there is no window) and the single-copy endpoint (each headless run is
 // a device of its own).
 #include "platform/device_state.h"
@@ -15,6 +16,7 @@ class HeadlessBackend final : public DeviceBackend {
     bool start(const DeviceOptions&) override { return true; }
     void present(const Surface&) override {}
     void raise() override {}
+    void pollInput() override {}
     bool sharesEndpoints() const override { return false; }
 
     bool waitForInput() override {

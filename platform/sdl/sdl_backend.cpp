@@ -24,7 +24,8 @@ class SdlBackend final : public DeviceBackend {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL_Quit also shuts down the D-Bus connection SDL opened for the video subsystem.
+        if (started_) SDL_Quit();
     }
 
     bool start(const DeviceOptions& options) override {
@@ -32,11 +33,14 @@ class SdlBackend final : public DeviceBackend {
         started_ = true;
         scale_ = options.scale;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width * scale_, options.height * scale_, 0);
         if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        // A 240 x 320 screen scaled up needs no graphics driver: the software renderer keeps
+        // the process free of GL libraries.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) return false;
         // 0x00BBGGRR words, as the device keeps its pixels.
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888,
@@ -75,6 +79,13 @@ class SdlBackend final : public DeviceBackend {
             if (ScreenState& screen = screenState(); screen.unpresented) presentScreen();
         }
         return true;
+    }
+
+    void pollInput() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            translate(event);
+        if (shellPollRaiseRequest()) raise();
     }
 
     void raise() override {

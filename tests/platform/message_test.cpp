@@ -207,3 +207,29 @@ TEST_F(PanelUpTest, WindowSizedToThePanelGetsItsHeightBackWhenThePanelGoesDown) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageTest, FindWindowMatchesClassAndTitleAndForegroundIgnoresTheLowBit) {
+    HWND first = makeWindow(WS_VISIBLE, 0, 26, 100, 100);
+    HWND second = CreateWindowExW(0, L"Recorder", L"Other", WS_VISIBLE, 20, 40, 100, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    EXPECT_EQ(FindWindowW(L"Recorder", L"Recorder"), first);
+    EXPECT_EQ(FindWindowW(L"Recorder", L"Other"), second);
+    EXPECT_NE(FindWindowW(L"Recorder", nullptr), nullptr);
+    EXPECT_EQ(FindWindowW(L"Recorder", L"Missing"), nullptr);
+    EXPECT_EQ(FindWindowW(L"NoSuchClass", nullptr), nullptr) << "headless: no other device";
+    auto withLowBit = reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(first) | 1);
+    EXPECT_TRUE(SetForegroundWindow(withLowBit));
+    platform::injectChar(L'k');
+    recorder().messages.clear();
+    platform::deviceRunUntilIdle();
+    ASSERT_EQ(recorder().count(WM_CHAR), 1);
+    for (const Received& r : recorder().messages) {
+        if (r.message == WM_CHAR) {
+            EXPECT_EQ(r.window, first) << "the raised window takes typing";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The SDL2 backend in a real X display: Xvfb is started when there is no display (the test is
+// skipped when Xvfb is not installed); xdotool clicks and types into the device window.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "device_fixture.h"
+
+using namespace platform_test;
+
+// SDL keeps a D-Bus connection whose buffers libdbus never frees; not ours to fix.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+bool onPath(const char* program) {
+    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+class SdlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
+            if (!onPath("Xvfb")) GTEST_SKIP() << "no display and no Xvfb";
+            startXvfb();
+        }
+        if (!onPath("xdotool")) GTEST_SKIP() << "xdotool not installed";
+        recorder() = Recorder{};
+        platform::DeviceOptions options;
+        options.backend = platform::Backend::sdl;
+        options.scale = 2;
+        ASSERT_TRUE(platform::deviceStart(options)) << SDL_GetError();
+    }
+
+    void TearDown() override {
+        platform::deviceStop();
+        if (xvfb > 0) {
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, nullptr, 0);
+            unsetenv("DISPLAY");
+        }
+    }
+
+    void startXvfb() {
+        int display = 70 + getpid() % 200;
+        while (std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+            ++display;
+        std::string name = ":" + std::to_string(display);
+        xvfb = fork();
+        if (xvfb == 0) {
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x800x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        setenv("DISPLAY", name.c_str(), 1);
+    }
+
+    // Runs the device until `done` holds or five seconds have passed.
+    template <typename Done>
+    bool runUntil(Done done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            platform::deviceRunUntilIdle();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    pid_t xvfb = -1;
+};
+
+TEST_F(SdlTest, MouseIsThePenAtScreenPixelsAndTextIsTyped) {
+    HWND window = makeWindow(WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    ASSERT_NE(window, nullptr);
+    platform::deviceRunUntilIdle();
+    // Device pixel (60, 127) is client (59, 100); the window shows it at (120, 254).
+    std::thread input([] {
+        std::system(
+            "xdotool search --sync --name '^Recorder$' mousemove --window %1 120 254 "
+            "click 1 sleep 0.2 type --window %1 '7+' >/dev/null 2>&1");
+        std::system(
+            "xdotool search --name '^Recorder$' key --window %1 BackSpace Return "
+            ">/dev/null 2>&1");
+    });
+    bool done = runUntil(
+        [] { return recorder().count(WM_CHAR) >= 4 && recorder().count(WM_LBUTTONUP) >= 1; });
+    input.join();
+    ASSERT_TRUE(done) << "clicks " << recorder().count(WM_LBUTTONDOWN) << ", characters "
+                      << recorder().count(WM_CHAR);
+    std::vector<WPARAM> characters;
+    for (const Received& r : recorder().messages) {
+        if (r.message == WM_LBUTTONDOWN) {
+            EXPECT_EQ(LOWORD(r.lParam), 59);
+            EXPECT_EQ(HIWORD(r.lParam), 100);
+        }
+        if (r.message == WM_CHAR) characters.push_back(r.wParam);
+    }
+    EXPECT_EQ(characters, (std::vector<WPARAM>{L'7', L'+', 8, 13}));
+}
+
+TEST_F(SdlTest, ClosingTheWindowSendsWmCloseToTheTopLevelWindow) {
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(runUntil([&] { return !IsWindow(window); }));
+    EXPECT_EQ(recorder().count(WM_CLOSE), 1);
+}
+
+TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
+    wchar_t commandLine[] = L"file:Sample.htm#Main_Contents";
+    EXPECT_FALSE(CreateProcessW(L"notepad.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, nullptr, nullptr));
+    EXPECT_FALSE(CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                nullptr, nullptr));
+    CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                   nullptr, nullptr);
+    EXPECT_EQ(platform::deviceHelpRequests(), (std::vector<std::wstring>{commandLine}));
+}
+
+}  // namespace

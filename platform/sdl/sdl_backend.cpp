@@ -1,9 +1,9 @@
 // SDL2 backend: the device screen in a desktop window at an integer scale, nearest-neighbour.
 // Provides: the left mouse button as the pen (down, move while held, up); text input as typed
-// characters, plus Backspace (8), Enter (13) and Escape (27); the window's close button as
-// WM_CLOSE to the top-level application window; raising on a single-copy request; waiting for
-// events while idle (a blocking wait that wakes four times a second to look for requests).
-// Leaves out: window resizing, key repeat of other keys, the right button, touch events.
+// characters, plus Backspace (8), Enter (13) and Escape (27); F1 as WM_HELP; the window's close
+// button as WM_CLOSE to the top-level application window; raising on a single-copy request; waiting
+// for events while idle (a blocking wait that wakes four times a second to look for requests).
+// Leaves out: window resizing, the right button, touch events.
 #if __has_include("platform/shell/shell_services.h")
 #include "platform/shell/shell_services.h"
 #else
@@ -67,6 +67,8 @@ class SdlBackend final : public DeviceBackend {
 
     bool waitForInput() override {
         MessageQueue& queue = messageQueue();
+        // A close request only needs to end the modal loops open when it came.
+        if (queue.modalStack.empty()) queue.closeRequested = false;
         std::size_t before = queue.input.size() + queue.posted.size();
         while (queue.input.size() + queue.posted.size() == before && !queue.closeRequested) {
             SDL_Event event;
@@ -118,6 +120,7 @@ class SdlBackend final : public DeviceBackend {
                 if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
                     injectChar(13);
                 if (event.key.keysym.sym == SDLK_ESCAPE) injectChar(27);
+                if (event.key.keysym.sym == SDLK_F1) requestHelp();
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screenState().unpresented = true;
@@ -139,6 +142,11 @@ class SdlBackend final : public DeviceBackend {
             PostMessageW(top->handle, WM_CLOSE, 0, 0);
         else
             PostQuitMessage(0);
+    }
+
+    // The handheld's help key: WM_HELP with no arguments to the top-level window.
+    static void requestHelp() {
+        if (Window* top = topApplicationWindow()) PostMessageW(top->handle, WM_HELP, 0, 0);
     }
 
     static std::wstring decodeUtf8(const char* text) {

@@ -12,6 +12,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/device_state.h"
 
 namespace platform {
@@ -29,8 +32,16 @@ class SdlBackend final : public DeviceBackend {
     }
 
     bool start(const DeviceOptions& options) override {
+        if (!desktopNamed()) {
+            SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         started_ = true;
+        if (!onDesktop()) {
+            SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
+            return false;
+        }
         scale_ = options.scale;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -166,6 +177,25 @@ class SdlBackend final : public DeviceBackend {
     static std::wstring titleOfTopWindow() {
         Window* top = topApplicationWindow();
         return top ? top->title : L"";
+    }
+
+    // Without a desktop SDL falls back to drivers that show nothing a person can see (the
+    // console's frame buffer, an off-screen surface); those count as "no display" unless the
+    // user chose one explicitly with SDL_VIDEODRIVER.
+    static bool desktopNamed() {
+        for (const char* variable : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char* value = std::getenv(variable);
+            if (value && *value) return true;
+        }
+        return false;
+    }
+
+    static bool onDesktop() {
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (chosen && *chosen) return true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string_view name = driver ? driver : "";
+        return name == "x11" || name == "wayland";
     }
 
     bool started_ = false;

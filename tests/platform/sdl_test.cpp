@@ -135,3 +135,20 @@ TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlWithoutDisplay, StartFailsSoThatTheProgramCanSaySo) {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    platform::DeviceOptions options;
+    options.backend = platform::Backend::sdl;
+    EXPECT_FALSE(platform::deviceStart(options));
+    EXPECT_FALSE(platform::deviceRunning());
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+}  // namespace

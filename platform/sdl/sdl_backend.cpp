@@ -1,9 +1,9 @@
 // SDL2 backend: the device screen in a desktop window at an integer scale, nearest-neighbour.
 // Provides: the left mouse button as the pen (down, move while held, up); text input as typed
 // characters, plus Backspace (8), Enter (13) and Escape (27); F1 as WM_HELP; the window's close
-// button as WM_CLOSE to the top-level application window; raising on a single-copy request; waiting
-// for events while idle (a blocking wait that wakes four times a second to look for requests).
-// Leaves out: window resizing, the right button, touch events.
+// button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
+// request; waiting for events while idle (a blocking wait that wakes four times a second to look
+// for requests). Leaves out: window resizing, the right button, touch events.
 #if __has_include("platform/shell/shell_services.h")
 #include "platform/shell/shell_services.h"
 #else
@@ -132,6 +132,9 @@ class SdlBackend final : public DeviceBackend {
                     injectChar(13);
                 if (event.key.keysym.sym == SDLK_ESCAPE) injectChar(27);
                 if (event.key.keysym.sym == SDLK_F1) requestHelp();
+                // Alt+F4 closes like the close button, also where no window manager runs.
+                if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
+                    requestClose();
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screenState().unpresented = true;

@@ -123,6 +123,20 @@ TEST_F(SdlTest, ClosingTheWindowSendsWmCloseToTheTopLevelWindow) {
     EXPECT_EQ(recorder().count(WM_CLOSE), 1);
 }
 
+TEST_F(SdlTest, AltF4ClosesWithoutAWindowManager) {
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    std::thread input([] {
+        std::system(
+            "xdotool search --sync --name '^Recorder$' key --window %1 alt+F4 "
+            ">/dev/null 2>&1");
+    });
+    bool closed = runUntil([&] { return !IsWindow(window); });
+    input.join();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(recorder().count(WM_CLOSE), 1);
+}
+
 TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
     wchar_t commandLine[] = L"file:Sample.htm#Main_Contents";
     EXPECT_FALSE(CreateProcessW(L"notepad.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr,

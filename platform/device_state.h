@@ -3,6 +3,7 @@
 // its own state in one struct behind one accessor; this header holds the shared ones.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>

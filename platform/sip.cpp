@@ -1,5 +1,6 @@
 // The input panel: its state (up or down), SHSipInfo / SipGetInfo / SipSetInfo, the panel
-// window drawn as a plain keyboard, and the WM_SETTINGCHANGE sent when it goes up or down.
+// window drawn as a plain keyboard (its keys are a picture: taps on it type nothing), and the
+// WM_SETTINGCHANGE sent when it goes up or down.
 #include <cwchar>
 
 #include "platform/device_state.h"

@@ -250,10 +250,13 @@ BOOL DestroyWindow(HWND handle) {
     window = findWindow(handle);
     if (!window) return TRUE;
     window->destroyed = true;
-    // Windows owned by this one (its menu bar, its boxes) go with it.
+    // The menu bar of this window goes with it.
+    std::vector<HWND> bars;
     for (auto& [value, other] : windowManager().windows)
         if (!other->destroyed && other->owner == handle && other->kind == WindowKind::menuBar)
-            DestroyWindow(other->handle);
+            bars.push_back(other->handle);
+    for (HWND bar : bars)
+        DestroyWindow(bar);
     WindowManager& manager = windowManager();
     if (manager.capture == handle) manager.capture = nullptr;
     if (window->visible) invalidateBelow(*window, window->rect);
@@ -266,6 +269,7 @@ BOOL DestroyWindow(HWND handle) {
     if (window->kind == WindowKind::application) shellWindowDestroyed(*window);
     invalidateTaskbar();
     markScreenStale();
+    manager.windows.erase(handleValue(handle));
     return TRUE;
 }
 

@@ -1,9 +1,9 @@
 // SDL2 backend: the device screen in a desktop window at an integer scale, nearest-neighbour.
 // Provides: the left mouse button as the pen (down, move while held, up); text input as typed
-// characters, plus Backspace (8), Enter (13) and Escape (27); the window's close button as
-// WM_CLOSE to the top-level application window; raising on a single-copy request; waiting for
-// events while idle (a blocking wait that wakes four times a second to look for requests).
-// Leaves out: window resizing, key repeat of other keys, the right button, touch events.
+// characters, plus Backspace (8), Enter (13) and Escape (27); F1 as WM_HELP; the window's close
+// button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
+// request; waiting for events while idle (a blocking wait that wakes four times a second to look
+// for requests). Leaves out: window resizing, the right button, touch events.
 #if __has_include("platform/shell/shell_services.h")
 #include "platform/shell/shell_services.h"
 #else
@@ -11,6 +11,9 @@
 #endif
 
 #include <SDL.h>
+
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/device_state.h"
 
@@ -29,8 +32,16 @@ class SdlBackend final : public DeviceBackend {
     }
 
     bool start(const DeviceOptions& options) override {
+        if (!desktopNamed()) {
+            SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         started_ = true;
+        if (!onDesktop()) {
+            SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
+            return false;
+        }
         scale_ = options.scale;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -67,6 +78,8 @@ class SdlBackend final : public DeviceBackend {
 
     bool waitForInput() override {
         MessageQueue& queue = messageQueue();
+        // A close request only needs to end the modal loops open when it came.
+        if (queue.modalStack.empty()) queue.closeRequested = false;
         std::size_t before = queue.input.size() + queue.posted.size();
         while (queue.input.size() + queue.posted.size() == before && !queue.closeRequested) {
             SDL_Event event;
@@ -118,6 +131,10 @@ class SdlBackend final : public DeviceBackend {
                 if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
                     injectChar(13);
                 if (event.key.keysym.sym == SDLK_ESCAPE) injectChar(27);
+                if (event.key.keysym.sym == SDLK_F1) requestHelp();
+                // Alt+F4 closes like the close button, also where no window manager runs.
+                if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
+                    requestClose();
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screenState().unpresented = true;
@@ -141,6 +158,11 @@ class SdlBackend final : public DeviceBackend {
             PostQuitMessage(0);
     }
 
+    // The handheld's help key: WM_HELP with no arguments to the top-level window.
+    static void requestHelp() {
+        if (Window* top = topApplicationWindow()) PostMessageW(top->handle, WM_HELP, 0, 0);
+    }
+
     static std::wstring decodeUtf8(const char* text) {
         std::wstring out;
         const auto* s = reinterpret_cast<const unsigned char*>(text);
@@ -158,6 +180,25 @@ class SdlBackend final : public DeviceBackend {
     static std::wstring titleOfTopWindow() {
         Window* top = topApplicationWindow();
         return top ? top->title : L"";
+    }
+
+    // Without a desktop SDL falls back to drivers that show nothing a person can see (the
+    // console's frame buffer, an off-screen surface); those count as "no display" unless the
+    // user chose one explicitly with SDL_VIDEODRIVER.
+    static bool desktopNamed() {
+        for (const char* variable : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char* value = std::getenv(variable);
+            if (value && *value) return true;
+        }
+        return false;
+    }
+
+    static bool onDesktop() {
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (chosen && *chosen) return true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string_view name = driver ? driver : "";
+        return name == "x11" || name == "wayland";
     }
 
     bool started_ = false;

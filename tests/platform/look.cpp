@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
     platform::deviceRunUntilIdle();
     save("look_window.png");
 
+    platform::injectTap(platform::deviceMenuBarButtons().at(1).rect.left + 5, 307);
+    screenshotWhenIdle("look_menu_bar.png");
+    platform::deviceRunUntilIdle();
+
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING | MF_CHECKED, 10000, L"m\u00b2\tsquare metre");
     AppendMenuW(menu, MF_STRING, 10001, L"cm\u00b2\tsquare centimetre");

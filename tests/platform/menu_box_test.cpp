@@ -364,3 +364,53 @@ TEST_F(DialogTest, DialogIsCancelledWhenInputRunsOutAndBadTemplatesFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// The way a program's script mode drives the device: the main loop runs, and each time it
+// (or a modal loop inside it) runs dry the event source runs the next script step.
+TEST_F(MenuBoxTest, ScriptDrivesMenuBarAndBoxesFromTheMainLoop) {
+    platform::registerMenuBar(108, sampleBar());
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = window;
+    info.nToolBarId = 108;
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    std::vector<std::wstring> boxes;
+    platform::setBoxHook([&](const platform::BoxOpened& box) {
+        boxes.push_back(box.title);
+        return platform::BoxReply::answerOk;
+    });
+    recorder().onMessage = [](HWND w, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (message == WM_COMMAND && LOWORD(wParam) == 40057)
+            MessageBoxW(w, L"swapped", L"Swap", MB_OK);
+        if (message == WM_COMMAND && LOWORD(wParam) == 40053) DestroyWindow(w);
+        if (message == WM_DESTROY) PostQuitMessage(0);
+        return false;
+    };
+    auto tapButton = [](const wchar_t* text) {
+        for (const auto& button : platform::deviceMenuBarButtons())
+            if (button.text == text)
+                platform::injectTap((button.rect.left + button.rect.right) / 2,
+                                    (button.rect.top + button.rect.bottom) / 2);
+    };
+    auto choose = [](const wchar_t* text) {
+        auto index = platform::deviceFindMenuItem(text);
+        ASSERT_TRUE(index.has_value()) << "no open menu item";
+        platform::deviceChooseMenuItem(*index);
+    };
+    script({[&] { tapButton(L"Menu"); }, [&] { choose(L"Swap units"); },
+            [&] { tapButton(L"Menu"); }, [&] { choose(L"Exit"); }});
+    MSG msg;
+    int rounds = 0;
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        ASSERT_LT(++rounds, 500);
+    }
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"Swap"}));
+    EXPECT_EQ(recorder().count(WM_CLOSE), 0) << "ended by the script's Exit, not by running dry";
+    EXPECT_FALSE(IsWindow(window));
+}
+
+}  // namespace

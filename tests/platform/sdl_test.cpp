@@ -123,6 +123,20 @@ TEST_F(SdlTest, ClosingTheWindowSendsWmCloseToTheTopLevelWindow) {
     EXPECT_EQ(recorder().count(WM_CLOSE), 1);
 }
 
+TEST_F(SdlTest, AltF4ClosesWithoutAWindowManager) {
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    std::thread input([] {
+        std::system(
+            "xdotool search --sync --name '^Recorder$' key --window %1 alt+F4 "
+            ">/dev/null 2>&1");
+    });
+    bool closed = runUntil([&] { return !IsWindow(window); });
+    input.join();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(recorder().count(WM_CLOSE), 1);
+}
+
 TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
     wchar_t commandLine[] = L"file:Sample.htm#Main_Contents";
     EXPECT_FALSE(CreateProcessW(L"notepad.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr,
@@ -132,6 +146,23 @@ TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
     CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                    nullptr, nullptr);
     EXPECT_EQ(platform::deviceHelpRequests(), (std::vector<std::wstring>{commandLine}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlWithoutDisplay, StartFailsSoThatTheProgramCanSaySo) {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    platform::DeviceOptions options;
+    options.backend = platform::Backend::sdl;
+    EXPECT_FALSE(platform::deviceStart(options));
+    EXPECT_FALSE(platform::deviceRunning());
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 struct Dialog {
     HWND window = nullptr;
     DLGPROC proc = nullptr;
-    DialogSpec spec;
+    DialogDescription description;
     HFONT font = nullptr;
     int baseX = 6;
     int baseY = 13;
@@ -51,7 +51,7 @@ RECT okButtonRect(const Dialog& dialog) {
     return RECT{client.right - 44, 3, client.right - 4, kCaptionHeight - 4};
 }
 
-RECT controlRect(const Dialog& dialog, const DialogControlSpec& control) {
+RECT controlRect(const Dialog& dialog, const DialogControl& control) {
     int left = control.x * dialog.baseX / 4, top = control.y * dialog.baseY / 8;
     return RECT{left, kCaptionHeight + top, left + control.cx * dialog.baseX / 4,
                 kCaptionHeight + top + control.cy * dialog.baseY / 8};
@@ -101,12 +101,12 @@ void paintDialog(HWND window, Dialog& dialog) {
     RECT client;
     GetClientRect(window, &client);
     fillSolid(dc, client, RGB(255, 255, 255));
-    drawCaption(dc, RECT{0, 0, client.right, kCaptionHeight}, dialog.spec.caption,
+    drawCaption(dc, RECT{0, 0, client.right, kCaptionHeight}, dialog.description.caption,
                 okButtonRect(dialog), dialog.okPressed);
     SelectObject(dc, dialog.font ? static_cast<HGDIOBJ>(dialog.font) : systemUiFont(false));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    for (const DialogControlSpec& control : dialog.spec.controls) {
+    for (const DialogControl& control : dialog.description.controls) {
         if (control.classOrdinal != DLG_CLASS_STATIC || !(control.style & WS_VISIBLE)) continue;
         RECT r = controlRect(dialog, control);
         if ((control.style & 0xF) == SS_ICON) {
@@ -180,7 +180,7 @@ void cancelDialog(HWND window) {
 
 void chooseFont(Dialog& dialog) {
     LOGFONTW logFont{};
-    logFont.lfHeight = -(dialog.spec.pointSize ? dialog.spec.pointSize : 8) * 96 / 72;
+    logFont.lfHeight = -(dialog.description.pointSize ? dialog.description.pointSize : 8) * 96 / 72;
     logFont.lfWeight = FW_NORMAL;
     dialog.font = CreateFontIndirectW(&logFont);
     const GdiObject* font = findGdiObject(dialog.font);
@@ -193,10 +193,10 @@ void chooseFont(Dialog& dialog) {
 RECT templateRect(const Dialog& dialog, HWND owner) {
     RECT origin{0, 0, 0, 0};
     if (Window* ownerWindow = findWindow(owner)) origin = clientOnScreen(*ownerWindow);
-    int left = origin.left + dialog.spec.x * dialog.baseX / 4;
-    int top = origin.top + dialog.spec.y * dialog.baseY / 8;
-    return RECT{left, top, left + dialog.spec.cx * dialog.baseX / 4 + 2,
-                top + kCaptionHeight + dialog.spec.cy * dialog.baseY / 8 + 2};
+    int left = origin.left + dialog.description.x * dialog.baseX / 4;
+    int top = origin.top + dialog.description.y * dialog.baseY / 8;
+    return RECT{left, top, left + dialog.description.cx * dialog.baseX / 4 + 2,
+                top + kCaptionHeight + dialog.description.cy * dialog.baseY / 8 + 2};
 }
 
 }  // namespace
@@ -210,12 +210,12 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
     if (!deviceRunning()) return -1;
     Dialog dialog;
     // The template's length is not passed; its fields bound the read.
-    if (!parseDialogTemplate(dialogTemplate, 1 << 16, dialog.spec)) return -1;
+    if (!parseDialogTemplate(dialogTemplate, 1 << 16, dialog.description)) return -1;
     dialog.proc = dialogProc;
-    dialog.okInCaption = (dialog.spec.exStyle & WS_EX_CAPTIONOKBTN) != 0;
+    dialog.okInCaption = (dialog.description.exStyle & WS_EX_CAPTIONOKBTN) != 0;
     chooseFont(dialog);
     Window* window = createSystemWindow(WindowKind::box, RECT{0, 0, 1, 1}, WS_BORDER,
-                                        dialogWindowProc, owner, dialog.spec.caption);
+                                        dialogWindowProc, owner, dialog.description.caption);
     dialog.window = window->handle;
     setWindowRect(*window, templateRect(dialog, owner));
     dialogState().dialogs[handleValue(dialog.window)] = &dialog;
@@ -229,8 +229,8 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
             markScreenStale();
             invalidateTaskbar();
             RECT ok = offsetRect(okButtonRect(dialog), shown->rect.left + 1, shown->rect.top + 1);
-            if (announceBox(BoxOpened{BoxKind::dialog, dialog.window, dialog.spec.caption, L"",
-                                      ok}) == BoxReply::answerOk)
+            if (announceBox(BoxOpened{BoxKind::dialog, dialog.window, dialog.description.caption,
+                                      L"", ok}) == BoxReply::answerOk)
                 sendCommand(dialog.window, IDOK);
         }
     }

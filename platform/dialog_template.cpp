@@ -105,19 +105,19 @@ class Reader {
 
 }  // namespace
 
-std::vector<std::byte> buildDialogTemplate(const DialogSpec& spec) {
+std::vector<std::byte> buildDialogTemplate(const DialogDescription& description) {
     Writer out;
-    out.dword(spec.style | DS_SETFONT);
-    out.dword(spec.exStyle);
-    out.word(static_cast<WORD>(spec.controls.size()));
-    for (short value : {spec.x, spec.y, spec.cx, spec.cy})
+    out.dword(description.style | DS_SETFONT);
+    out.dword(description.exStyle);
+    out.word(static_cast<WORD>(description.controls.size()));
+    for (short value : {description.x, description.y, description.cx, description.cy})
         out.word(static_cast<WORD>(value));
     out.word(0);  // no menu
     out.word(0);  // the predefined dialog class
-    out.text(spec.caption);
-    out.word(spec.pointSize);
-    out.text(spec.fontFace);
-    for (const DialogControlSpec& control : spec.controls) {
+    out.text(description.caption);
+    out.word(description.pointSize);
+    out.text(description.fontFace);
+    for (const DialogControl& control : description.controls) {
         out.alignTo(4);
         out.dword(control.style);
         out.dword(0);
@@ -137,21 +137,23 @@ std::vector<std::byte> buildDialogTemplate(const DialogSpec& spec) {
     return out.bytes;
 }
 
-bool parseDialogTemplate(const void* data, std::size_t size, DialogSpec& spec) {
+bool parseDialogTemplate(const void* data, std::size_t size, DialogDescription& description) {
     if (!data) return false;
     Reader in(data, size);
     WORD count = 0, ordinal = 0;
     std::wstring ignored;
-    spec = DialogSpec{};
-    if (!in.dword(spec.style) || !in.dword(spec.exStyle) || !in.word(count) ||
-        !in.shortValue(spec.x) || !in.shortValue(spec.y) || !in.shortValue(spec.cx) ||
-        !in.shortValue(spec.cy) || !in.ordinalOrText(ordinal, ignored) ||
-        !in.ordinalOrText(ordinal, ignored) || !in.text(spec.caption))
+    description = DialogDescription{};
+    if (!in.dword(description.style) || !in.dword(description.exStyle) || !in.word(count) ||
+        !in.shortValue(description.x) || !in.shortValue(description.y) ||
+        !in.shortValue(description.cx) || !in.shortValue(description.cy) ||
+        !in.ordinalOrText(ordinal, ignored) || !in.ordinalOrText(ordinal, ignored) ||
+        !in.text(description.caption))
         return false;
-    if ((spec.style & DS_SETFONT) && (!in.word(spec.pointSize) || !in.text(spec.fontFace)))
+    if ((description.style & DS_SETFONT) &&
+        (!in.word(description.pointSize) || !in.text(description.fontFace)))
         return false;
     for (WORD i = 0; i < count; ++i) {
-        DialogControlSpec control;
+        DialogControl control;
         DWORD exStyle = 0;
         WORD extra = 0;
         std::wstring className;
@@ -162,7 +164,7 @@ bool parseDialogTemplate(const void* data, std::size_t size, DialogSpec& spec) {
             !in.ordinalOrText(control.resourceId, control.text) || !in.word(extra) ||
             !in.skip(extra > 2 ? extra - 2 : 0))
             return false;
-        spec.controls.push_back(std::move(control));
+        description.controls.push_back(std::move(control));
     }
     return true;
 }

@@ -21,7 +21,7 @@
 
 namespace platform {
 
-struct DialogControlSpec {
+struct DialogControl {
     DWORD style = WS_CHILD | WS_VISIBLE;
     short x = 0, y = 0, cx = 0, cy = 0;
     WORD id = 0xFFFF;
@@ -30,18 +30,18 @@ struct DialogControlSpec {
     WORD resourceId = 0;  // an icon id for SS_ICON controls
 };
 
-struct DialogSpec {
+struct DialogDescription {
     DWORD style = WS_POPUP | WS_CAPTION | DS_SETFONT;
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
     std::wstring caption;
     WORD pointSize = 8;
     std::wstring fontFace;
-    std::vector<DialogControlSpec> controls;
+    std::vector<DialogControl> controls;
 };
 
-std::vector<std::byte> buildDialogTemplate(const DialogSpec& spec);
+std::vector<std::byte> buildDialogTemplate(const DialogDescription& description);
 // Reads a template back; false when it is malformed or runs past `size` bytes.
-bool parseDialogTemplate(const void* data, std::size_t size, DialogSpec& spec);
+bool parseDialogTemplate(const void* data, std::size_t size, DialogDescription& description);
 
 }  // namespace platform

@@ -154,24 +154,24 @@ int main(int argc, char** argv) {
                 L"folder, then choose Update rates.",
                 L" Missing Currencies", MB_OK);
 
-    platform::DialogSpec spec;
-    spec.exStyle = WS_EX_CAPTIONOKBTN;
-    spec.caption = L"About Look";
-    spec.fontFace = L"Tahoma";
-    spec.x = 5;
-    spec.cx = 159;
-    spec.cy = 175;
-    platform::DialogControlSpec iconControl;
+    platform::DialogDescription description;
+    description.exStyle = WS_EX_CAPTIONOKBTN;
+    description.caption = L"About Look";
+    description.fontFace = L"Tahoma";
+    description.x = 5;
+    description.cx = 159;
+    description.cy = 175;
+    platform::DialogControl iconControl;
     iconControl.style = WS_CHILD | WS_VISIBLE | SS_ICON | SS_CENTERIMAGE;
     iconControl.x = 70, iconControl.y = 25, iconControl.cx = 21, iconControl.cy = 20;
     iconControl.resourceId = 101;
-    platform::DialogControlSpec text;
+    platform::DialogControl text;
     text.style = WS_CHILD | WS_VISIBLE | SS_CENTER;
     text.x = 9, text.y = 64, text.cx = 141, text.cy = 52;
     text.text =
         L"A calculator with a unit converter\nversion 1.0\n\nexample.org\n-\nhelp@example.org";
-    spec.controls = {iconControl, text};
-    std::vector<std::byte> bytes = platform::buildDialogTemplate(spec);
+    description.controls = {iconControl, text};
+    std::vector<std::byte> bytes = platform::buildDialogTemplate(description);
     screenshotWhenIdle("look_dialog.png");
     DialogBoxIndirectParamW(
         nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), window,

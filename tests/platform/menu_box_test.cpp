@@ -293,19 +293,19 @@ class DialogTest : public MenuBoxTest {
 };
 
 TEST_F(DialogTest, TemplateDialogGoesFullScreenAndEndsWithTheCaptionOk) {
-    platform::DialogSpec spec;
-    spec.exStyle = WS_EX_CAPTIONOKBTN;
-    spec.caption = L"About Sample";
-    spec.fontFace = L"Tahoma";
-    spec.x = 5;
-    spec.cx = 159;
-    spec.cy = 175;
-    platform::DialogControlSpec text;
+    platform::DialogDescription description;
+    description.exStyle = WS_EX_CAPTIONOKBTN;
+    description.caption = L"About Sample";
+    description.fontFace = L"Tahoma";
+    description.x = 5;
+    description.cx = 159;
+    description.cy = 175;
+    platform::DialogControl text;
     text.style = WS_CHILD | WS_VISIBLE | SS_CENTER;
     text.x = 9, text.y = 64, text.cx = 141, text.cy = 52;
     text.text = L"line one\nversion 1.0";
-    spec.controls = {text};
-    platform::registerDialog(103, platform::buildDialogTemplate(spec));
+    description.controls = {text};
+    platform::registerDialog(103, platform::buildDialogTemplate(description));
 
     HRSRC found = FindResourceW(platform::deviceInstance(), MAKEINTRESOURCEW(103), RT_DIALOG);
     ASSERT_NE(found, nullptr);
@@ -347,17 +347,17 @@ TEST_F(DialogTest, TemplateDialogGoesFullScreenAndEndsWithTheCaptionOk) {
 }
 
 TEST_F(DialogTest, DialogIsCancelledWhenInputRunsOutAndBadTemplatesFail) {
-    platform::DialogSpec spec;
-    spec.caption = L"Plain";
-    spec.cx = 100;
-    spec.cy = 50;
-    std::vector<std::byte> bytes = platform::buildDialogTemplate(spec);
+    platform::DialogDescription description;
+    description.caption = L"Plain";
+    description.cx = 100;
+    description.cy = 50;
+    std::vector<std::byte> bytes = platform::buildDialogTemplate(description);
     dialogLog = DialogLog{};
     EXPECT_EQ(DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
                                       window, aboutProc, 0),
               IDCANCEL);
     EXPECT_EQ(DialogBoxIndirectParamW(nullptr, nullptr, window, aboutProc, 0), -1);
-    platform::DialogSpec back;
+    platform::DialogDescription back;
     ASSERT_TRUE(platform::parseDialogTemplate(bytes.data(), bytes.size(), back));
     EXPECT_EQ(back.caption, L"Plain");
     EXPECT_FALSE(platform::parseDialogTemplate(bytes.data(), bytes.size() - 3, back));

@@ -151,8 +151,11 @@ void runCommandLine(const ScriptCommand& cmd) {
     }
 }
 
-bool isPenCommand(ScriptOp op) {
-    return op == ScriptOp::tap || op == ScriptOp::down || op == ScriptOp::up;
+// The commands that leave a menu opened by a tap open: the pen commands, which act on it,
+// and the screenshot, which shows it.
+bool keepsMenuOpen(ScriptOp op) {
+    return op == ScriptOp::tap || op == ScriptOp::down || op == ScriptOp::up ||
+           op == ScriptOp::screenshot;
 }
 
 // The event source: false when the script has nothing more to run.
@@ -168,8 +171,8 @@ bool runNextCommand() {
         return false;
     }
     const ScriptCommand& cmd = r.script.commands[r.next];
-    // A menu left open by a tap takes the next pen command; any other closes it first.
-    if (!isPenCommand(cmd.op) && platform::deviceOpenMenu()) {
+    // A menu left open by a tap takes the next pen command; most others close it first.
+    if (!keepsMenuOpen(cmd.op) && platform::deviceOpenMenu()) {
         platform::deviceCancelMenu();
         return true;
     }

@@ -38,7 +38,7 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Display = current value, the preferences written, the window destroyed.
-void runExitSequence();
+void runExitSequence(HWND window);
 // A menu command (low 16 bits of a WM_COMMAND's wParam). False for an id of no command.
 bool runCommand(HWND window, int id);
 // Sets the text of the first menu-bar button.

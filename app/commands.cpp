@@ -115,7 +115,7 @@ bool runCommand(HWND window, int id) {
             startHelp();
             return true;
         case IDM_EXIT:
-            runExitSequence();
+            runExitSequence(a.mainWindow);
             return true;
         default:
             break;

@@ -67,11 +67,11 @@ void setCategoryButtonText(HWND window, const wchar_t* text) {
                  reinterpret_cast<LPARAM>(&info));
 }
 
-void runExitSequence() {
+void runExitSequence(HWND window) {
     AppShell& a = app();
     a.calc.state.display = a.calc.state.currentValue;
     writePrefs(a.calc.state, a.core);
-    DestroyWindow(a.mainWindow);
+    DestroyWindow(window);
 }
 
 LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -91,8 +91,9 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             PostQuitMessage(0);
             return 0;
         case WM_CLOSE:
-            // Closing the window in any way saves the run's settings, like Exit.
-            runExitSequence();
+            // Closing the window in any way saves the run's settings, like Exit. A close
+            // that arrives during creation (from a box's loop) has no mainWindow yet.
+            runExitSequence(window);
             return 0;
         case WM_MOUSEMOVE:
             return 0;

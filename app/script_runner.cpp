@@ -43,6 +43,9 @@ void printLine(const std::string& line) {
     std::fflush(stdout);
     std::fprintf(stderr, "script:%d: %s\n", line, what.c_str());
     std::fflush(stderr);
+    // The device is stopped from inside its loop, which is never returned to.
+    releaseScreenFont(app().screen);
+    platform::deviceStop();
     std::exit(kScriptErrorExitCode);
 }
 

@@ -4,10 +4,10 @@
 namespace quillo {
 
 // Strings.
-inline constexpr int IDS_APP_TITLE = 1;    // "Quillo", the window title
-inline constexpr int IDS_APP_CLASS = 3;    // "Quillo", the window class name
-inline constexpr int IDS_CATEGORY = 40033; // "Category", the first menu-bar button
-inline constexpr int IDS_MENU = 40032;     // "Menu", the second menu-bar button
+inline constexpr int IDS_APP_TITLE = 1;     // "Quillo", the window title
+inline constexpr int IDS_APP_CLASS = 3;     // "Quillo", the window class name
+inline constexpr int IDS_CATEGORY = 40033;  // "Category", the first menu-bar button
+inline constexpr int IDS_MENU = 40032;      // "Menu", the second menu-bar button
 
 inline constexpr int IDI_QUILLO = 101;
 inline constexpr int IDD_ABOUTBOX = 103;

@@ -1,0 +1,30 @@
+// The run's shell record and the core's message boxes.
+#include "app/app_shell.h"
+
+namespace quillo {
+
+AppShell& app() {
+    static AppShell* shell = new AppShell();  // lives for the whole process
+    return *shell;
+}
+
+void resetApp(const std::filesystem::path& dataFolder) {
+    AppShell& a = app();
+    releaseScreenFont(a.screen);
+    a.appInstance = nullptr;
+    a.mainWindow = nullptr;
+    a.menuBar = nullptr;
+    a.sipInfo = SIPINFO{};
+    a.calc = Calculator{};
+    initUnitCatalog(a.calc.units);
+    a.screen = Screen{};
+    a.screen.calc = &a.calc;
+    a.core.dataFolder = dataFolder;
+    a.core.messages = &a.messages;
+}
+
+void WindowMessageSink::showMessage(const wchar_t* title, const wchar_t* text) {
+    MessageBoxW(app().mainWindow, text, title, MB_OK);
+}
+
+}  // namespace quillo

@@ -1,0 +1,150 @@
+// The menu commands: category changes, swap units, view memory, update rates, About, Help,
+// Exit, and the items of the unit picker.
+#include <cwchar>
+
+#include "app/app_shell.h"
+#include "convert/rates_file.h"
+#include "engine/refresh.h"
+#include "resources/resource_ids.h"
+#include "screen/keypad.h"
+
+namespace quillo {
+
+namespace {
+
+constexpr int kBoxTextCapacity = 1024;
+
+int categoryOfCommand(int id) {
+    for (int c = 0; c < kCategoryCount; ++c)
+        if (categoryCommands[c] == id) return c;
+    return -1;
+}
+
+void redrawValuesAndExpression(HWND window) {
+    AppShell& a = app();
+    HDC dc = GetDC(window);
+    drawValue(a.screen, dc, 0);
+    drawValue(a.screen, dc, 1);
+    drawExpression(a.screen, dc);
+    ReleaseDC(window, dc);
+}
+
+// The new category is shown at once: its unit labels and the current value converted into it.
+void changeCategory(HWND window, int category) {
+    AppShell& a = app();
+    if (category == a.calc.state.category) return;
+    setCategoryButtonText(window, categoryNames[category]);
+    DrawMenuBar(a.menuBar);
+    a.calc.state.category = category;
+    refresh(a.calc, false);
+    HDC dc = GetDC(window);
+    drawUnitLabels(a.screen, dc, 0, 1);
+    ReleaseDC(window, dc);
+    redrawValuesAndExpression(window);
+}
+
+void swapUnits(HWND window) {
+    AppShell& a = app();
+    CalcState& s = a.calc.state;
+    std::swap(s.unitOne[s.category], s.unitTwo[s.category]);
+    HDC dc = GetDC(window);
+    drawUnitLabels(a.screen, dc, 0, 1);
+    ReleaseDC(window, dc);
+    refresh(a.calc, true);
+    redrawValuesAndExpression(window);
+}
+
+void viewMemory(HWND window) {
+    const CalcState& s = app().calc.state;
+    wchar_t text[kBoxTextCapacity];
+    std::swprintf(text, kBoxTextCapacity, L"Memory:\t%.4f\nPercent:\t%.4f", s.memory[s.category],
+                  s.percent[s.category]);
+    MessageBoxW(window, text, L"Memory, Percent registers", MB_OK);
+}
+
+void updateRatesCommand(HWND window) {
+    AppShell& a = app();
+    // The report box is shown by the core, and only after a load that completed.
+    updateRates(a.calc.state, a.calc.units, a.core);
+    if (a.calc.state.category != kCurrencyCategory) return;
+    refresh(a.calc, true);
+    redrawValuesAndExpression(window);
+    HDC dc = GetDC(window);
+    drawRatesDate(a.screen, dc);
+    ReleaseDC(window, dc);
+}
+
+void showAbout(HWND window) {
+    AppShell& a = app();
+    HRSRC resource = FindResourceW(a.appInstance, MAKEINTRESOURCEW(IDD_ABOUTBOX), RT_DIALOG);
+    if (resource == nullptr) return;
+    HGLOBAL data = LoadResource(a.appInstance, resource);
+    if (data == nullptr) return;
+    DialogBoxIndirectParamW(a.appInstance, static_cast<LPCDLGTEMPLATEW>(data), window,
+                            aboutDialogProc, 0);
+}
+
+void startHelp() {
+    wchar_t commandLine[] = L"file:Quillo.htm#Main_Contents";
+    CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                   nullptr, nullptr);
+}
+
+}  // namespace
+
+bool runCommand(HWND window, int id) {
+    AppShell& a = app();
+    if (const int category = categoryOfCommand(id); category >= 0) {
+        changeCategory(window, category);
+        return true;
+    }
+    switch (id) {
+        case IDM_SWAP_UNITS:
+            swapUnits(window);
+            return true;
+        case IDM_VIEW_MEMORY:
+            viewMemory(window);
+            return true;
+        case IDM_UPDATE_RATES:
+            updateRatesCommand(window);
+            return true;
+        case IDM_ABOUT:
+            showAbout(window);
+            return true;
+        case IDM_HELP:
+            startHelp();
+            return true;
+        case IDM_EXIT:
+            runExitSequence(a.mainWindow);
+            return true;
+        default:
+            break;
+    }
+    const int unit = id - kPickerFirstCommand;
+    if (unit >= 0 && unit < a.calc.units.unitCount[a.calc.state.category]) {
+        onUnitPicked(a.screen, window, unit);
+        return true;
+    }
+    return false;
+}
+
+BOOL aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        SHINITDLGINFO info{};
+        info.dwMask = SHIDIM_FLAGS;
+        info.hDlg = dialog;
+        info.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+        SHInitDialog(&info);
+        return TRUE;
+    }
+    if (message == WM_COMMAND) {
+        const int id = LOWORD(wParam);
+        if (id == IDOK || id == IDCANCEL) {
+            EndDialog(dialog, id);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+}  // namespace quillo

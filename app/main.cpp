@@ -1,0 +1,23 @@
+// The process entry: reads the command line and starts a run.
+#include <cstdio>
+
+#include "app/options.h"
+#include "app/program.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = quillo::parseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "quillo: %s\n%s", error.c_str(), quillo::kUsage);
+        return 1;
+    }
+    if (options->help) {
+        std::fputs(quillo::kUsage, stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::fputs(quillo::kVersionText, stdout);
+        return 0;
+    }
+    return quillo::runProgram(*options);
+}

@@ -1,0 +1,122 @@
+// The main window procedure: creation, painting, settings change, destruction and close,
+// typed characters, commands, help requests and the pen.
+#include "app/app_shell.h"
+#include "app/keyboard_map.h"
+#include "convert/rates_file.h"
+#include "engine/key_handler.h"
+#include "prefs/prefs_file.h"
+#include "resources/resource_ids.h"
+#include "screen/keypad.h"
+
+namespace quillo {
+
+namespace {
+
+void createMenuBar(HWND window) {
+    AppShell& a = app();
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof(SHMENUBARINFO);  // 36 bytes on the 32-bit handheld
+    info.hwndParent = window;
+    info.dwFlags = 0;
+    info.nToolBarId = IDR_MENUBAR;
+    info.hInstRes = a.appInstance;
+    info.nBmpId = 0;
+    info.cBmpImages = 0;
+    if (SHCreateMenuBar(&info)) {
+        a.menuBar = info.hwndMB;
+    } else {
+        MessageBoxW(window, L"SHCreateMenuBar Failed", L"Error", MB_OK);
+    }
+}
+
+void onCreate(HWND window) {
+    AppShell& a = app();
+    createMenuBar(window);
+    if (!readPrefs(a.calc.state, a.core)) applyDefaults(a.calc.state);
+    // The rates are loaded at every start, also after an accepted preferences file.
+    loadRatesAtStartup(a.calc.state, a.calc.units, a.core);
+    a.calc.state.currentValue = a.calc.state.display;
+    setCategoryButtonText(window, categoryNames[a.calc.state.category]);
+    DrawMenuBar(a.menuBar);
+}
+
+void onChar(HWND window, WPARAM character) {
+    AppShell& a = app();
+    if (auto key = mapTypedChar(character)) handleKey(a.calc, key->code, key->keyClass);
+    HDC dc = GetDC(window);
+    drawValue(a.screen, dc, 0);
+    drawValue(a.screen, dc, 1);
+    drawExpression(a.screen, dc);
+    ReleaseDC(window, dc);
+}
+
+void onSettingChange(HWND window) {
+    // A fresh record, all zeros, its size field included.
+    SHACTIVATEINFO info{};
+    SHHandleWMSettingChange(window, static_cast<WPARAM>(-1), 0, &info);
+}
+
+}  // namespace
+
+void setCategoryButtonText(HWND window, const wchar_t* text) {
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof(TBBUTTONINFOW);  // 32 bytes on the 32-bit handheld
+    info.dwMask = TBIF_TEXT;
+    info.pszText = const_cast<LPWSTR>(text);
+    SendMessageW(SHFindMenuBar(window), TB_SETBUTTONINFO, IDM_CATEGORY_BUTTON,
+                 reinterpret_cast<LPARAM>(&info));
+}
+
+void runExitSequence(HWND window) {
+    AppShell& a = app();
+    a.calc.state.display = a.calc.state.currentValue;
+    writePrefs(a.calc.state, a.core);
+    DestroyWindow(window);
+}
+
+LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    AppShell& a = app();
+    switch (message) {
+        case WM_CREATE:
+            onCreate(window);
+            return 0;
+        case WM_PAINT:
+            paintWindow(a.screen, window);
+            DrawMenuBar(a.menuBar);
+            return 0;
+        case WM_SETTINGCHANGE:
+            onSettingChange(window);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_CLOSE:
+            // Closing the window in any way saves the run's settings, like Exit. A close
+            // that arrives during creation (from a box's loop) has no mainWindow yet.
+            runExitSequence(window);
+            return 0;
+        case WM_MOUSEMOVE:
+            return 0;
+        case WM_CHAR:
+            onChar(window, wParam);
+            return 0;
+        case WM_COMMAND:
+            if (runCommand(window, LOWORD(wParam))) return 0;
+            return DefWindowProcW(window, message, wParam, lParam);
+        case WM_HELP:
+            runCommand(window, IDM_HELP);
+            return 0;
+        case WM_LBUTTONDOWN:
+            onTap(a.screen, window, LOWORD(static_cast<std::uintptr_t>(lParam)),
+                  HIWORD(static_cast<std::uintptr_t>(lParam)));
+            return 0;
+        case WM_LBUTTONUP:
+            onRelease(a.screen, window, LOWORD(static_cast<std::uintptr_t>(lParam)),
+                      HIWORD(static_cast<std::uintptr_t>(lParam)));
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace quillo

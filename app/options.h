@@ -1,0 +1,34 @@
+// The command line and the data folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quillo {
+
+struct Options {
+    std::filesystem::path dataDir;  // empty: the default folder
+    int scale = 2;
+    bool headless = false;
+    std::string scriptFile;  // empty or "-": standard input
+    bool help = false;
+    bool version = false;
+};
+
+inline constexpr char kUsage[] =
+    "usage: quillo [--data-dir DIR] [--scale N] [--headless] [--script FILE] [--help] "
+    "[--version]\n";
+
+// The options, or an error text (one line, without the program name) in `error`.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
+
+// --data-dir DIR, else $QUILLO_HOME, else $XDG_DATA_HOME/quillo, else ~/.local/share/quillo.
+// Empty when none can be named (no HOME).
+std::filesystem::path chooseDataFolder(const Options& options);
+
+// Creates the folder when missing and writes the help page there when it is missing or
+// different. False, with a reason in `error`, when the folder cannot be made.
+bool prepareDataFolder(const std::filesystem::path& folder, std::string& error);
+
+}  // namespace quillo

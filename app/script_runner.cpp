@@ -1,0 +1,242 @@
+// The script runner. Each command runs when every message of the one before has been
+// handled: the device asks for the next one only when its loops are idle. Commands that open
+// a menu (menu, pick) finish on the next idle call, inside the menu's own loop.
+#include "app/script_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "app/app_shell.h"
+#include "app/text_codec.h"
+#include "platform/device.h"
+#include "resources/resource_ids.h"
+#include "screen/keypad.h"
+
+namespace quillo {
+
+namespace {
+
+struct RunnerState {
+    Script script;
+    std::size_t next = 0;
+    // The second half of a command that opened a menu; it runs on the next idle call.
+    std::function<void()> pending;
+};
+
+RunnerState& runner() {
+    static RunnerState* state = new RunnerState();
+    return *state;
+}
+
+void printLine(const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Nothing after a line in error runs, not even the close that would save the settings:
+// the run ends here with code 2.
+[[noreturn]] void fail(int line, const std::string& what) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "script:%d: %s\n", line, what.c_str());
+    std::fflush(stderr);
+    // The device is stopped from inside its loop, which is never returned to.
+    releaseScreenFont(app().screen);
+    platform::deviceStop();
+    std::exit(kScriptErrorExitCode);
+}
+
+POINT center(const RECT& rect) {
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The screen pixel of a client point of the main window.
+POINT clientToScreen(POINT client) {
+    HWND window = app().mainWindow;
+    RECT outer{};
+    RECT inner{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &inner);
+    const LONG border = ((outer.right - outer.left) - inner.right) / 2;
+    return POINT{outer.left + border + client.x, outer.top + border + client.y};
+}
+
+bool onScreen(int x, int y) {
+    return x < platform::deviceWidth() && y < platform::deviceHeight();
+}
+
+void chooseFromOpenMenu(int line, const std::wstring& item, const std::wstring& button) {
+    if (!platform::deviceOpenMenu())
+        return fail(line, "the menu " + toUtf8(button) + " did not open");
+    const auto index = platform::deviceFindMenuItem(item);
+    if (!index || !platform::deviceChooseMenuItem(*index))
+        return fail(line, "no item \"" + toUtf8(item) + "\" in the menu " + toUtf8(button));
+}
+
+void runMenu(const ScriptCommand& cmd) {
+    for (const auto& button : platform::deviceMenuBarButtons()) {
+        if (button.text != cmd.text) continue;
+        const POINT p = center(button.rect);
+        platform::injectTap(p.x, p.y);
+        RunnerState& r = runner();
+        r.pending = [line = cmd.line, item = cmd.item, name = cmd.text] {
+            chooseFromOpenMenu(line, item, name);
+        };
+        return;
+    }
+    fail(cmd.line, "no menu-bar button \"" + toUtf8(cmd.text) + "\"");
+}
+
+void choosePickerItem(int line, int item) {
+    if (!platform::deviceOpenMenu()) return fail(line, "the unit picker did not open");
+    if (item < 0) return platform::deviceCancelMenu();
+    if (!platform::deviceChooseMenuItem(item))
+        fail(line, "no item " + std::to_string(item) + " in the unit picker");
+}
+
+void runPick(const ScriptCommand& cmd) {
+    const ScreenLayout& l = app().screen.layout;
+    const POINT p = clientToScreen(center(l.unitRect[cmd.x - 1]));
+    platform::injectTap(p.x, p.y);
+    runner().pending = [line = cmd.line, item = cmd.pickItem] { choosePickerItem(line, item); };
+}
+
+void runPress(const ScriptCommand& cmd) {
+    const ScreenLayout& l = app().screen.layout;
+    for (int index = 0; index < kKeyCount; ++index) {
+        if (keyTable[index].code != cmd.key) continue;
+        const POINT p =
+            clientToScreen(keyCentre(l, index % kKeypadColumns, index / kKeypadColumns));
+        platform::injectTap(p.x, p.y);
+        return;
+    }
+}
+
+void runPen(const ScriptCommand& cmd) {
+    if (!onScreen(cmd.x, cmd.y))
+        return fail(cmd.line, "(" + std::to_string(cmd.x) + ", " + std::to_string(cmd.y) +
+                                  ") lies outside the device screen");
+    if (cmd.op == ScriptOp::tap) platform::injectTap(cmd.x, cmd.y);
+    if (cmd.op == ScriptOp::down) platform::injectPenDown(cmd.x, cmd.y);
+    if (cmd.op == ScriptOp::up) platform::injectPenUp(cmd.x, cmd.y);
+}
+
+void runCommandLine(const ScriptCommand& cmd) {
+    switch (cmd.op) {
+        case ScriptOp::type:
+            return platform::injectText(cmd.text);
+        case ScriptOp::charCode:
+            return platform::injectChar(static_cast<wchar_t>(cmd.x));
+        case ScriptOp::tap:
+        case ScriptOp::down:
+        case ScriptOp::up:
+            return runPen(cmd);
+        case ScriptOp::press:
+            return runPress(cmd);
+        case ScriptOp::menu:
+            return runMenu(cmd);
+        case ScriptOp::pick:
+            return runPick(cmd);
+        case ScriptOp::show:
+            std::fputs(showText().c_str(), stdout);
+            std::fflush(stdout);
+            return;
+        case ScriptOp::screenshot:
+            if (!platform::deviceSavePng(cmd.file))
+                fail(cmd.line, "cannot write the screenshot " + cmd.file);
+            return;
+        case ScriptOp::exit:
+            PostMessageW(app().mainWindow, WM_COMMAND, IDM_EXIT, 0);
+            return;
+    }
+}
+
+// The commands that leave a menu opened by a tap open: the pen commands, which act on it,
+// and the screenshot, which shows it.
+bool keepsMenuOpen(ScriptOp op) {
+    return op == ScriptOp::tap || op == ScriptOp::down || op == ScriptOp::up ||
+           op == ScriptOp::screenshot;
+}
+
+// The event source: false when the script has nothing more to run.
+bool runNextCommand() {
+    RunnerState& r = runner();
+    if (r.pending) {
+        auto pending = std::exchange(r.pending, nullptr);
+        pending();
+        return true;
+    }
+    if (r.next >= r.script.commands.size()) {
+        if (r.script.hasError) fail(r.script.error.line, r.script.error.what);
+        return false;
+    }
+    const ScriptCommand& cmd = r.script.commands[r.next];
+    // A menu left open by a tap takes the next pen command; most others close it first.
+    if (!keepsMenuOpen(cmd.op) && platform::deviceOpenMenu()) {
+        platform::deviceCancelMenu();
+        return true;
+    }
+    ++r.next;
+    runCommandLine(cmd);
+    return true;
+}
+
+platform::BoxReply announceBox(const platform::BoxOpened& box) {
+    if (box.kind == platform::BoxKind::dialog) {
+        printLine("dialog: " + escapeText(box.title));
+    } else {
+        printLine("message: " + escapeText(box.title) + " | " + escapeText(box.text));
+    }
+    return platform::BoxReply::answerOk;
+}
+
+}  // namespace
+
+std::string escapeText(std::wstring_view text) {
+    std::wstring escaped;
+    for (wchar_t c : text) {
+        if (c == L'\t') {
+            escaped += L"\\t";
+        } else if (c == L'\n') {
+            escaped += L"\\n";
+        } else {
+            escaped += c;
+        }
+    }
+    return toUtf8(escaped);
+}
+
+std::string showText() {
+    const AppShell& a = app();
+    const CalcState& s = a.calc.state;
+    const auto buttons = platform::deviceMenuBarButtons();
+    std::string out =
+        "category: " + (buttons.empty() ? std::string() : escapeText(buttons[0].text));
+    wchar_t label[kUnitLabelCapacity];
+    unitLabelText(a.calc, 0, label);
+    out += "\nunit1: " + escapeText(label);
+    out += "\nvalue1: " + escapeText(s.valueOneText);
+    unitLabelText(a.calc, 1, label);
+    out += "\nunit2: " + escapeText(label);
+    out += "\nvalue2: " + escapeText(s.valueTwoText);
+    out += "\nexpression: " + escapeText(s.displayText);
+    if (s.category == kCurrencyCategory) {
+        wchar_t rates[kRatesDateTextCapacity];
+        ratesDateText(s, rates);
+        out += "\nrates: " + escapeText(rates);
+    }
+    return out + "\n";
+}
+
+void startScript(Script script) {
+    RunnerState& r = runner();
+    r = RunnerState{};
+    r.script = std::move(script);
+    platform::setEventSource(runNextCommand);
+    platform::setBoxHook(announceBox);
+}
+
+}  // namespace quillo

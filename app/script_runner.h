@@ -1,0 +1,21 @@
+// Runs a script on the headless device: one command each time the program's loops run dry,
+// with the menus and boxes it opens.
+#pragma once
+
+#include "app/script.h"
+
+namespace quillo {
+
+// A line in error ends the run with this code, after "script:LINE: what" on standard error.
+inline constexpr int kScriptErrorExitCode = 2;
+
+// Installs the event source and the box hook that run `script` on the running device.
+void startScript(Script script);
+
+// The lines "category: ...", "unit1: ..." and so on that `show` prints, each ending in a
+// line feed.
+std::string showText();
+// A text as `show` and the box lines print it: tab as \t, line feed as \n, in UTF-8.
+std::string escapeText(std::wstring_view text);
+
+}  // namespace quillo

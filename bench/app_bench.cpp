@@ -1,0 +1,45 @@
+// bench_app: one keypad tap on the headless screen (pen-down, key handler, repaint of the two
+// values and the expression line, pen-up).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/app_shell.h"
+#include "app/options.h"
+#include "app/program.h"
+#include "platform/device.h"
+
+namespace {
+
+void BM_KeypadTap(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() / "quillo_bench_app";
+    std::filesystem::remove_all(folder);
+    quillo::Options options;
+    options.headless = true;
+    std::string error;
+    quillo::prepareDataFolder(folder, error);
+    quillo::startDevice(options, folder);
+    platform::setBoxHook([](const platform::BoxOpened&) { return platform::BoxReply::answerOk; });
+    quillo::initInstance(platform::deviceInstance(), SW_SHOW);
+    platform::deviceRunUntilIdle();
+    const quillo::ScreenLayout& l = quillo::app().screen.layout;
+    // Key "7" then "C" in turn, so the expression stays short.
+    const POINT seven = quillo::keyCentre(l, 1, 1);
+    const POINT clear = quillo::keyCentre(l, 4, 0);
+    RECT outer{};
+    GetWindowRect(quillo::app().mainWindow, &outer);
+    int n = 0;
+    for (auto _ : state) {
+        const POINT& p = (++n % 8 == 0) ? clear : seven;
+        platform::injectTap(outer.left + 1 + p.x, outer.top + 1 + p.y);
+        platform::deviceRunUntilIdle();
+    }
+    quillo::releaseScreenFont(quillo::app().screen);
+    platform::deviceStop();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_KeypadTap)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+// Hands the program's resources to the platform: strings, icon, menu bar and About dialog.
+#pragma once
+
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/dialog_template.h"
+
+namespace quillo {
+
+void registerAppResources();
+
+// The icon images (32 x 32, then 16 x 16) drawn from the character art.
+std::vector<platform::IconImage> iconImages();
+platform::MenuBarResource menuBarResource();
+platform::DialogSpec aboutDialogSpec();
+
+}  // namespace quillo

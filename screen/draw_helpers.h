@@ -1,0 +1,29 @@
+// Small drawing steps shared by the full paint and the keypad: solid blocks and 1-pixel lines.
+#pragma once
+
+#include "platform/winapi.h"
+
+namespace quillo {
+
+// Fills rect with a brush of the colour; the brush lives for this step only.
+void fillSolid(HDC dc, const RECT& rect, COLORREF colour);
+// A rectangle drawn with a 1-pixel solid pen and a brush of the same colour.
+void drawBlock(HDC dc, const RECT& rect, COLORREF colour);
+
+// Draws rectangles (lines one pixel high or wide) with a 1-pixel solid pen of one colour,
+// restoring the previous pen and deleting the new one when it goes out of scope.
+class PenScope {
+  public:
+    PenScope(HDC dc, COLORREF colour);
+    ~PenScope();
+    PenScope(const PenScope&) = delete;
+    PenScope& operator=(const PenScope&) = delete;
+    void line(const RECT& rect) const;
+
+  private:
+    HDC dc_;
+    HPEN pen_;
+    HGDIOBJ previous_;
+};
+
+}  // namespace quillo

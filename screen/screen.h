@@ -1,0 +1,55 @@
+// The main window's screen: the layout of the last full paint, the current font, and the
+// painting of the whole window and of its single elements.
+#pragma once
+
+#include "engine/calculator.h"
+#include "platform/winapi.h"
+#include "screen/screen_layout.h"
+
+namespace quillo {
+
+struct Screen {
+    Calculator* calc = nullptr;
+    ScreenLayout layout;
+    HFONT currentFont = nullptr;  // the one font object kept across drawing steps
+};
+
+struct FontSpec {
+    LONG height;
+    LONG width;
+    LONG weight;
+};
+
+inline constexpr FontSpec kUnitLabelFont{12, 6, 200};
+inline constexpr FontSpec kRatesDateFont{10, 4, 200};
+inline constexpr FontSpec kValueFont{18, 8, 400};
+inline constexpr FontSpec kExpressionFont{14, 8, 200};
+inline constexpr FontSpec kKeyLabelFont{18, 8, 200};
+
+inline constexpr int kUnitLabelCapacity = kUnitNameCapacity;
+inline constexpr wchar_t kRatesDatePrefix[] = L"Rates updated\n";
+inline constexpr int kRatesDateTextCapacity = 16 + kRatesDateCapacity;
+
+// Creates the element's font; when that succeeds it replaces the current font object. The
+// current font is then selected into dc.
+void selectElementFont(Screen& screen, HDC dc, const FontSpec& spec);
+// Deletes the current font object (at the end of the run).
+void releaseScreenFont(Screen& screen);
+
+// The label text of converter row 0 or 1: the selected unit's text up to its first tab.
+// Empty when the category has no units (Currency before a rates load).
+void unitLabelText(const Calculator& calc, int row, wchar_t (&text)[kUnitLabelCapacity]);
+// The text of the rates date area: "Rates updated\n" and the date.
+void ratesDateText(const CalcState& state, wchar_t (&text)[kRatesDateTextCapacity]);
+
+// Handles a paint request of the window: layout, keypad, then every text element.
+void paintWindow(Screen& screen, HWND window);
+// The full paint on a drawing context whose client rectangle is `client`.
+void paintScreen(Screen& screen, HDC dc, const RECT& client);
+
+void drawUnitLabels(Screen& screen, HDC dc, int first, int last);
+void drawValue(Screen& screen, HDC dc, int k);
+void drawExpression(Screen& screen, HDC dc);
+void drawRatesDate(Screen& screen, HDC dc);
+
+}  // namespace quillo

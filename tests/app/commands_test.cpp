@@ -1,0 +1,140 @@
+// Menu commands on the running program: category changes by id, swap, view memory, update
+// rates, About, Help, Exit and closing the window, typed characters.
+#include <fstream>
+
+#include "resources/resource_ids.h"
+#include "screen/keypad.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/run_quillo.h"
+
+namespace quillo::test {
+namespace {
+
+using CommandsTest = AppFixture;
+
+TEST_F(CommandsTest, EveryCategoryCommandIdChangesToItsCategory) {
+    startProgram();
+    struct Case {
+        int id;
+        int category;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {40034, 0, L"Temperature"}, {40035, 1, L"Length"},       {40036, 2, L"Area"},
+        {40037, 3, L"Volume"},      {40038, 4, L"Angle"},        {40039, 5, L"Time"},
+        {40040, 6, L"Speed"},       {40041, 7, L"Acceleration"}, {40042, 8, L"Mass"},
+        {40043, 9, L"Force"},       {40044, 10, L"Pressure"},    {40045, 11, L"Energy"},
+        {40049, 12, L"Power"},      {40048, 13, L"Currency"},
+    };
+    for (const Case& c : cases) {
+        command(c.id);
+        EXPECT_EQ(state().category, c.category) << "command " << c.id;
+        EXPECT_EQ(categoryButtonText(), c.name) << "command " << c.id;
+    }
+}
+
+TEST_F(CommandsTest, CategoryChangeShowsTheNewConversionAtOnce) {
+    startProgram();
+    typeText(L"2");
+    EXPECT_STREQ(state().valueTwoText, L"20000.00");
+    command(40035);  // Length
+    const std::wstring shown = state().valueTwoText;
+    EXPECT_NE(shown, L"20000.00");
+    // Swapping twice re-evaluates with the same units: the shown value was already right.
+    command(IDM_SWAP_UNITS);
+    command(IDM_SWAP_UNITS);
+    EXPECT_EQ(std::wstring(state().valueTwoText), shown);
+}
+
+TEST_F(CommandsTest, SwapExchangesUnitsAndConvertsTheRoundedResult) {
+    startProgram();
+    typeText(L"10/3=");
+    EXPECT_STREQ(state().displayText, L"3.33");
+    command(IDM_SWAP_UNITS);
+    EXPECT_EQ(state().unitOne[2], 1);
+    EXPECT_EQ(state().unitTwo[2], 0);
+    EXPECT_DOUBLE_EQ(state().currentValue, 3.33);
+    EXPECT_STREQ(state().valueTwoText, L"0.00");  // 3.33 cm² in m²
+}
+
+TEST_F(CommandsTest, ViewMemoryShowsTheCurrentCategorysRegistersWithFourDecimals) {
+    startProgram();
+    typeText(L"2.5");
+    pressKey('W');  // M+
+    command(IDM_VIEW_MEMORY);
+    ASSERT_EQ(boxes.size(), 2u);  // the rates message at the first start, then this one
+    EXPECT_EQ(boxes[1].title, L"Memory, Percent registers");
+    EXPECT_EQ(boxes[1].text, L"Memory:\t2.5000\nPercent:\t0.0000");
+    command(40035);
+    command(IDM_VIEW_MEMORY);
+    EXPECT_EQ(boxes.back().text, L"Memory:\t0.0000\nPercent:\t0.0000");
+}
+
+TEST_F(CommandsTest, UpdateRatesReportsAndRefreshesOnlyInCurrency) {
+    startProgram();
+    typeText(L"10");
+    command(IDM_UPDATE_RATES);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, L" Currency rates refresh");
+    command(40048);
+    EXPECT_STREQ(state().valueTwoText, L"5.11");  // 10 DEM in EUR
+    std::ofstream(folder / "Currencies.txt") << "2020-01-02\nDEM 2\nEUR 1\n";
+    command(IDM_UPDATE_RATES);
+    EXPECT_EQ(boxes.back().title, L" Currency rates refresh");
+    EXPECT_STREQ(state().valueTwoText, L"5.00");
+    EXPECT_STREQ(state().ratesDate, L"2020-01-02");
+}
+
+TEST_F(CommandsTest, FailedRatesUpdateShowsOnlyTheLoadersMessage) {
+    startProgram();
+    std::ofstream(folder / "Currencies.txt") << "no date here\nDEM 2\n";
+    const std::size_t before = boxes.size();
+    command(IDM_UPDATE_RATES);
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_NE(boxes.back().title, L" Currency rates refresh");
+}
+
+TEST_F(CommandsTest, AboutBoxAndHelpViewer) {
+    startProgram();
+    command(IDM_ABOUT);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().kind, platform::BoxKind::dialog);
+    EXPECT_EQ(boxes.back().title, L"About Quillo");
+    command(IDM_HELP);
+    SendMessageW(app().mainWindow, WM_HELP, 0, 0);
+    const auto requests = platform::deviceHelpRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], L"file:Quillo.htm#Main_Contents");
+}
+
+TEST_F(CommandsTest, ExitAndCloseBothWriteThePreferences) {
+    for (const UINT message : {WM_COMMAND, WM_CLOSE}) {
+        startProgram();
+        std::filesystem::remove(folder / "Quillo.txt");
+        typeText(L"42");
+        SendMessageW(app().mainWindow, message, message == WM_COMMAND ? IDM_EXIT : 0, 0);
+        EXPECT_FALSE(platform::deviceRunUntilIdle()) << "message " << message;
+        const auto saved = lines(readFile(folder / "Quillo.txt"));
+        EXPECT_EQ(saved.size(), 89u) << "message " << message;
+        platform::deviceStop();
+    }
+}
+
+TEST_F(CommandsTest, TypedCharactersFollowTheKeyboardMap) {
+    startProgram();
+    typeText(L"3*4X");
+    EXPECT_STREQ(state().displayText, L"3x4");
+    typeText(L"n5");
+    EXPECT_STREQ(state().displayText, L"3x4.5");
+    EXPECT_STREQ(state().valueOneText, L"13.50");
+}
+
+TEST_F(CommandsTest, UnknownCommandGoesToTheDefaultHandling) {
+    startProgram();
+    EXPECT_FALSE(runCommand(app().mainWindow, 12345));
+    EXPECT_FALSE(runCommand(app().mainWindow, kPickerFirstCommand + 9));  // Area has 9 units
+    EXPECT_TRUE(runCommand(app().mainWindow, kPickerFirstCommand + 8));
+}
+
+}  // namespace
+}  // namespace quillo::test

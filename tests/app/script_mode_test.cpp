@@ -1,0 +1,129 @@
+// The program run headless with scripts: start-up with and without files, the preferences
+// round trip, the show lines, menus and pickers by name, and script errors.
+#include <gtest/gtest.h>
+
+#include "tests/app/run_quillo.h"
+
+namespace quillo::test {
+namespace {
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1))
+        ++n;
+    return n;
+}
+
+TEST(ScriptMode, StartWithNoFilesWritesAndLoadsTheDefaultRates) {
+    const auto folder = freshDataFolder("no_files");
+    const RunResult r = runScript(folder, "show\nexit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(count(r.out, "message:  Missing Currencies | "), 1u) << r.out;
+    EXPECT_NE(r.out.find("category: Area\nunit1: m²\nvalue1: 0.00\nunit2: cm²\nvalue2: 0.00\n"
+                         "expression: \n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(lines(readFile(folder / "Currencies.txt")).size(), 5u);
+    EXPECT_EQ(lines(readFile(folder / "Quillo.txt")).size(), 89u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Quillo.htm"));
+    // The second start finds the rates file: no message.
+    const RunResult again = runScript(folder, "menu Area Currency\nshow\n");
+    EXPECT_EQ(count(again.out, "message:"), 0u) << again.out;
+    EXPECT_NE(again.out.find("rates: Rates updated\\n2006-11-11\n"), std::string::npos);
+}
+
+TEST(ScriptMode, PreferencesRoundTrip) {
+    const auto folder = freshDataFolder("round_trip");
+    const RunResult first = runScript(folder,
+                                      "menu Area Length\n"
+                                      "pick 1 3\n"
+                                      "menu Menu \"Swap units\"\n"
+                                      "type 2.5\n"
+                                      "press W\n"
+                                      "show\n"
+                                      "exit\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    // The expression line is the start-up value's text ("2.50"), so compare up to it.
+    std::string shown = first.out.substr(first.out.find("category:"));
+    shown = shown.substr(0, shown.find("expression:"));
+    const RunResult second = runScript(folder, "show\nmenu Menu \"View memory\"\n");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out.substr(0, shown.size()), shown);
+    EXPECT_NE(second.out.find("Memory:\\t2.5000\\nPercent:\\t0.0000"), std::string::npos)
+        << second.out;
+}
+
+TEST(ScriptMode, ScriptEndWithoutExitClosesAndSaves) {
+    const auto folder = freshDataFolder("close_saves");
+    ASSERT_EQ(runScript(folder, "menu Area Mass\ntype 7\n").exitCode, 0);
+    const RunResult r = runScript(folder, "show\n");
+    EXPECT_NE(r.out.find("category: Mass\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("value1: 7.00\n"), std::string::npos) << r.out;
+}
+
+TEST(ScriptMode, ShowEscapesAndMessageLines) {
+    const auto folder = freshDataFolder("messages");
+    const RunResult r =
+        runScript(folder, "menu Menu About\nmenu Menu \"Update rates\"\ntype 1/0\nshow\n");
+    EXPECT_NE(r.out.find("dialog: About Quillo\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("message:  Currency rates refresh | 4 rates updated"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("value1: e\n"), std::string::npos) << r.out;
+}
+
+TEST(ScriptMode, PressTapsTheKeyWithThatCode) {
+    const auto folder = freshDataFolder("press");
+    const RunResult r = runScript(folder, "press 7\npress x\npress 6\npress =\nshow\n");
+    EXPECT_NE(r.out.find("value1: 42.00\n"), std::string::npos) << r.out;
+}
+
+TEST(ScriptMode, MenuLeftOpenByATapTakesTheNextPenCommandOrCloses) {
+    const auto folder = freshDataFolder("open_menu");
+    // The category button is the first of the bar, at the bottom left of the screen.
+    const RunResult r = runScript(folder, "tap 20 310\nshow\ntype 3\nshow\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(count(r.out, "category: Area\n"), 2u) << r.out;
+    EXPECT_NE(r.out.find("value1: 3.00\n"), std::string::npos) << r.out;
+}
+
+TEST(ScriptMode, ErrorsStopTheRunWithTheirLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"show\nbogus\nshow\n", "script:2: "},
+        {"# note\nmenu Nothing Length\nshow\n", "script:2: "},
+        {"menu Menu Nothing\nshow\n", "script:1: "},
+        {"pick 1 99\nshow\n", "script:1: "},
+        {"tap 500 5\nshow\n", "script:1: "},
+    };
+    for (const Case& c : cases) {
+        const auto folder = freshDataFolder("errors");
+        const RunResult r = runScript(folder, c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << c.script << " gave " << r.err;
+        EXPECT_EQ(count(r.out, "category:"), c.script[0] == 's' ? 1u : 0u) << c.script;
+        EXPECT_FALSE(std::filesystem::exists(folder / "Quillo.txt")) << c.script;
+    }
+}
+
+TEST(ScriptMode, ScreenshotWritesTheDeviceScreen) {
+    const auto folder = freshDataFolder("screenshot");
+    const auto file = folder / "shot.png";
+    ASSERT_EQ(runScript(folder, "screenshot " + file.string() + "\n").exitCode, 0);
+    const Picture p = readPicture(file);
+    EXPECT_EQ(p.width, 240);
+    EXPECT_EQ(p.height, 320);
+}
+
+TEST(CommandLine, HelpVersionAndBadOptions) {
+    const std::string program = QUILLO_PROGRAM;
+    EXPECT_EQ(std::system((program + " --help >/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system((program + " --version >/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((program + " --bogus 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((program + " --scale 0 --headless 2>/dev/null").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace quillo::test

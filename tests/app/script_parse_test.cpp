@@ -1,0 +1,83 @@
+// Script lines to commands: arguments, quotes, the text of "type", and errors by line.
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+
+namespace quillo {
+namespace {
+
+TEST(ScriptParse, CommandsAndArguments) {
+    const Script s = parseScript(
+        "# a comment\n"
+        "\n"
+        "type 12 + 3\n"
+        "char 8\n"
+        "tap 10 20\n"
+        "down 1 2\n"
+        "up 3 4\r\n"
+        "press x\n"
+        "menu Menu \"Swap units\"\n"
+        "pick 2 5\n"
+        "pick 1 -\n"
+        "show\n"
+        "screenshot \"/tmp/a b.png\"\n"
+        "exit\n");
+    ASSERT_FALSE(s.hasError) << s.error.what;
+    ASSERT_EQ(s.commands.size(), 12u);
+    EXPECT_EQ(s.commands[0].op, ScriptOp::type);
+    EXPECT_EQ(s.commands[0].line, 3);
+    EXPECT_EQ(s.commands[0].text, L"12 + 3");
+    EXPECT_EQ(s.commands[1].x, 8);
+    EXPECT_EQ(s.commands[2].op, ScriptOp::tap);
+    EXPECT_EQ(s.commands[2].y, 20);
+    EXPECT_EQ(s.commands[4].op, ScriptOp::up);
+    EXPECT_EQ(s.commands[4].y, 4);
+    EXPECT_EQ(s.commands[5].key, 'x');
+    EXPECT_EQ(s.commands[6].text, L"Menu");
+    EXPECT_EQ(s.commands[6].item, L"Swap units");
+    EXPECT_EQ(s.commands[7].x, 2);
+    EXPECT_EQ(s.commands[7].pickItem, 5);
+    EXPECT_EQ(s.commands[8].pickItem, -1);
+    EXPECT_EQ(s.commands[10].file, "/tmp/a b.png");
+    EXPECT_EQ(s.commands[11].op, ScriptOp::exit);
+}
+
+TEST(ScriptParse, TypeKeepsTheRestOfTheLineAfterOneBlank) {
+    const Script s = parseScript("type  \"(1)\" x \n");
+    ASSERT_FALSE(s.hasError);
+    EXPECT_EQ(s.commands[0].text, L" \"(1)\" x ");
+}
+
+TEST(ScriptParse, ErrorsStopReadingAtTheirLine) {
+    struct Case {
+        const char* script;
+        int line;
+    };
+    const Case cases[] = {
+        {"show\nfly 1 2\nshow\n", 2},
+        {"tap 1\n", 1},
+        {"tap -1 5\n", 1},
+        {"tap 1 2 3\n", 1},
+        {"char x\n", 1},
+        {"char 0\n", 1},
+        {"press X\n", 1},
+        {"press 12\n", 1},
+        {"menu Menu\n", 1},
+        {"menu Menu \"Swap units\n", 1},
+        {"pick 3 0\n", 1},
+        {"pick 1 x\n", 1},
+        {"# c\n\nshow extra\n", 3},
+        {"type\n", 1},
+        {"screenshot\n", 1},
+    };
+    for (const Case& c : cases) {
+        const Script s = parseScript(c.script);
+        EXPECT_TRUE(s.hasError) << c.script;
+        EXPECT_EQ(s.error.line, c.line) << c.script;
+        EXPECT_FALSE(s.error.what.empty()) << c.script;
+    }
+    EXPECT_EQ(parseScript("show\nfly\nshow\n").commands.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quillo

@@ -1,0 +1,125 @@
+// The program in a real SDL2 window under Xvfb: a calculation typed with xdotool, the window
+// closed, and the saved preferences checked.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "tests/app/run_quillo.h"
+
+// Xlib last: its macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+
+namespace quillo::test {
+namespace {
+
+bool haveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::string& display) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char*> argv;
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int runTool(const std::string& command, const std::string& display) {
+    return std::system(("DISPLAY=" + display + " " + command + " >/dev/null 2>&1").c_str());
+}
+
+// Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+bool requestWindowClose(const std::string& display, unsigned long window) {
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(x, window, False, NoEventMask, &event) != 0;
+    XFlush(x);
+    XCloseDisplay(x);
+    return sent;
+}
+
+std::string windowIdOf(const std::string& name, const std::string& display) {
+    FILE* pipe = popen(
+        ("DISPLAY=" + display + " xdotool search --name " + name + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return {};
+    char line[64] = {};
+    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    return got ? std::string(line, std::strcspn(line, "\n")) : std::string();
+}
+
+bool waitForExit(pid_t pid, int seconds, int& status) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(WindowSmoke, TypedCalculationIsSavedWhenTheWindowCloses) {
+    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    int number = 90 + getpid() % 400;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+        ++number;
+    const std::string display = ":" + std::to_string(number);
+    const pid_t xvfb =
+        spawn({"Xvfb", display, "-screen", "0", "800x800x24", "-nolisten", "tcp"}, "");
+    bool ready = false;
+    for (int i = 0; i < 100 && !ready; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ready = runTool("xdotool getmouselocation", display) == 0;
+    }
+    ASSERT_TRUE(ready) << "Xvfb did not start on " << display;
+
+    const auto folder = freshDataFolder("window_smoke");
+    const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, display);
+    std::string window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window = windowIdOf("Quillo", display);
+    }
+    EXPECT_FALSE(window.empty());
+    if (!window.empty()) {
+        runTool("xdotool windowfocus --sync " + window, display);
+        // Return answers the message box about the missing rates file of a fresh folder.
+        runTool("xdotool key Return", display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        runTool("xdotool type --delay 50 '6*7='", display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(requestWindowClose(display, std::stoul(window)));
+    }
+    int status = 0;
+    if (!waitForExit(program, 10, status)) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        ADD_FAILURE() << "the program did not end after its window was closed";
+    }
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    const auto saved = lines(readFile(folder / "Quillo.txt"));
+    ASSERT_EQ(saved.size(), 89u);
+    EXPECT_NE(readFile(folder / "Quillo.txt").find("display=42.0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillo::test

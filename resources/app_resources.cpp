@@ -68,8 +68,8 @@ platform::MenuBarResource menuBarResource() {
     return bar;
 }
 
-platform::DialogSpec aboutDialogSpec() {
-    platform::DialogSpec spec;
+platform::DialogDescription aboutDialogSpec() {
+    platform::DialogDescription spec;
     spec.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
     spec.exStyle = WS_EX_CAPTIONOKBTN;
     spec.x = 5;
@@ -80,7 +80,7 @@ platform::DialogSpec aboutDialogSpec() {
     spec.pointSize = 8;
     spec.fontFace = L"Tahoma";
 
-    platform::DialogControlSpec icon;
+    platform::DialogControl icon;
     icon.style = WS_CHILD | WS_VISIBLE | SS_ICON | SS_CENTERIMAGE;
     icon.x = 70;
     icon.y = 25;
@@ -88,7 +88,7 @@ platform::DialogSpec aboutDialogSpec() {
     icon.cy = 20;
     icon.resourceId = IDI_QUILLO;
 
-    platform::DialogControlSpec text;
+    platform::DialogControl text;
     text.style = WS_CHILD | WS_VISIBLE | SS_CENTER;
     text.x = 9;
     text.y = 64;

@@ -13,6 +13,6 @@ void registerAppResources();
 // The icon images (32 x 32, then 16 x 16) drawn from the character art.
 std::vector<platform::IconImage> iconImages();
 platform::MenuBarResource menuBarResource();
-platform::DialogSpec aboutDialogSpec();
+platform::DialogDescription aboutDialogSpec();
 
 }  // namespace quillo

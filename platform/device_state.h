@@ -155,7 +155,9 @@ struct MessageQueue {
     bool quitPosted = false;
     int quitCode = 0;
     bool closeHandedOut = false;  // headless: the top-level window got its WM_CLOSE
-    bool closeRequested = false;  // sdl: the window manager asked to close
+    // sdl: how many of the open modal loops were open when the window manager asked to
+    // close; those close first, later ones are not affected.
+    std::size_t modalLoopsToClose = 0;
     EventSource eventSource;
     bool inEventSource = false;
     bool penDown = false;

@@ -53,7 +53,7 @@ void runModalLoop(HWND modalWindow, const bool* open, void (*cancel)(HWND)) {
     windowManager().capture = nullptr;
     queue.modalStack.push_back(modalWindow);
     while (*open) {
-        if (queue.closeRequested) {
+        if (queue.modalStack.size() <= queue.modalLoopsToClose) {
             cancel(modalWindow);
             break;
         }
@@ -72,6 +72,9 @@ void runModalLoop(HWND modalWindow, const bool* open, void (*cancel)(HWND)) {
         DispatchMessageW(&msg);
     }
     queue.modalStack.pop_back();
+    if (queue.modalLoopsToClose > queue.modalStack.size()) {
+        queue.modalLoopsToClose = queue.modalStack.size();
+    }
 }
 
 }  // namespace platform

@@ -2,11 +2,7 @@
 // running on the same display through the per-user single-copy endpoint (only devices whose
 // backend shares endpoints: a headless run is a device of its own); and CreateProcessW, which
 // knows one program, the help viewer "peghelp.exe" with "file:NAME#ANCHOR".
-#if __has_include("platform/shell/shell_services.h")
 #include "platform/shell/shell_services.h"
-#else
-#include "platform/shell_stub.h"
-#endif
 
 #include <cwctype>
 

@@ -4,11 +4,7 @@
 // button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
 // request; waiting for events while idle (a blocking wait that wakes four times a second to look
 // for requests). Leaves out: window resizing, the right button, touch events.
-#if __has_include("platform/shell/shell_services.h")
 #include "platform/shell/shell_services.h"
-#else
-#include "platform/shell_stub.h"
-#endif
 
 #include <SDL.h>
 
@@ -78,10 +74,11 @@ class SdlBackend final : public DeviceBackend {
 
     bool waitForInput() override {
         MessageQueue& queue = messageQueue();
-        // A close request only needs to end the modal loops open when it came.
-        if (queue.modalStack.empty()) queue.closeRequested = false;
         std::size_t before = queue.input.size() + queue.posted.size();
-        while (queue.input.size() + queue.posted.size() == before && !queue.closeRequested) {
+        auto modalMustClose = [&queue] {
+            return !queue.modalStack.empty() && queue.modalStack.size() <= queue.modalLoopsToClose;
+        };
+        while (queue.input.size() + queue.posted.size() == before && !modalMustClose()) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, 250)) {
                 translate(event);
@@ -151,7 +148,7 @@ class SdlBackend final : public DeviceBackend {
     // Open menus and boxes close first; then the top-level window gets WM_CLOSE.
     static void requestClose() {
         MessageQueue& queue = messageQueue();
-        if (!queue.modalStack.empty()) queue.closeRequested = true;
+        queue.modalLoopsToClose = queue.modalStack.size();
         if (Window* top = topApplicationWindow())
             PostMessageW(top->handle, WM_CLOSE, 0, 0);
         else

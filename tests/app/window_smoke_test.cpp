@@ -58,16 +58,6 @@ bool requestWindowClose(const std::string& display, unsigned long window) {
     return sent;
 }
 
-std::string windowIdOf(const std::string& name, const std::string& display) {
-    FILE* pipe = popen(
-        ("DISPLAY=" + display + " xdotool search --name " + name + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return {};
-    char line[64] = {};
-    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
-    pclose(pipe);
-    return got ? std::string(line, std::strcspn(line, "\n")) : std::string();
-}
-
 bool waitForExit(pid_t pid, int seconds, int& status) {
     for (int i = 0; i < seconds * 20; ++i) {
         if (waitpid(pid, &status, WNOHANG) == pid) return true;
@@ -76,49 +66,112 @@ bool waitForExit(pid_t pid, int seconds, int& status) {
     return false;
 }
 
-TEST(WindowSmoke, TypedCalculationIsSavedWhenTheWindowCloses) {
-    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
-    int number = 90 + getpid() % 400;
-    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
-        ++number;
-    const std::string display = ":" + std::to_string(number);
-    const pid_t xvfb =
-        spawn({"Xvfb", display, "-screen", "0", "800x800x24", "-nolisten", "tcp"}, "");
-    bool ready = false;
-    for (int i = 0; i < 100 && !ready; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ready = runTool("xdotool getmouselocation", display) == 0;
+// A private Xvfb display for one test, ended with the test.
+class XvfbDisplay {
+  public:
+    bool start() {
+        int number = 90 + getpid() % 400;
+        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+            ++number;
+        name_ = ":" + std::to_string(number);
+        pid_ = spawn({"Xvfb", name_, "-screen", "0", "800x800x24", "-nolisten", "tcp"}, "");
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (runTool("xdotool getmouselocation", name_) == 0) return true;
+        }
+        return false;
     }
-    ASSERT_TRUE(ready) << "Xvfb did not start on " << display;
+    ~XvfbDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
 
-    const auto folder = freshDataFolder("window_smoke");
-    const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, display);
-    std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
+  private:
+    std::string name_;
+    pid_t pid_ = -1;
+};
+
+std::vector<std::string> windowIdsOf(const std::string& name, const std::string& display) {
+    std::vector<std::string> ids;
+    FILE* pipe = popen(
+        ("DISPLAY=" + display + " xdotool search --name " + name + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return ids;
+    char line[64] = {};
+    while (std::fgets(line, sizeof line, pipe) != nullptr)
+        ids.emplace_back(line, std::strcspn(line, "\n"));
+    pclose(pipe);
+    return ids;
+}
+
+std::string waitForWindow(const std::string& display) {
+    for (int i = 0; i < 100; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        window = windowIdOf("Quillo", display);
+        auto ids = windowIdsOf("Quillo", display);
+        if (!ids.empty()) return ids.front();
     }
-    EXPECT_FALSE(window.empty());
-    if (!window.empty()) {
-        runTool("xdotool windowfocus --sync " + window, display);
-        // Return answers the message box about the missing rates file of a fresh folder.
-        runTool("xdotool key Return", display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        runTool("xdotool type --delay 50 '6*7='", display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        EXPECT_TRUE(requestWindowClose(display, std::stoul(window)));
-    }
-    int status = 0;
+    return {};
+}
+
+void endProgram(pid_t program, int& status) {
     if (!waitForExit(program, 10, status)) {
         kill(program, SIGKILL);
         waitpid(program, &status, 0);
         ADD_FAILURE() << "the program did not end after its window was closed";
     }
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+}
+
+TEST(WindowSmoke, TypedCalculationIsSavedWhenTheWindowCloses) {
+    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    XvfbDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+
+    const auto folder = freshDataFolder("window_smoke");
+    const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, x.name());
+    const std::string window = waitForWindow(x.name());
+    EXPECT_FALSE(window.empty());
+    if (!window.empty()) {
+        runTool("xdotool windowfocus --sync " + window, x.name());
+        // Return answers the message box about the missing rates file of a fresh folder.
+        runTool("xdotool key Return", x.name());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        runTool("xdotool type --delay 50 '6*7='", x.name());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
+    }
+    int status = 0;
+    endProgram(program, status);
     const auto saved = lines(readFile(folder / "Quillo.txt"));
     ASSERT_EQ(saved.size(), 89u);
     EXPECT_NE(readFile(folder / "Quillo.txt").find("display=42.0"), std::string::npos);
+}
+
+TEST(WindowSmoke, SecondCopyHandsOverToTheFirstAndEnds) {
+    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    XvfbDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+
+    const auto folder = freshDataFolder("single_copy");
+    const pid_t first = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, x.name());
+    const std::string window = waitForWindow(x.name());
+    ASSERT_FALSE(window.empty());
+    runTool("xdotool windowfocus --sync " + window, x.name());
+    runTool("xdotool key Return", x.name());
+
+    const auto otherFolder = freshDataFolder("single_copy_second");
+    const pid_t second = spawn({QUILLO_PROGRAM, "--data-dir", otherFolder.string()}, x.name());
+    int secondStatus = -1;
+    EXPECT_TRUE(waitForExit(second, 10, secondStatus)) << "the second copy kept running";
+    EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
+    EXPECT_EQ(windowIdsOf("Quillo", x.name()).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(otherFolder / "Quillo.txt"));
+
+    EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
+    int status = 0;
+    endProgram(first, status);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Quillo.txt"));
 }
 
 }  // namespace

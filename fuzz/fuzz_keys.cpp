@@ -43,7 +43,8 @@ void checkAfterKey(const CalcState& s, bool& diverged, std::set<char>& seen) {
         if (std::wcscmp(s.displayText, L"e") == 0) diverged = true;
         fuzz::check(diverged, "exprText and displayText out of step");
     }
-    for (const char* p = s.exprText; *p; ++p) seen.insert(*p);
+    for (const char* p = s.exprText; *p; ++p)
+        seen.insert(*p);
     fuzz::check(s.lastChar == '>' || s.lastChar == '#' || seen.count(s.lastChar) > 0,
                 "lastChar is no character of the expression");
     fuzz::check(std::wcslen(s.valueOneText) < kValueTextCapacity, "valueOneText too long");

@@ -1,18 +1,35 @@
 // Fixed working storage of expression preparation and evaluation, reused by every refresh.
 #pragma once
 
+#include "engine/calc_state.h"
+
 namespace quillo {
 
 inline constexpr int kNumberTableSize = 16;
+// A number literal is read from at most 31 characters.
+inline constexpr int kLiteralCapacity = 32;
+// The prepared text can be longer than the expression by its closing parentheses: 126 '('
+// and one digit close to 253 characters. Token and postfix texts are never longer.
+inline constexpr int kPreparedCapacity = 2 * kExprCapacity;
+// Every character of a token text pushes at most one entry, so neither stack can fill up.
+inline constexpr int kOperatorStackCapacity = kPreparedCapacity + 1;
+inline constexpr int kValueStackCapacity = kPreparedCapacity;
+
+// Stands in a token or postfix text where no value can be given: a number literal without a
+// table entry (more than 16 literals, or more than 31 characters), or an operator without its
+// left operand. The evaluator fails on it.
+inline constexpr char kInvalidToken = '?';
 
 struct ExpressionWork {
     double numberTable[kNumberTableSize] = {};
     char workText[1024] = {};
-    char replaceResult[512] = {};
-    char literalText[32] = {};
-    char preparedText[128] = {};
-    char tokenText[128] = {};
-    char postfixText[128] = {};
+    char replaceResult[1024] = {};
+    char literalText[kLiteralCapacity] = {};
+    char preparedText[kPreparedCapacity] = {};
+    char tokenText[kPreparedCapacity] = {};
+    char postfixText[kPreparedCapacity] = {};
+    char operatorStack[kOperatorStackCapacity] = {};
+    double valueStack[kValueStackCapacity] = {};
     bool evalError = false;
     double operandM = 0.0;
     double operandP = 0.0;

@@ -1,0 +1,286 @@
+#include "engine/key_handler.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/expression_chars.h"
+#include "engine/fixed_text.h"
+#include "engine/format_number.h"
+#include "engine/refresh.h"
+
+namespace quillo {
+
+namespace {
+
+enum class KeyResult { ignored, done, failed };
+
+constexpr char kLoneSign[] = {signChar, '\0'};
+
+bool withinTolerance(double value) {
+    return -tolerance < value && value < tolerance;
+}
+
+bool exprIsEmpty(const CalcState& state) {
+    return state.exprText[0] == '\0';
+}
+
+bool exprIsLoneSign(const CalcState& state) {
+    return state.exprText[0] == signChar && state.exprText[1] == '\0';
+}
+
+bool hasCategory(const CalcState& state) {
+    return state.category >= 0 && state.category < kCategoryCount;
+}
+
+// Both texts become text; refused whole when it does not fit the expression line.
+bool replaceBoth(CalcState& state, const char* text) {
+    if (textLength(text) >= kExprCapacity) return false;
+    assignText(state.exprText, text);
+    assignText(state.displayText, text);
+    return true;
+}
+
+// text is appended to both texts; refused whole when either would overflow.
+bool appendBoth(CalcState& state, const char* text) {
+    const std::size_t add = textLength(text);
+    if (textLength(state.exprText) + add >= kExprCapacity ||
+        textLength(state.displayText) + add >= kExprCapacity) {
+        return false;
+    }
+    appendText(state.exprText, text);
+    appendText(state.displayText, text);
+    return true;
+}
+
+KeyResult doneIf(bool edited) {
+    return edited ? KeyResult::done : KeyResult::ignored;
+}
+
+bool endingNumberHasPoint(const char* text) {
+    for (std::size_t i = textLength(text); i > 0 && isOneOf(text[i - 1], "0123456789.,"); --i) {
+        if (text[i - 1] == '.') return true;
+    }
+    return false;
+}
+
+// Digits, the operators other than "-", and any code without an action of its own: no two
+// operators in a row, no digit after ")" or "%", and a digit replaces a lone "0".
+KeyResult appendByClass(CalcState& state, char code, KeyClass keyClass) {
+    if (keyClass == KeyClass::operation && isOneOf(state.lastChar, "+-x/")) {
+        return KeyResult::ignored;
+    }
+    if (keyClass == KeyClass::entry && isOneOf(state.lastChar, ")%")) return KeyResult::ignored;
+    const char text[] = {code, '\0'};
+    if (keyClass == KeyClass::entry &&
+        (exprIsEmpty(state) || std::strcmp(state.exprText, "0") == 0)) {
+        return doneIf(replaceBoth(state, text));
+    }
+    return doneIf(appendBoth(state, text));
+}
+
+// "(" replaces a result and otherwise opens a group, but never follows a number, ")", "%"
+// or another "(".
+KeyResult openParenthesis(CalcState& state) {
+    if (isOneOf(state.lastChar, "0123456789.,)(%")) return KeyResult::ignored;
+    if (state.lastChar == '>') return doneIf(replaceBoth(state, "("));
+    return doneIf(appendBoth(state, "("));
+}
+
+// ")" only closes a group that is open.
+KeyResult closeParenthesis(CalcState& state) {
+    if (exprIsEmpty(state) || openParenthesisCount(state.exprText) < 1) return KeyResult::ignored;
+    return doneIf(appendBoth(state, ")"));
+}
+
+// "-" may follow anything; on an empty expression it is the sign of a negative number.
+KeyResult minusKey(CalcState& state) {
+    if (exprIsEmpty(state)) return doneIf(replaceBoth(state, kLoneSign));
+    return doneIf(appendBoth(state, "-"));
+}
+
+// "." begins a new number "0." after an operator, "(" or a lone sign; otherwise it continues
+// the number at the end (a result's number too) unless that already holds a point.
+KeyResult decimalPoint(CalcState& state) {
+    if (exprIsEmpty(state)) return doneIf(replaceBoth(state, "0."));
+    if (isOneOf(state.lastChar, "+-x/%(") || (state.lastChar == '>' && exprIsLoneSign(state))) {
+        return doneIf(appendBoth(state, "0."));
+    }
+    if (endingNumberHasPoint(state.exprText)) return KeyResult::ignored;
+    return doneIf(appendBoth(state, "."));
+}
+
+// "<" removes the last character; the expression line is cut only where it is longer.
+KeyResult eraseLast(CalcState& state) {
+    std::size_t length = textLength(state.exprText);
+    if (length > 0) state.exprText[--length] = '\0';
+    if (textLength(state.displayText) > length) state.displayText[length] = L'\0';
+    return KeyResult::done;
+}
+
+// Result keys act on currentValue; the completion then writes it as the new expression.
+KeyResult resultKey(CalcState& state, char code) {
+    double& value = state.currentValue;
+    switch (code) {
+        case 'C':
+            replaceBoth(state, "");
+            value = 0.0;
+            break;
+        case 'N':
+            value = -value;
+            break;
+        case 'I':
+            if (withinTolerance(value)) return KeyResult::failed;
+            value = 1.0 / value;
+            break;
+        case 'V':
+            if (value < 0.0) return KeyResult::failed;
+            value = std::sqrt(value);
+            break;
+        default:
+            break;
+    }
+    return KeyResult::done;
+}
+
+// Insert keys append a register's value whatever stands before it; a negative register
+// keeps its ordinary "-".
+KeyResult insertRegister(CalcState& state, char code) {
+    if (!hasCategory(state)) return KeyResult::ignored;
+    const int c = state.category;
+    const NumberText text = code == 'R' ? formatNumber(state.memory[c], NumberForm::plain)
+                            : code == 'A'
+                                ? formatNumber(state.percent[c], NumberForm::addPercent)
+                                : formatNumber(state.percent[c], NumberForm::subtractPercent);
+    return doneIf(appendBoth(state, text.narrow));
+}
+
+// Store keys change a register of the current category; the expression stays.
+KeyResult storeRegister(CalcState& state, char code) {
+    if (!hasCategory(state)) return KeyResult::ignored;
+    const int c = state.category;
+    switch (code) {
+        case 'W':
+            state.memory[c] += state.currentValue;
+            break;
+        case 'E':
+            state.memory[c] = 0.0;
+            break;
+        default:
+            state.percent[c] = state.currentValue;
+            break;
+    }
+    return KeyResult::done;
+}
+
+// The keys with an action of their own go by their code; every other code goes by its class.
+KeyResult actOnKey(CalcState& state, char code, KeyClass keyClass) {
+    switch (code) {
+        case '(':
+            return openParenthesis(state);
+        case ')':
+            return closeParenthesis(state);
+        case '-':
+            return minusKey(state);
+        case '.':
+            return decimalPoint(state);
+        case '<':
+            return eraseLast(state);
+        case 'C':
+        case '=':
+        case 'N':
+        case 'I':
+        case 'V':
+            return resultKey(state, code);
+        case 'R':
+        case 'A':
+        case 'S':
+            return insertRegister(state, code);
+        case 'W':
+        case 'E':
+        case 'P':
+            return storeRegister(state, code);
+        default:
+            return appendByClass(state, code, keyClass);
+    }
+}
+
+// The plain text of value, when it is a number and its text fits the expression line.
+bool plainTextFits(double value, NumberText& text) {
+    if (!std::isfinite(value)) return false;
+    text = formatNumber(value, NumberForm::plain);
+    return textLength(text.narrow) < kExprCapacity;
+}
+
+// The value replaces the expression: nothing within tolerance of 0, else its plain text
+// with signChar for a leading minus. False when that text cannot stand on the line.
+bool writeResult(CalcState& state) {
+    if (withinTolerance(state.currentValue)) return replaceBoth(state, "");
+    NumberText text;
+    if (!plainTextFits(state.currentValue, text)) return false;
+    if (text.narrow[0] == '-') text.narrow[0] = signChar;
+    return replaceBoth(state, text.narrow);
+}
+
+// After an edit: a failure leaves "e" without refresh; an empty expression, a result or a
+// lone sign are shown without evaluation; anything else is evaluated.
+void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
+    CalcState& state = calc.state;
+    if (result == KeyResult::failed) {
+        replaceBoth(state, "e");
+        return;
+    }
+    if (exprIsEmpty(state)) {
+        state.displayText[0] = L'\0';
+        state.currentValue = 0.0;
+        state.lastChar = '>';
+        refresh(calc, false);
+        return;
+    }
+    if (keyClass == KeyClass::result) {
+        if (!writeResult(state)) {
+            replaceBoth(state, "e");
+            return;
+        }
+        state.lastChar = '>';
+        refresh(calc, false);
+        return;
+    }
+    if (exprIsLoneSign(state)) {
+        refresh(calc, false);
+        return;
+    }
+    state.lastChar = state.exprText[textLength(state.exprText) - 1];
+    refresh(calc, true);
+}
+
+// Only "-", the entry, parenthesis, insert and store keys act on an empty expression.
+bool ignoredOnEmpty(const CalcState& state, char code, KeyClass keyClass) {
+    return exprIsEmpty(state) && code != '-' && keyClass != KeyClass::entry &&
+           keyClass != KeyClass::parenthesis && keyClass != KeyClass::insert &&
+           keyClass != KeyClass::store;
+}
+
+}  // namespace
+
+void handleKey(Calculator& calc, char code, KeyClass keyClass) {
+    CalcState& state = calc.state;
+    if (code == '\0') return;
+    if (ignoredOnEmpty(state, code, keyClass)) {
+        state.displayText[0] = L'\0';
+        return;
+    }
+    const KeyResult result = actOnKey(state, code, keyClass);
+    if (result != KeyResult::ignored) complete(calc, keyClass, result);
+}
+
+void startWithValue(Calculator& calc) {
+    CalcState& state = calc.state;
+    NumberText text;
+    if (!plainTextFits(state.currentValue, text) || !replaceBoth(state, text.narrow)) {
+        replaceBoth(state, "e");
+        refresh(calc, false);
+    }
+    handleKey(calc, '=', KeyClass::result);
+}
+
+}  // namespace quillo

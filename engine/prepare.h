@@ -1,0 +1,23 @@
+// Expression preparation: finishing an unfinished expression and turning it into tokens.
+#pragma once
+
+#include "engine/expression_work.h"
+
+namespace quillo {
+
+// Drops a dangling end (an operator, or an opening parenthesis with the character before it),
+// closes the open parentheses and removes empty pairs. The result lies in the working storage.
+const char* prepareExpression(ExpressionWork& work, const char* exprText);
+
+// Every occurrence of pattern replaced, left to right, without searching replaced text again.
+// Returns text itself when the pattern does not occur, else work.replaceResult (text must not
+// be that buffer).
+const char* replaceAll(ExpressionWork& work, const char* text, const char* pattern,
+                       const char* replacement);
+
+// "(1)" becomes 'X', "(2)" becomes 'Y' and every number literal the next letter from 'a',
+// its value stored in work.numberTable. An empty text gives the unconverted "0". The result
+// lies in work.workText.
+const char* tokenizeExpression(ExpressionWork& work, const char* preparedText);
+
+}  // namespace quillo

@@ -1,0 +1,45 @@
+#include "engine/refresh.h"
+
+#include "convert/convert_value.h"
+#include "engine/evaluate.h"
+#include "engine/fixed_text.h"
+#include "engine/prepare.h"
+#include "engine/value_text.h"
+
+namespace quillo {
+
+namespace {
+
+void showError(CalcState& state) {
+    assignText(state.valueOneText, L"e");
+    assignText(state.valueTwoText, L"e");
+    assignText(state.displayText, L"e");
+}
+
+}  // namespace
+
+void refresh(Calculator& calc, bool evaluate) {
+    CalcState& state = calc.state;
+    ExpressionWork& work = calc.work;
+    work.evalError = state.exprText[0] == 'e';
+    if (!work.evalError) {
+        if (state.exprText[0] == '\0') {
+            state.currentValue = 0.0;
+            assignText(work.preparedText, "0");
+        } else {
+            assignTruncated(work.preparedText, prepareExpression(work, state.exprText));
+        }
+        if (evaluate) {
+            assignTruncated(work.tokenText, tokenizeExpression(work, work.preparedText));
+            state.currentValue = evaluatePostfix(work, state, toPostfix(work, work.tokenText));
+        }
+    }
+    if (work.evalError) {
+        showError(state);
+        return;
+    }
+    writeValueText(state.valueOneText, state.currentValue);
+    convertValue(state, calc.units);
+}
+
+}  // namespace quillo

@@ -1,0 +1,414 @@
+#include "engine/key_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cwchar>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "engine/fixed_text.h"
+#include "narrowed_text.h"
+#include "screen/key_table.h"
+
+namespace quillo {
+namespace {
+
+// A calculator as start-up leaves it with this saved value (category 0, both units the same,
+// so the second value repeats the first).
+std::unique_ptr<Calculator> startedCalculator(double display = 0.0) {
+    auto calc = std::make_unique<Calculator>();
+    calc->state.currentValue = display;
+    startWithValue(*calc);
+    return calc;
+}
+
+// Presses each code with the class that the key table gives it, as the keypad does.
+void press(Calculator& calc, std::string_view keys) {
+    for (char code : keys) {
+        const KeyDef* key = findKey(code);
+        ASSERT_NE(key, nullptr) << "no key for code '" << code << "'";
+        handleKey(calc, code, key->keyClass);
+    }
+}
+
+struct KeyCase {
+    const char* keys;
+    const char* expr;     // "\xAC" is signChar
+    const char* display;  // null: the same characters as expr
+    char lastChar;
+    double value;
+};
+
+void expectState(const Calculator& calc, const KeyCase& c) {
+    const CalcState& s = calc.state;
+    EXPECT_STREQ(s.exprText, c.expr) << "keys " << c.keys;
+    EXPECT_EQ(narrowed(s.displayText), c.display ? c.display : c.expr) << "keys " << c.keys;
+    EXPECT_EQ(s.lastChar, c.lastChar) << "keys " << c.keys;
+    EXPECT_DOUBLE_EQ(s.currentValue, c.value) << "keys " << c.keys;
+}
+
+void expectSequences(const KeyCase* begin, const KeyCase* end) {
+    for (const KeyCase* c = begin; c != end; ++c) {
+        auto calc = startedCalculator();
+        press(*calc, c->keys);
+        expectState(*calc, *c);
+    }
+}
+
+const KeyCase kEditing[] = {
+    {"12+3", "12+3", nullptr, '3', 15},
+    {"12+3=", "15", nullptr, '>', 15},
+    {"12+3=4", "154", nullptr, '4', 154},
+    {"12+3=(", "(", "e", '(', 0},
+    {"12+3=+2", "15+2", nullptr, '2', 17},
+    {"5-5=", "", nullptr, '>', 0},
+    {"2-5=",
+     "\xAC"
+     "3",
+     nullptr, '>', -3},
+    {"1/3=x3", "0.33x3", nullptr, '3', 0.99},
+    {"2x(1)", "2x(1)", nullptr, ')', 8},
+    {"07", "7", nullptr, '7', 7},
+    {"107", "107", nullptr, '7', 107},
+    {"3+05", "3+05", nullptr, '5', 8},
+    {"5++", "5+", nullptr, '+', 5},
+    {"5+-", "5+-", nullptr, '-', 5},
+    {"5+-3", "5+-3", nullptr, '3', 2},
+    {"5x-3", "5x-3", nullptr, '3', -15},
+    {"5+%", "5+", nullptr, '+', 5},
+    {"5%+", "5%+", nullptr, '+', 0.05},
+    {"5%3", "5%", nullptr, '%', 0.05},
+    // "(" alone fails, and the expression line then goes on from its "e".
+    {"(5)3", "(5)", "e5)", ')', 5},
+    {"12<", "1", nullptr, '1', 1},
+    {"1<", "", nullptr, '>', 0},
+    {"<", "", nullptr, '>', 0},
+};
+
+const KeyCase kEmptyAndSign[] = {
+    {"+x/%=CNIV", "", nullptr, '>', 0},
+    {"-", "\xAC", nullptr, '>', 0},
+    {"-5",
+     "\xAC"
+     "5",
+     nullptr, '5', -5},
+    {"-(", "(", "e", '(', 0},
+    {"-5<", "\xAC", nullptr, '5', -5},
+    {"-5<(", "\xAC", nullptr, '5', -5},
+    {"-.",
+     "\xAC"
+     "0.",
+     nullptr, '.', 0},
+};
+
+const KeyCase kParentheses[] = {
+    {"((", "(", "e", '(', 0},
+    {"5(", "5", nullptr, '5', 5},
+    {"5.(", "5.", nullptr, '.', 5},
+    {"(5)(", "(5)", "e5)", ')', 5},
+    {"5%(", "5%", nullptr, '%', 0.05},
+    {"()", "()", "e", ')', 0},
+    {"5)", "5", nullptr, '5', 5},
+    {"(5))", "(5)", "e5)", ')', 5},
+    {"(+", "(+", "e", '+', 0},
+    {"(%", "(%", "e", '%', 0},
+    {"2x(3+4", "2x(3+4", nullptr, '4', 14},
+};
+
+const KeyCase kDecimalPoint[] = {
+    {"5.2.", "5.2", nullptr, '2', 5.2},
+    {"5+.", "5+0.", nullptr, '.', 5},
+    {".", "0.", nullptr, '.', 0},
+    {"(.", "(0.", "e0.", '.', 0},
+    {"1.5x2.", "1.5x2.", nullptr, '.', 3},
+    // After a result the point continues the result's number.
+    {"15=.", "15.", nullptr, '.', 15},
+    {"15=.5", "15.5", nullptr, '5', 15.5},
+    {"1/3=.", "0.33", nullptr, '>', 1.0 / 3.0},
+    {"2-5=.",
+     "\xAC"
+     "3.",
+     nullptr, '.', -3},
+};
+
+const KeyCase kResultKeys[] = {
+    {"0I", "e", nullptr, '0', 0},
+    {"0I5", "e5", "e", '5', 0},
+    {"0I5C", "", nullptr, '>', 0},
+    {"0I<", "", nullptr, '>', 0},
+    {"4I=", "0.25", nullptr, '>', 0.25},
+    {"4V", "2", nullptr, '>', 2},
+    {"0V", "", nullptr, '>', 0},
+    {"9NV", "e", nullptr, '>', -9},
+    {"9NVN=", "9", nullptr, '>', 9},
+    {"0.001N",
+     "\xAC"
+     "0.00",
+     nullptr, '>', -0.001},
+    {"5N",
+     "\xAC"
+     "5",
+     nullptr, '>', -5},
+    {"5/0", "5/0", "e", '0', 0},
+    {"5/0<", "5/", "e", '/', 5},
+    {"5/0<2", "5/2", "e2", '2', 2.5},
+};
+
+TEST(HandleKey, EditingAndResults) {
+    expectSequences(std::begin(kEditing), std::end(kEditing));
+}
+
+TEST(HandleKey, EmptyExpressionAndLoneSign) {
+    expectSequences(std::begin(kEmptyAndSign), std::end(kEmptyAndSign));
+}
+
+TEST(HandleKey, ParenthesesGates) {
+    expectSequences(std::begin(kParentheses), std::end(kParentheses));
+}
+
+TEST(HandleKey, DecimalPoint) {
+    expectSequences(std::begin(kDecimalPoint), std::end(kDecimalPoint));
+}
+
+TEST(HandleKey, ResultKeysAndErrors) {
+    expectSequences(std::begin(kResultKeys), std::end(kResultKeys));
+}
+
+TEST(HandleKey, FullPrecisionIsKeptAfterTheResultStep) {
+    auto calc = startedCalculator();
+    press(*calc, "1/3=");
+    EXPECT_STREQ(calc->state.valueOneText, L"0.33");
+    EXPECT_DOUBLE_EQ(calc->state.currentValue, 1.0 / 3.0);
+}
+
+TEST(HandleKey, FailedReciprocalKeepsTheValueDisplays) {
+    auto calc = startedCalculator();
+    press(*calc, "0I");
+    EXPECT_STREQ(calc->state.valueOneText, L"0.00");
+    EXPECT_STREQ(calc->state.valueTwoText, L"0.00");
+}
+
+TEST(HandleKey, RefusedKeyDoesNotRefresh) {
+    auto calc = startedCalculator();
+    press(*calc, "5.2");
+    assignText(calc->state.valueOneText, L"marker");
+    press(*calc, ".");
+    EXPECT_STREQ(calc->state.valueOneText, L"marker");
+}
+
+struct RegisterCase {
+    const char* keys;
+    double memory;
+    double percent;
+    const char* expr;
+    double value;
+    double memoryAfter;
+    double percentAfter;
+};
+
+const RegisterCase kRegisters[] = {
+    {"2R", 5, 0, "25", 25, 5, 0},
+    {"R", 5, 0, "5", 5, 5, 0},
+    {"R", -3, 0, "-3", -3, -3, 0},
+    // No operator joins the inserted number, so the first value stays the result.
+    {"1+(5)R", 2.5, 0, "1+(5)2.50", 1, 2.5, 0},
+    {"200A", 0, 15, "200+15%", 230, 0, 15},
+    {"200S", 0, 15, "200-15%", 170, 0, 15},
+    {"200A", 0, 7.5, "200+7.50%", 215, 0, 7.5},
+    {"200A", 0, -5, "200+-5%", 190, 0, -5},
+    {"5W", 1, 0, "5", 5, 6, 0},
+    {"5WE", 1, 0, "5", 5, 0, 0},
+    {"12P", 0, 3, "12", 12, 0, 12},
+    {"4P=C", 7, 0, "", 0, 7, 4},
+    {"W", 2, 0, "", 0, 2, 0},
+};
+
+TEST(HandleKey, InsertAndStoreKeys) {
+    for (const RegisterCase& c : kRegisters) {
+        auto calc = startedCalculator();
+        calc->state.memory[0] = c.memory;
+        calc->state.percent[0] = c.percent;
+        press(*calc, c.keys);
+        EXPECT_STREQ(calc->state.exprText, c.expr) << "keys " << c.keys;
+        EXPECT_EQ(narrowed(calc->state.displayText), c.expr) << "keys " << c.keys;
+        EXPECT_DOUBLE_EQ(calc->state.currentValue, c.value) << "keys " << c.keys;
+        EXPECT_DOUBLE_EQ(calc->state.memory[0], c.memoryAfter) << "keys " << c.keys;
+        EXPECT_DOUBLE_EQ(calc->state.percent[0], c.percentAfter) << "keys " << c.keys;
+    }
+}
+
+TEST(HandleKey, EachCategoryHasItsOwnRegisters) {
+    auto calc = startedCalculator();
+    calc->state.category = 3;
+    press(*calc, "5WP");
+    EXPECT_DOUBLE_EQ(calc->state.memory[3], 5);
+    EXPECT_DOUBLE_EQ(calc->state.percent[3], 5);
+    EXPECT_DOUBLE_EQ(calc->state.memory[0], 0);
+    EXPECT_DOUBLE_EQ(calc->state.percent[0], 0);
+}
+
+TEST(HandleKey, CodesWithoutAKeyAreHandledByClass) {
+    auto calc = startedCalculator();
+    press(*calc, "1+(7)");
+    handleKey(*calc, '#', KeyClass::entry);
+    EXPECT_STREQ(calc->state.exprText, "1+(7)") << "no digit after \")\"";
+    press(*calc, "C7+");
+    handleKey(*calc, '*', KeyClass::operation);
+    EXPECT_STREQ(calc->state.exprText, "7+") << "no two operators in a row";
+    press(*calc, "<");
+    handleKey(*calc, '*', KeyClass::operation);
+    EXPECT_STREQ(calc->state.exprText, "7*");
+    EXPECT_STREQ(calc->state.displayText, L"e") << "'*' is no operator of the evaluator";
+    handleKey(*calc, '\0', KeyClass::entry);
+    EXPECT_STREQ(calc->state.exprText, "7*");
+}
+
+// Keys that type an expression of this length with 16 literals: 1234567+1234567+...
+std::string filler(std::size_t length) {
+    std::string keys;
+    while (keys.size() < length)
+        keys += "1234567+";
+    return keys.substr(0, length);
+}
+
+TEST(HandleKey, KeysThatWouldOverfillTheLineAreRefused) {
+    struct Case {
+        const char* last;  // the 127th character
+        const char* key;
+    };
+    const Case cases[] = {{"1", "1"}, {"1", "+"}, {"1", "-"}, {"1", "."}, {"1", "R"},
+                          {"1", "A"}, {"+", "("}, {"+", "-"}, {"+", "."}, {"+", "1"}};
+    for (const Case& c : cases) {
+        auto calc = startedCalculator();
+        calc->state.memory[0] = 5;
+        press(*calc, filler(126) + c.last);
+        const std::string before = calc->state.exprText;
+        ASSERT_EQ(before.size(), 127u);
+        ASSERT_EQ(narrowed(calc->state.displayText), before);
+        const char lastBefore = calc->state.lastChar;
+        assignText(calc->state.valueOneText, L"marker");
+        press(*calc, c.key);
+        EXPECT_EQ(calc->state.exprText, before) << "key " << c.key << " after " << c.last;
+        EXPECT_EQ(narrowed(calc->state.displayText), before) << "key " << c.key;
+        EXPECT_EQ(calc->state.lastChar, lastBefore) << "key " << c.key;
+        EXPECT_STREQ(calc->state.valueOneText, L"marker") << "key " << c.key << " refreshed";
+    }
+}
+
+TEST(HandleKey, TextOfSeveralCharactersIsRefusedWhole) {
+    auto calc = startedCalculator();
+    calc->state.memory[0] = 25;
+    press(*calc, filler(125) + "+");
+    press(*calc, ".R");
+    EXPECT_EQ(std::string(calc->state.exprText).size(), 126u) << "neither \"0.\" nor \"25\"";
+    press(*calc, "-");
+    EXPECT_EQ(std::string(calc->state.exprText).size(), 127u);
+    EXPECT_NE(calc->state.valueOneText[0], L'e');
+}
+
+TEST(HandleKey, ResultTooLongForTheLineGivesTheErrorMark) {
+    auto calc = startedCalculator();
+    press(*calc, "3");
+    calc->state.currentValue = 1e130;
+    press(*calc, "=");
+    EXPECT_STREQ(calc->state.exprText, "e");
+    EXPECT_STREQ(calc->state.displayText, L"e");
+    EXPECT_EQ(calc->state.lastChar, '3');
+    EXPECT_DOUBLE_EQ(calc->state.currentValue, 1e130);
+    press(*calc, "I");
+    EXPECT_STREQ(calc->state.exprText, "");
+    EXPECT_DOUBLE_EQ(calc->state.currentValue, 0) << "1e-130 is within tolerance of 0";
+}
+
+TEST(StartWithValue, LongestTextThatFitsTheLine) {
+    auto calc = startedCalculator(-1e122);
+    EXPECT_EQ(std::string(calc->state.exprText).size(), 127u);
+    EXPECT_EQ(calc->state.exprText[0], signChar);
+    EXPECT_STREQ(calc->state.valueOneText, L"-1e+122");
+}
+
+TEST(HandleKey, ResultThatIsNoNumberGivesTheErrorMark) {
+    auto calc = startedCalculator();
+    press(*calc, "3");
+    calc->state.currentValue = std::numeric_limits<double>::infinity();
+    press(*calc, "=");
+    EXPECT_STREQ(calc->state.exprText, "e");
+}
+
+// The texts never pass their capacity, and the expression line either holds the expression
+// or, after an evaluation error, an "e" followed by at most as many characters.
+void expectTextsWithinCapacityAndInStep(const CalcState& s, const std::string& keys) {
+    const std::string expr = s.exprText;
+    const std::string display = narrowed(s.displayText);
+    ASSERT_LE(expr.size(), 127u) << "keys " << keys;
+    ASSERT_TRUE(display == expr || (display[0] == 'e' && display.size() <= expr.size()))
+        << "keys " << keys << "\nexpr    " << expr << "\ndisplay " << display;
+    ASSERT_LT(std::wcslen(s.valueOneText), 32u) << "keys " << keys;
+    ASSERT_LT(std::wcslen(s.valueTwoText), 32u) << "keys " << keys;
+}
+
+// Half of the runs leave out the keys that shorten the expression, so that they fill the line.
+const KeyDef& randomKey(std::mt19937& random, bool growing) {
+    for (;;) {
+        const KeyDef& key = keyTable[random() % kKeyCount];
+        if (!growing || (key.code != '<' && key.keyClass != KeyClass::result)) return key;
+    }
+}
+
+TEST(HandleKey, RandomKeysKeepTheTextsWithinCapacityAndInStep) {
+    std::mt19937 random(20240611);
+    const char oddCodes[] = {'*', '#', '!', 'e', 'X', 'q', signChar};
+    const double registers[] = {5, -3, 7.5, 1e200, -1e-300, 1e30};
+    for (int run = 0; run < 300; ++run) {
+        auto calc = startedCalculator();
+        calc->state.memory[0] = registers[random() % std::size(registers)];
+        calc->state.percent[0] = registers[random() % std::size(registers)];
+        std::string keys;
+        for (int k = 0; k < 300; ++k) {
+            if (random() % 20 == 0) {
+                const char code = oddCodes[random() % std::size(oddCodes)];
+                handleKey(*calc, code, static_cast<KeyClass>(random() % 6));
+                keys += '?';
+            } else {
+                const KeyDef& key = randomKey(random, run % 2 == 0);
+                handleKey(*calc, key.code, key.keyClass);
+                keys += key.code;
+            }
+            expectTextsWithinCapacityAndInStep(calc->state, keys);
+        }
+    }
+}
+
+struct StartCase {
+    double display;
+    const char* expr;
+    const wchar_t* valueOne;
+};
+
+TEST(StartWithValue, TheSavedValueBecomesTheFirstResult) {
+    const StartCase cases[] = {
+        {0, "", L"0.00"},
+        {3, "3", L"3.00"},
+        {2.5, "2.50", L"2.50"},
+        {-2.5,
+         "\xAC"
+         "2.50",
+         L"-2.50"},
+        {1e-9, "", L"0.00"},
+        {1e125, "e", L"e"},
+        {std::numeric_limits<double>::quiet_NaN(), "e", L"e"},
+    };
+    for (const StartCase& c : cases) {
+        auto calc = startedCalculator(c.display);
+        EXPECT_STREQ(calc->state.exprText, c.expr) << "display " << c.display;
+        EXPECT_EQ(narrowed(calc->state.displayText), c.expr) << "display " << c.display;
+        EXPECT_STREQ(calc->state.valueOneText, c.valueOne) << "display " << c.display;
+    }
+}
+
+}  // namespace
+}  // namespace quillo

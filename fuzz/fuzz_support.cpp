@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <system_error>
@@ -104,6 +105,64 @@ void checkStateTexts(const Calculator& calc) {
         check(unit >= 0 && (unit < units || (units == 0 && s.category == kCurrencyCategory)),
               "unit selection outside its category");
     }
+}
+
+namespace {
+
+bool textsInStep(const CalcState& s) {
+    const std::size_t n = textLength(s.exprText);
+    if (textLength(s.displayText) != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s.displayText[i] != widenChar(s.exprText[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+KeyInvariants::KeyInvariants(const CalcState& state) : lastChar_(state.lastChar) {
+    check(terminated(state.exprText), "exprText not terminated");
+    assignText(exprBefore_, state.exprText);
+    diverged_ = !textsInStep(state);
+}
+
+void KeyInvariants::afterKey(const CalcState& s) {
+    check(terminated(s.exprText) && terminated(s.displayText), "expression not terminated");
+    check(terminated(s.valueOneText) && terminated(s.valueTwoText), "value text not terminated");
+    if (textsInStep(s)) {
+        diverged_ = false;
+    } else {
+        diverged_ = diverged_ ||
+                    (std::wcscmp(s.displayText, L"e") == 0 && std::strcmp(s.exprText, "e") != 0);
+        check(diverged_, "exprText and displayText out of step");
+        check(s.displayText[0] == L'e', "expression line without its error mark");
+        check(textLength(s.displayText) <= textLength(s.exprText),
+              "expression line longer than the expression");
+    }
+
+    const std::size_t length = textLength(s.exprText);
+    const char last = length > 0 ? s.exprText[length - 1] : '\0';
+    check(s.lastChar == '>' || s.lastChar == last || s.lastChar == lastChar_,
+          "lastChar is neither >, the last character nor its earlier value");
+    const bool edited = std::strcmp(s.exprText, exprBefore_) != 0;
+    const bool loneSign = s.exprText[0] == signChar && s.exprText[1] == '\0';
+    if (edited && !loneSign && std::strcmp(s.exprText, "e") != 0) {
+        check(s.lastChar == '>' || s.lastChar == last, "lastChar not updated by an edit");
+    }
+    if (length == 0) check(s.lastChar == '>' || s.lastChar == lastChar_, "lastChar on empty");
+    lastChar_ = s.lastChar;
+    assignText(exprBefore_, s.exprText);
+}
+
+double valueForByte(std::uint8_t b) {
+    static constexpr double kEdges[] = {
+        0.0,      -0.0,     1.0e-9,  -0.001, 1073741823.0, 1073741824.0, -2147483648.0,
+        4.0e9,    1.0e27,   -1.0e28, 1.0e30, 1.0e124,      -1.0e125,     1.0e300,
+        -1.0e300, 2.5e-308, 1.0 / 3, -2.5,   3.0000001,    2.9999999,    0.0049,
+    };
+    constexpr int kEdgeCount = sizeof kEdges / sizeof kEdges[0];
+    if (b >= 256 - kEdgeCount) return kEdges[b - (256 - kEdgeCount)];
+    return static_cast<std::int8_t>(b) * 0.5;
 }
 
 }  // namespace quillo::fuzz

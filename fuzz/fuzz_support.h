@@ -41,4 +41,23 @@ const Calculator& calculatorWithDefaultRates();
 // current category name units or nothing, and the value texts fit their displays.
 void checkStateTexts(const Calculator& calc);
 
+// The invariants of the expression after every key, given the edit state before the key.
+// The two texts stay in step except after an evaluation error, which replaces displayText
+// alone by "e"; from then on displayText begins with "e" and is no longer than exprText
+// until both texts are replaced again.
+class KeyInvariants {
+  public:
+    explicit KeyInvariants(const CalcState& state);
+    void afterKey(const CalcState& state);
+
+  private:
+    bool diverged_ = false;
+    char lastChar_ = '#';
+    char exprBefore_[kExprCapacity] = {};
+};
+
+// A register or start-up value for a byte: mostly small halves, sometimes values whose text
+// is long (beyond the value displays or the expression line) or near the integer edges.
+double valueForByte(std::uint8_t b);
+
 }  // namespace quillo::fuzz

@@ -1,7 +1,10 @@
 // The data folder, the checking message sink and the state invariants of the harnesses.
 #include "fuzz/fuzz_support.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,22 @@ std::filesystem::path folderRoot() {
     std::error_code error;
     if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
     return std::filesystem::temp_directory_path();
+}
+
+constexpr char kFolderPrefix[] = "quillo-fuzz-";
+
+// libFuzzer ends its jobs with _Exit, which skips the removal at exit: the folders of
+// processes that are gone are removed when the next harness starts.
+void removeFoldersOfEndedRuns(const std::filesystem::path& root) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kFolderPrefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + sizeof kFolderPrefix - 1, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove_all(entry.path(), error);
+        }
+    }
 }
 
 void removeDataFolder() {
@@ -52,7 +71,9 @@ void CheckingSink::showMessage(const wchar_t* title, const wchar_t* text) {
 
 const std::filesystem::path& dataFolder() {
     static const std::filesystem::path folder = [] {
-        auto path = folderRoot() / ("quillo-fuzz-" + std::to_string(::getpid()));
+        const std::filesystem::path root = folderRoot();
+        removeFoldersOfEndedRuns(root);
+        auto path = root / (kFolderPrefix + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         std::atexit(removeDataFolder);
         return path;

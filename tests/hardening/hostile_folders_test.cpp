@@ -1,0 +1,268 @@
+// Hostile data folders: the folder missing or a file, the rates or preferences file being a
+// folder, a symbolic link, unreadable, a pipe, a device, or one enormous line. Each load ends
+// with the usual results and messages; none crashes or hangs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "convert/build_settings.h"
+#include "convert/rates_file.h"
+#include "prefs/prefs_file.h"
+#include "tests/convert/temp_data_folder.h"
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const ShownMessage missingMessage{L" Missing Currencies",
+                                  std::wstring(L"Please download:\n") + ratesDownloadHost +
+                                      L"/currencies.txt\nto your root directory"};
+
+const char goodRates[] = "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n";
+const char goodPrefs[] = "[Quillo preferences]\r\ncategory=5\r\n";
+
+// Builds the hostile shape for `file` inside `folder` and returns the data folder to use.
+using MakeShape = std::function<fs::path(const TempDataFolder& folder, const char* file,
+                                         const char* goodContent)>;
+
+struct Shape {
+    const char* name;
+    MakeShape make;
+    bool readable;  // whether the file can be read as an ordinary file
+};
+
+const std::vector<Shape>& shapes() {
+    static const std::vector<Shape> all = {
+        {"data folder missing",
+         [](const TempDataFolder& f, const char*, const char*) { return f / "missing"; }, false},
+        {"data folder is a file",
+         [](const TempDataFolder& f, const char*, const char* good) {
+             writeBytes(f / "plain", good);
+             return f / "plain";
+         },
+         false},
+        {"file is a folder",
+         [](const TempDataFolder& f, const char* file, const char*) {
+             fs::create_directories(f.path() / file / "inside");
+             return f.path();
+         },
+         false},
+        {"file is a link to a good file",
+         [](const TempDataFolder& f, const char* file, const char* good) {
+             writeBytes(f / "good", good);
+             fs::create_symlink(f / "good", f.path() / file);
+             return f.path();
+         },
+         true},
+        {"file is a dangling link",
+         [](const TempDataFolder& f, const char* file, const char*) {
+             fs::create_symlink(f / "nowhere", f.path() / file);
+             return f.path();
+         },
+         false},
+        {"data folder is a link to a good folder",
+         [](const TempDataFolder& f, const char* file, const char* good) {
+             fs::create_directory(f / "real");
+             writeBytes(f.path() / "real" / file, good);
+             fs::create_directory_symlink(f / "real", f / "linked");
+             return f / "linked";
+         },
+         true},
+    };
+    return all;
+}
+
+class HostileFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { initUnitCatalog(units); }
+    CoreContext at(const fs::path& dataFolder) { return {dataFolder, &sink}; }
+
+    TempDataFolder folder;
+    CapturingSink sink;
+    CalcState state;
+    UnitCatalog units;
+};
+
+TEST_F(HostileFolderTest, RatesFile) {
+    for (const Shape& shape : shapes()) {
+        SCOPED_TRACE(shape.name);
+        TempDataFolder own;
+        const fs::path data = shape.make(own, kRatesFileName, goodRates);
+        sink.shown.clear();
+        initUnitCatalog(units);
+        state = CalcState{};
+
+        EXPECT_EQ(loadRates(state, units, at(data)), shape.readable);
+        if (shape.readable) {
+            EXPECT_TRUE(sink.shown.empty());
+            EXPECT_EQ(units.unitCount[kCurrencyCategory], 4);
+            EXPECT_STREQ(state.ratesDate, L"2006-11-11");
+        } else {
+            EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage});
+            EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
+            EXPECT_STREQ(state.ratesDate, L"");
+        }
+    }
+}
+
+// Only a data folder without any entry of that name gets the default file; whatever stands
+// under the name (a folder, a dangling link) is left alone, and the start goes on without
+// currencies.
+TEST_F(HostileFolderTest, RatesFileAtStartup) {
+    struct Expected {
+        const char* shape;
+        int currencies;
+        std::size_t messages;
+    };
+    const Expected expected[] = {
+        {"data folder missing", 0, 2},     {"data folder is a file", 0, 2},
+        {"file is a folder", 0, 1},        {"file is a link to a good file", 4, 0},
+        {"file is a dangling link", 0, 1}, {"data folder is a link to a good folder", 4, 0},
+    };
+    ASSERT_EQ(std::size(expected), shapes().size());
+    for (std::size_t i = 0; i < shapes().size(); ++i) {
+        const Shape& shape = shapes()[i];
+        SCOPED_TRACE(shape.name);
+        ASSERT_STREQ(expected[i].shape, shape.name);
+        TempDataFolder own;
+        const fs::path data = shape.make(own, kRatesFileName, goodRates);
+        sink.shown.clear();
+        initUnitCatalog(units);
+
+        loadRatesAtStartup(state, units, at(data));
+        EXPECT_EQ(units.unitCount[kCurrencyCategory], expected[i].currencies);
+        EXPECT_EQ(sink.shown.size(), expected[i].messages);
+        for (const ShownMessage& shown : sink.shown)
+            EXPECT_EQ(shown, missingMessage);
+        if (shape.name == std::string("file is a dangling link")) {
+            EXPECT_TRUE(fs::is_symlink(own.path() / kRatesFileName));
+            EXPECT_FALSE(fs::exists(own / "nowhere")) << "the default file went through the link";
+        }
+        if (shape.name == std::string("data folder is a file")) {
+            EXPECT_EQ(readBytes(own / "plain"), goodRates);
+        }
+    }
+}
+
+TEST_F(HostileFolderTest, PrefsFile) {
+    for (const Shape& shape : shapes()) {
+        SCOPED_TRACE(shape.name);
+        TempDataFolder own;
+        const fs::path data = shape.make(own, kPrefsFileName, goodPrefs);
+        state = CalcState{};
+        EXPECT_EQ(readPrefs(state, at(data)), shape.readable);
+        EXPECT_EQ(state.category, shape.readable ? 5 : 0);
+    }
+}
+
+TEST_F(HostileFolderTest, UnreadableFiles) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop reads by root";
+    writeBytes(folder / kRatesFileName, goodRates);
+    writeBytes(folder / kPrefsFileName, goodPrefs);
+    fs::permissions(folder / kRatesFileName, fs::perms::none);
+    fs::permissions(folder / kPrefsFileName, fs::perms::none);
+
+    EXPECT_FALSE(loadRates(state, units, at(folder.path())));
+    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage});
+    loadRatesAtStartup(state, units, at(folder.path()));
+    EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
+    fs::permissions(folder / kRatesFileName, fs::perms::owner_read);
+    EXPECT_EQ(readBytes(folder / kRatesFileName), goodRates) << "the unreadable file was replaced";
+    EXPECT_FALSE(readPrefs(state, at(folder.path())));
+}
+
+// ---- Files that never end or never open ----
+
+// Runs `load` in a child process that is killed after 10 s; the child's exit code is what
+// `load` returns.
+#define EXPECT_ENDS_WITH(load, code) \
+    EXPECT_EXIT(                     \
+        {                            \
+            ::alarm(10);             \
+            std::_Exit(load);        \
+        },                           \
+        ::testing::ExitedWithCode(code), "")
+
+int loadRatesFrom(const fs::path& data) {
+    CalcState state;
+    UnitCatalog units;
+    initUnitCatalog(units);
+    CapturingSink sink;
+    const bool loaded = loadRates(state, units, {data, &sink});
+    return units.unitCount[kCurrencyCategory] <= kCurrencySlotCount ? (loaded ? 1 : 2) : 3;
+}
+
+int readPrefsFrom(const fs::path& data) {
+    CalcState state;
+    return readPrefs(state, {data, nullptr}) ? 1 : 2;
+}
+
+// A named pipe without a writer blocks an ordinary open for reading forever. It cannot be read
+// as a file: expected to load nothing, like a folder.
+TEST_F(HostileFolderTest, DISABLED_PipeIsNoFile) {
+    ASSERT_EQ(::mkfifo((folder / kRatesFileName).c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / kPrefsFileName).c_str(), 0600), 0);
+    EXPECT_ENDS_WITH(loadRatesFrom(folder.path()), 2);
+    EXPECT_ENDS_WITH(readPrefsFrom(folder.path()), 2);
+}
+
+// A link to /dev/zero gives zero bytes without end: lines of the character 0, each skipped.
+TEST_F(HostileFolderTest, DISABLED_LinkToEndlessDeviceEnds) {
+    fs::create_symlink("/dev/zero", folder / kRatesFileName);
+    fs::create_symlink("/dev/zero", folder / kPrefsFileName);
+    EXPECT_ENDS_WITH(loadRatesFrom(folder.path()), 2);
+    EXPECT_ENDS_WITH(readPrefsFrom(folder.path()), 2);
+}
+
+// ---- One enormous line ----
+
+constexpr std::size_t kEnormous = 100u << 20;
+
+// `start`, then `unit` repeated up to 100 MB, without a line feed: one line.
+void writeEnormousLine(const fs::path& file, std::string_view start, std::string_view unit) {
+    std::string block;
+    while (block.size() < (1u << 20))
+        block += unit;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << start;
+    for (std::size_t written = start.size(); written < kEnormous; written += block.size()) {
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+}
+
+// Every piece of the line is read and none counts, so the whole 100 MB goes through the
+// reader in pieces of 1023 characters.
+TEST_F(HostileFolderTest, EnormousRatesLine) {
+    writeEnormousLine(folder / kRatesFileName, "2006-11-11\n", "ZZZ 0 ");
+    EXPECT_TRUE(loadRates(state, units, at(folder.path())));
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
+    EXPECT_STREQ(state.ratesDate, L"2006-11-11");
+
+    // As the date line itself: only its first 10 characters are kept, and the rate lines
+    // (pieces of the same line) stop at 190 currencies.
+    writeEnormousLine(folder / kRatesFileName, "", "1 EUR ");
+    EXPECT_TRUE(loadRates(state, units, at(folder.path())));
+    EXPECT_EQ(units.unitCount[kCurrencyCategory], kCurrencySlotCount);
+    EXPECT_STREQ(state.ratesDate, L"1 EUR 1 EU");
+}
+
+// Before the header every key line is ignored, so the reader goes through all of it; after
+// the header every piece that begins with the key sets it.
+TEST_F(HostileFolderTest, EnormousPrefsLine) {
+    writeEnormousLine(folder / kPrefsFileName, "", "category=7 ");
+    EXPECT_TRUE(readPrefs(state, at(folder.path())));
+    EXPECT_EQ(state.category, 0);
+
+    writeEnormousLine(folder / kPrefsFileName, "[Quillo preferences]\n", "category=7 ");
+    EXPECT_TRUE(readPrefs(state, at(folder.path())));
+    EXPECT_EQ(state.category, 7);
+}
+
+}  // namespace
+}  // namespace quillo

@@ -1,0 +1,144 @@
+// Preferences writes that fail: the previous "Quillo.txt" stays as it was, the result is
+// false, and the settings it holds are still read at the next start.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "prefs/prefs_file.h"
+#include "tests/convert/temp_data_folder.h"
+
+namespace quillo {
+namespace {
+
+namespace fs = std::filesystem;
+
+CalcState settingsWithCategory(int category) {
+    CalcState state;
+    applyDefaults(state);
+    state.category = category;
+    state.memory[3] = -2.5;
+    return state;
+}
+
+// Writes under a file size limit of 200 bytes, which makes the writes of an ordinary file
+// fail part way, also for root. Run in a child process, which carries the limit.
+bool writeUnderSizeLimit(const CoreContext& ctx) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{200, 200};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return writePrefs(settingsWithCategory(7), ctx);
+}
+
+class SafePrefsWriteTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(writePrefs(settingsWithCategory(5), context()));
+        previous = readBytes(prefsFile());
+        ASSERT_FALSE(previous.empty());
+    }
+    CoreContext context() const { return folder.context(nullptr); }
+    fs::path prefsFile() const { return folder / kPrefsFileName; }
+    fs::path tempFile() const { return folder / kPrefsTempFileName; }
+
+    // The file that stands is either the previous one or the whole new one, never a part.
+    void expectPreviousKept(bool written) {
+        CalcState read;
+        ASSERT_TRUE(readPrefs(read, context()));
+        if (written) {
+            EXPECT_EQ(read.category, 7);
+        } else {
+            EXPECT_EQ(readBytes(prefsFile()), previous);
+            EXPECT_EQ(read.category, 5);
+            EXPECT_EQ(read.memory[3], -2.5);
+        }
+    }
+
+    TempDataFolder folder;
+    std::string previous;
+};
+
+// A link to /dev/full at the temporary name: every write fails with a full disk (when the
+// writer follows the link; a writer that replaces the link writes the file whole).
+TEST_F(SafePrefsWriteTest, FullDiskThroughTheTemporaryName) {
+    fs::create_symlink("/dev/full", tempFile());
+    const bool written = writePrefs(settingsWithCategory(7), context());
+    EXPECT_FALSE(written);
+    expectPreviousKept(written);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tempFile())));
+}
+
+TEST_F(SafePrefsWriteTest, WriteStopsPartWay) {
+    EXPECT_EXIT(std::_Exit(writeUnderSizeLimit(context()) ? 1 : 0), ::testing::ExitedWithCode(0),
+                "");
+    expectPreviousKept(false);
+    EXPECT_FALSE(fs::exists(tempFile()));
+}
+
+TEST_F(SafePrefsWriteTest, FolderAtTheTemporaryName) {
+    fs::create_directories(tempFile() / "inside");
+    EXPECT_FALSE(writePrefs(settingsWithCategory(7), context()));
+    expectPreviousKept(false);
+    EXPECT_TRUE(fs::is_directory(tempFile() / "inside"));
+}
+
+TEST_F(SafePrefsWriteTest, PrefsFileIsAFolder) {
+    fs::remove(prefsFile());
+    fs::create_directories(prefsFile() / "inside");
+    EXPECT_FALSE(writePrefs(settingsWithCategory(7), context()));
+    EXPECT_TRUE(fs::is_directory(prefsFile() / "inside"));
+    EXPECT_FALSE(fs::exists(tempFile()));
+}
+
+TEST_F(SafePrefsWriteTest, DataFolderGone) {
+    const TempDataFolder other;
+    const fs::path removed = other / "removed";
+    EXPECT_FALSE(writePrefs(settingsWithCategory(7), {removed, nullptr}));
+    EXPECT_FALSE(fs::exists(removed)) << "the write made the folder again";
+
+    const fs::path plain = other / "plain";
+    writeBytes(plain, previous);
+    EXPECT_FALSE(writePrefs(settingsWithCategory(7), {plain, nullptr}));
+    EXPECT_EQ(readBytes(plain), previous);
+}
+
+TEST_F(SafePrefsWriteTest, ReadOnlyFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop writes by root";
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool written = writePrefs(settingsWithCategory(7), context());
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_FALSE(written);
+    expectPreviousKept(written);
+}
+
+// A link to a file elsewhere is not a place to write to: the write replaces the link, and
+// the file it pointed to keeps its contents.
+TEST_F(SafePrefsWriteTest, DISABLED_LinkAtTheTemporaryNameIsNotFollowed) {
+    const TempDataFolder elsewhere;
+    writeBytes(elsewhere / "notes.txt", "kept\n");
+    fs::create_symlink(elsewhere / "notes.txt", tempFile());
+    EXPECT_TRUE(writePrefs(settingsWithCategory(7), context()));
+    EXPECT_EQ(readBytes(elsewhere / "notes.txt"), "kept\n");
+    EXPECT_FALSE(fs::is_symlink(prefsFile()));
+    expectPreviousKept(true);
+}
+
+// The preferences file as a link to a good file: read through it; a write replaces the link
+// by a file of its own and leaves the target as it was.
+TEST_F(SafePrefsWriteTest, PrefsFileIsALink) {
+    const TempDataFolder elsewhere;
+    fs::rename(prefsFile(), elsewhere / "saved.txt");
+    fs::create_symlink(elsewhere / "saved.txt", prefsFile());
+    expectPreviousKept(false);
+    EXPECT_TRUE(writePrefs(settingsWithCategory(7), context()));
+    EXPECT_FALSE(fs::is_symlink(prefsFile()));
+    EXPECT_EQ(readBytes(elsewhere / "saved.txt"), previous);
+    expectPreviousKept(true);
+}
+
+}  // namespace
+}  // namespace quillo

@@ -53,8 +53,10 @@ wchar_t decodeSequence(const unsigned char* p, std::size_t length) {
 }  // namespace
 
 WideLineReader::WideLineReader(const std::filesystem::path& file) {
+    // Only a regular file is read: a folder, a pipe without a writer or an endless device
+    // such as /dev/zero would end the load early, block it or never let it end.
     std::error_code error;
-    if (std::filesystem::is_directory(file, error)) return;
+    if (!std::filesystem::is_regular_file(file, error)) return;
     file_ = std::fopen(file.c_str(), "rb");
     if (file_ == nullptr) return;
     refill();

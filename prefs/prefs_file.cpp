@@ -217,14 +217,20 @@ LineStep readPrefsLine(CalcState& state, int& section, const wchar_t* line) {
 
 bool writePrefs(const CalcState& state, const CoreContext& ctx) {
     const std::filesystem::path temp = ctx.dataFolder / kPrefsTempFileName;
+    // A stale temporary file or link is removed and the file created anew ("x": never through
+    // a link, never over something another writer made meanwhile). A folder there stays and
+    // makes the write fail.
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(temp, error))) {
+        std::filesystem::remove(temp, error);
+    }
     PrefsOutput out;
-    out.file = std::fopen(temp.c_str(), "w");
+    out.file = std::fopen(temp.c_str(), "wx");
     if (out.file == nullptr) return false;
     putAllLines(out, state);
     if (std::fflush(out.file) != 0 || std::ferror(out.file) != 0) out.ok = false;
     if (std::fclose(out.file) != 0) out.ok = false;
 
-    std::error_code error;
     if (out.ok) std::filesystem::rename(temp, ctx.dataFolder / kPrefsFileName, error);
     if (!out.ok || error) {
         std::filesystem::remove(temp, error);

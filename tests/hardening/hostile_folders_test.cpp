@@ -204,7 +204,7 @@ int readPrefsFrom(const fs::path& data) {
 
 // A named pipe without a writer blocks an ordinary open for reading forever. It cannot be read
 // as a file: expected to load nothing, like a folder.
-TEST_F(HostileFolderTest, DISABLED_PipeIsNoFile) {
+TEST_F(HostileFolderTest, PipeIsNoFile) {
     ASSERT_EQ(::mkfifo((folder / kRatesFileName).c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((folder / kPrefsFileName).c_str(), 0600), 0);
     EXPECT_ENDS_WITH(loadRatesFrom(folder.path()), 2);
@@ -212,7 +212,7 @@ TEST_F(HostileFolderTest, DISABLED_PipeIsNoFile) {
 }
 
 // A link to /dev/zero gives zero bytes without end: lines of the character 0, each skipped.
-TEST_F(HostileFolderTest, DISABLED_LinkToEndlessDeviceEnds) {
+TEST_F(HostileFolderTest, LinkToEndlessDeviceEnds) {
     fs::create_symlink("/dev/zero", folder / kRatesFileName);
     fs::create_symlink("/dev/zero", folder / kPrefsFileName);
     EXPECT_ENDS_WITH(loadRatesFrom(folder.path()), 2);

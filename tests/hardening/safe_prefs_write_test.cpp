@@ -62,13 +62,12 @@ class SafePrefsWriteTest : public ::testing::Test {
     std::string previous;
 };
 
-// A link to /dev/full at the temporary name: every write fails with a full disk (when the
-// writer follows the link; a writer that replaces the link writes the file whole).
-TEST_F(SafePrefsWriteTest, FullDiskThroughTheTemporaryName) {
+// A link to /dev/full left at the temporary name is not followed: the writer removes it and
+// writes the file whole. (A disk that really fills up is WriteStopsPartWay.)
+TEST_F(SafePrefsWriteTest, StaleLinkAtTheTemporaryNameIsReplaced) {
     fs::create_symlink("/dev/full", tempFile());
-    const bool written = writePrefs(settingsWithCategory(7), context());
-    EXPECT_FALSE(written);
-    expectPreviousKept(written);
+    EXPECT_TRUE(writePrefs(settingsWithCategory(7), context()));
+    expectPreviousKept(true);
     EXPECT_FALSE(fs::exists(fs::symlink_status(tempFile())));
 }
 
@@ -117,7 +116,7 @@ TEST_F(SafePrefsWriteTest, ReadOnlyFolder) {
 
 // A link to a file elsewhere is not a place to write to: the write replaces the link, and
 // the file it pointed to keeps its contents.
-TEST_F(SafePrefsWriteTest, DISABLED_LinkAtTheTemporaryNameIsNotFollowed) {
+TEST_F(SafePrefsWriteTest, LinkAtTheTemporaryNameIsNotFollowed) {
     const TempDataFolder elsewhere;
     writeBytes(elsewhere / "notes.txt", "kept\n");
     fs::create_symlink(elsewhere / "notes.txt", tempFile());

@@ -9,9 +9,9 @@ inline constexpr int kCategoryCount = 14;
 inline constexpr int kTemperatureCategory = 0;
 inline constexpr int kCurrencyCategory = 13;
 
-inline constexpr int kExprCapacity = 128;       // 127 characters and the terminator
-inline constexpr int kValueTextCapacity = 32;   // 31 characters and the terminator
-inline constexpr int kRatesDateCapacity = 12;   // at most 10 characters are ever stored
+inline constexpr int kExprCapacity = 128;      // 127 characters and the terminator
+inline constexpr int kValueTextCapacity = 32;  // 31 characters and the terminator
+inline constexpr int kRatesDateCapacity = 12;  // at most 10 characters are ever stored
 
 // Minus sign of a negative leading number in exprText, shown as U+00AC.
 inline constexpr char signChar = '\xAC';

@@ -10,12 +10,15 @@ namespace quillo {
 template <typename CharT>
 constexpr std::size_t textLength(const CharT* text) {
     std::size_t n = 0;
-    while (text[n] != CharT(0)) ++n;
+    while (text[n] != CharT(0))
+        ++n;
     return n;
 }
 
 // A byte of an 8-bit text widened to the 16-bit code unit of the same value (0xAC -> U+00AC).
-constexpr wchar_t widenChar(char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); }
+constexpr wchar_t widenChar(char c) {
+    return static_cast<wchar_t>(static_cast<unsigned char>(c));
+}
 
 template <typename DstT, typename SrcT>
 constexpr DstT convertChar(SrcT c) {
@@ -31,7 +34,8 @@ constexpr DstT convertChar(SrcT c) {
 template <typename DstT, std::size_t N, typename SrcT>
 constexpr bool assignText(DstT (&dst)[N], const SrcT* src, std::size_t count) {
     if (count >= N) return false;
-    for (std::size_t i = 0; i < count; ++i) dst[i] = convertChar<DstT>(src[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        dst[i] = convertChar<DstT>(src[i]);
     dst[count] = DstT(0);
     return true;
 }
@@ -47,7 +51,8 @@ constexpr bool appendText(DstT (&dst)[N], const SrcT* src) {
     const std::size_t have = textLength(dst);
     const std::size_t add = textLength(src);
     if (have + add >= N) return false;
-    for (std::size_t i = 0; i < add; ++i) dst[have + i] = convertChar<DstT>(src[i]);
+    for (std::size_t i = 0; i < add; ++i)
+        dst[have + i] = convertChar<DstT>(src[i]);
     dst[have + add] = DstT(0);
     return true;
 }
@@ -57,7 +62,8 @@ template <typename DstT, std::size_t N, typename SrcT>
 constexpr void assignTruncated(DstT (&dst)[N], const SrcT* src, std::size_t limit = N - 1) {
     if (limit > N - 1) limit = N - 1;
     std::size_t i = 0;
-    for (; i < limit && src[i] != SrcT(0); ++i) dst[i] = convertChar<DstT>(src[i]);
+    for (; i < limit && src[i] != SrcT(0); ++i)
+        dst[i] = convertChar<DstT>(src[i]);
     dst[i] = DstT(0);
 }
 

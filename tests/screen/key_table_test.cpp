@@ -10,7 +10,8 @@ namespace {
 
 TEST(KeyTable, CodesInIndexOrderAreUnique) {
     std::string codes;
-    for (const KeyDef& key : keyTable) codes += key.code;
+    for (const KeyDef& key : keyTable)
+        codes += key.code;
     EXPECT_EQ(codes, "%RWEC<A789+xS456-/P123NIV0.=()");
     EXPECT_EQ(std::set<char>(codes.begin(), codes.end()).size(), 30u);
 }
@@ -24,7 +25,8 @@ TEST(KeyTable, ClassesInIndexOrder) {
 }
 
 TEST(KeyTable, LabelsAreThreeCharacters) {
-    for (const KeyDef& key : keyTable) EXPECT_EQ(std::wstring(key.label).size(), 3u) << key.code;
+    for (const KeyDef& key : keyTable)
+        EXPECT_EQ(std::wstring(key.label).size(), 3u) << key.code;
     EXPECT_EQ(std::wstring(keyTable[22].label), L" \u00B1 ");
     EXPECT_EQ(std::wstring(keyTable[24].label), L" Vx");
     EXPECT_EQ(std::wstring(keyTable[6].label), L"+p%");

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev)
 if [[ "${1:-}" == "ci" ]]; then
-    packages+=(clang libclang-rt-14-dev xvfb xauth xdotool)
+    packages+=(clang clang-format libclang-rt-14-dev xvfb xauth xdotool)
 fi
 
 missing=()

@@ -20,10 +20,13 @@ bool invisible(wchar_t c) {
     return c == L'\r' || c == L'\n';
 }
 
-// Width in 26.6 units of the characters of `line`, measured from a line start.
-long runAdvance(const TextRun& run, std::wstring_view line) {
+// Calls `visit(glyph, pen)` for each drawn character of `line`, with the pen position in 26.6
+// units from the line start; returns the pen position after the last one. Tabs move to the
+// next stop of 8 average widths with DT_EXPANDTABS and are blanks without it.
+template <typename Visit>
+long forEachGlyph(const TextRun& run, std::wstring_view line, Visit visit) {
     long pen = 0;
-    long tabStop = 8L * run.face->averageWidth * 64;
+    const long tabStop = 8L * run.face->averageWidth * 64;
     for (wchar_t c : line) {
         if (invisible(c)) continue;
         if (c == L'\t') {
@@ -33,9 +36,16 @@ long runAdvance(const TextRun& run, std::wstring_view line) {
             }
             c = L' ';
         }
-        pen += glyphOf(*run.face, static_cast<char32_t>(c)).advance;
+        const Glyph& glyph = glyphOf(*run.face, static_cast<char32_t>(c));
+        visit(glyph, pen);
+        pen += glyph.advance;
     }
     return pen;
+}
+
+// Width in 26.6 units of the characters of `line`, measured from a line start.
+long runAdvance(const TextRun& run, std::wstring_view line) {
+    return forEachGlyph(run, line, [](const Glyph&, long) {});
 }
 
 int runWidth(const TextRun& run, std::wstring_view line) {
@@ -67,23 +77,11 @@ void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, i
 // Draws one line with its left edge at x and its cell top at y (surface coordinates).
 void drawRun(const TextRun& run, Surface& surface, const RECT& clip, std::wstring_view line, int x,
              int y, COLORREF colour) {
-    long pen = 0;
-    long tabStop = 8L * run.face->averageWidth * 64;
-    int baseline = y + run.face->ascent;
-    for (wchar_t c : line) {
-        if (invisible(c)) continue;
-        if (c == L'\t') {
-            if (run.expandTabs && tabStop > 0) {
-                pen = (pen / tabStop + 1) * tabStop;
-                continue;
-            }
-            c = L' ';
-        }
-        const Glyph& glyph = glyphOf(*run.face, static_cast<char32_t>(c));
-        int gx = x + static_cast<int>((pen + 32) >> 6) + glyph.left;
+    const int baseline = y + run.face->ascent;
+    forEachGlyph(run, line, [&](const Glyph& glyph, long pen) {
+        const int gx = x + static_cast<int>((pen + 32) >> 6) + glyph.left;
         blendGlyph(surface, clip, glyph, gx, baseline - glyph.top, colour);
-        pen += glyph.advance;
-    }
+    });
 }
 
 // Splits `text` into lines: at line feeds, and at blanks where a line is wider than `width`

@@ -27,6 +27,8 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& display) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        // In sanitizer builds, the leaks of SDL's D-Bus connection are not the program's.
+        setenv("LSAN_OPTIONS", "suppressions=" QUILLO_TEST_DATA "/lsan_sdl.supp", 1);
         std::vector<char*> argv;
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -120,7 +122,9 @@ void endProgram(pid_t program, int& status) {
         kill(program, SIGKILL);
         waitpid(program, &status, 0);
         ADD_FAILURE() << "the program did not end after its window was closed";
+        return;
     }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
 }
 
 TEST(WindowSmoke, TypedCalculationIsSavedWhenTheWindowCloses) {

@@ -61,6 +61,20 @@ TEST(ScriptMode, ScriptEndWithoutExitClosesAndSaves) {
     EXPECT_NE(r.out.find("value1: 7.00\n"), std::string::npos) << r.out;
 }
 
+// A preferences write that fails (here a folder holds the temporary name) keeps the previous
+// file, and the program still ends normally.
+TEST(ScriptMode, ExitWithAFailedWriteKeepsThePreviousSettings) {
+    const auto folder = freshDataFolder("failed_write");
+    ASSERT_EQ(runScript(folder, "menu Area Mass\nexit\n").exitCode, 0);
+    const std::string saved = readFile(folder / "Quillo.txt");
+    std::filesystem::create_directories(folder / "Quillo.txt.tmp" / "inside");
+    EXPECT_EQ(runScript(folder, "menu Mass Length\nexit\n").exitCode, 0);
+    EXPECT_EQ(readFile(folder / "Quillo.txt"), saved);
+    std::filesystem::remove_all(folder / "Quillo.txt.tmp");
+    const RunResult r = runScript(folder, "show\n");
+    EXPECT_NE(r.out.find("category: Mass\n"), std::string::npos) << r.out;
+}
+
 TEST(ScriptMode, ShowEscapesAndMessageLines) {
     const auto folder = freshDataFolder("messages");
     const RunResult r =

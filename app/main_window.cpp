@@ -92,8 +92,13 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_CLOSE:
             // Closing the window in any way saves the run's settings, like Exit. A close
-            // that arrives during creation (from a box's loop) has no mainWindow yet.
-            runExitSequence(window);
+            // that arrives during creation (from a start-up box's loop) comes before the
+            // settings are in use: the window goes and the saved file stays as it was.
+            if (a.mainWindow == nullptr) {
+                DestroyWindow(window);
+            } else {
+                runExitSequence(window);
+            }
             return 0;
         case WM_MOUSEMOVE:
             return 0;

@@ -2,6 +2,9 @@
 // rates, About, Help, Exit and closing the window, typed characters.
 #include <fstream>
 
+#include "app/options.h"
+#include "app/program.h"
+#include "prefs/prefs_file.h"
 #include "resources/resource_ids.h"
 #include "screen/keypad.h"
 #include "tests/app/app_fixture.h"
@@ -118,6 +121,31 @@ TEST_F(CommandsTest, ExitAndCloseBothWriteThePreferences) {
         EXPECT_EQ(saved.size(), 89u) << "message " << message;
         platform::deviceStop();
     }
+}
+
+// A close that comes while a start-up message is still open, before the window is made, ends
+// the run without writing: the settings saved by the run before stay as they were.
+TEST_F(CommandsTest, CloseDuringStartUpKeepsTheSavedSettings) {
+    CalcState saved;
+    applyDefaults(saved);
+    saved.category = 8;
+    saved.display = 5.0;
+    ASSERT_TRUE(writePrefs(saved, {folder, nullptr}));
+    writeFile(folder / "Currencies.txt", "no date here\n");  // a format message at start-up
+    const std::string before = readFile(folder / "Quillo.txt");
+
+    Options options;
+    options.headless = true;
+    ASSERT_TRUE(startDevice(options, folder));
+    int boxesSeen = 0;
+    platform::setBoxHook([&boxesSeen](const platform::BoxOpened&) {
+        if (boxesSeen++ == 0) PostMessageW(FindWindowW(L"Quillo", L"Quillo"), WM_CLOSE, 0, 0);
+        return platform::BoxReply::keepOpen;
+    });
+    initInstance(platform::deviceInstance(), SW_SHOW);
+    runUntilIdle();
+    EXPECT_EQ(boxesSeen, 1);
+    EXPECT_EQ(readFile(folder / "Quillo.txt"), before);
 }
 
 TEST_F(CommandsTest, TypedCharactersFollowTheKeyboardMap) {

@@ -77,7 +77,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
 std::filesystem::path chooseDataFolder(const Options& options) {
     if (!options.dataDir.empty()) return options.dataDir;
     if (auto home = fromEnvironment("QUILLO_HOME"); !home.empty()) return home;
-    if (auto xdg = fromEnvironment("XDG_DATA_HOME"); !xdg.empty()) return xdg / "quillo";
+    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
+    if (auto xdg = fromEnvironment("XDG_DATA_HOME"); xdg.is_absolute()) return xdg / "quillo";
     if (auto home = fromEnvironment("HOME"); !home.empty())
         return home / ".local" / "share" / "quillo";
     return {};

@@ -24,32 +24,11 @@ ShellState& shell() {
     return state;
 }
 
-std::string utf8(std::wstring_view text) {
-    std::string out;
-    for (wchar_t wc : text) {
-        auto c = static_cast<std::uint32_t>(wc);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // The endpoint is named by the window class: a second copy looks up the class it registers.
+// The key is only hashed into a socket name, so the code units serve as its bytes.
 std::string endpointKey(std::wstring_view className) {
-    return utf8(className);
+    return std::string(reinterpret_cast<const char*>(className.data()),
+                       className.size() * sizeof(wchar_t));
 }
 
 bool sharesEndpoints() {

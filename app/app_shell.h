@@ -2,7 +2,7 @@
 // the main window procedure and the About box.
 #pragma once
 
-#include "convert/core_context.h"
+#include "base/core_context.h"
 #include "engine/calculator.h"
 #include "platform/winapi.h"
 #include "screen/screen.h"

@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "base/build_settings.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->version) {
-        std::fputs(quillo::kVersionText, stdout);
+        std::printf("quillo %s\n", quillo::programVersion);
         return 0;
     }
     return quillo::runProgram(*options);

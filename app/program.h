@@ -5,8 +5,6 @@
 
 namespace quillo {
 
-inline constexpr char kVersionText[] = "quillo 1.0\n";
-
 // Everything main does after the command line has been read.
 int runProgram(const Options& options);
 

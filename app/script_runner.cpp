@@ -117,8 +117,8 @@ void runPress(const ScriptCommand& cmd) {
 
 void runPen(const ScriptCommand& cmd) {
     if (!onScreen(cmd.x, cmd.y))
-        return fail(cmd.line, "(" + std::to_string(cmd.x) + ", " + std::to_string(cmd.y) +
-                                  ") lies outside the device screen");
+        return fail(cmd.line, std::string("(").append(std::to_string(cmd.x)) + ", " +
+                                  std::to_string(cmd.y) + ") lies outside the device screen");
     if (cmd.op == ScriptOp::tap) platform::injectTap(cmd.x, cmd.y);
     if (cmd.op == ScriptOp::down) platform::injectPenDown(cmd.x, cmd.y);
     if (cmd.op == ScriptOp::up) platform::injectPenUp(cmd.x, cmd.y);

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/calculator.h"
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 #include "engine/key_handler.h"
 #include "engine/refresh.h"
 #include "screen/key_table.h"

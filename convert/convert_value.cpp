@@ -1,6 +1,6 @@
 #include "convert/convert_value.h"
 
-#include "engine/value_text.h"
+#include "base/value_text.h"
 
 namespace quillo {
 

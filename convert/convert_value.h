@@ -2,7 +2,7 @@
 #pragma once
 
 #include "convert/unit_catalog.h"
-#include "engine/calc_state.h"
+#include "base/calc_state.h"
 
 namespace quillo {
 

@@ -5,10 +5,10 @@
 #include <cwchar>
 #include <system_error>
 
-#include "convert/build_settings.h"
-#include "convert/line_tokens.h"
-#include "convert/wide_line_reader.h"
-#include "engine/fixed_text.h"
+#include "base/build_settings.h"
+#include "base/line_tokens.h"
+#include "base/wide_line_reader.h"
+#include "base/fixed_text.h"
 
 namespace quillo {
 

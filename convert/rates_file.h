@@ -3,9 +3,9 @@
 // "Update rates" command.
 #pragma once
 
-#include "convert/core_context.h"
+#include "base/core_context.h"
 #include "convert/unit_catalog.h"
-#include "engine/calc_state.h"
+#include "base/calc_state.h"
 
 namespace quillo {
 

@@ -2,7 +2,7 @@
 // categories with their texts and factors, and the known currency codes with their names.
 #include "convert/unit_catalog.h"
 
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace quillo {
 

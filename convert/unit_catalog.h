@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/calc_state.h"
+#include "base/calc_state.h"
 
 namespace quillo {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "convert/unit_catalog.h"
-#include "engine/calc_state.h"
+#include "base/calc_state.h"
 #include "engine/expression_work.h"
 
 namespace quillo {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/expression_chars.h"
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 #include "engine/prepare.h"
 
 namespace quillo {

@@ -1,7 +1,7 @@
 // Expression evaluation: token text to postfix order, and postfix text to a value.
 #pragma once
 
-#include "engine/calc_state.h"
+#include "base/calc_state.h"
 #include "engine/expression_work.h"
 
 namespace quillo {

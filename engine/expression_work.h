@@ -1,7 +1,7 @@
 // Fixed working storage of expression preparation and evaluation, reused by every refresh.
 #pragma once
 
-#include "engine/calc_state.h"
+#include "base/calc_state.h"
 
 namespace quillo {
 

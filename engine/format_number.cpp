@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/calc_state.h"
-#include "engine/fixed_text.h"
+#include "base/calc_state.h"
+#include "base/fixed_text.h"
 
 namespace quillo {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/expression_chars.h"
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace quillo {
 

@@ -2,9 +2,9 @@
 
 #include "convert/convert_value.h"
 #include "engine/evaluate.h"
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 #include "engine/prepare.h"
-#include "engine/value_text.h"
+#include "base/value_text.h"
 
 namespace quillo {
 

@@ -5,7 +5,7 @@
 
 #include "convert/convert_value.h"
 #include "convert/rates_file.h"
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace quillo;

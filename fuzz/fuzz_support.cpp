@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "convert/rates_file.h"
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace quillo::fuzz {
 

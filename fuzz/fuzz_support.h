@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "convert/core_context.h"
+#include "base/core_context.h"
 #include "engine/calculator.h"
 
 namespace quillo::fuzz {

@@ -2,8 +2,8 @@
 // settings at Exit and reading them back at start.
 #pragma once
 
-#include "convert/core_context.h"
-#include "engine/calc_state.h"
+#include "base/core_context.h"
+#include "base/calc_state.h"
 
 namespace quillo {
 

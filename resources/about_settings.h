@@ -4,7 +4,6 @@
 namespace quillo {
 
 inline constexpr wchar_t aboutDescription[] = L"Calculator and unit converter";
-inline constexpr wchar_t aboutVersion[] = L"version 1.0";
 inline constexpr wchar_t aboutWebAddress[] = L"www.quillo.example";
 inline constexpr wchar_t aboutSupportAddress[] = L"support@quillo.example";
 

@@ -1,6 +1,7 @@
 // The program's resources as plain records, registered with the platform at start.
 #include "resources/app_resources.h"
 
+#include "base/build_settings.h"
 #include "convert/unit_catalog.h"
 #include "resources/about_settings.h"
 #include "resources/icon_art.h"
@@ -94,7 +95,7 @@ platform::DialogDescription aboutDialogSpec() {
     text.y = 64;
     text.cx = 141;
     text.cy = 52;
-    text.text = std::wstring(aboutDescription) + L"\n" + aboutVersion + L"\n\n" + aboutWebAddress +
+    text.text = std::wstring(aboutDescription) + L"\nversion " + programVersionWide + L"\n\n" + aboutWebAddress +
                 L"\n-\n" + aboutSupportAddress;
 
     spec.controls = {icon, text};

@@ -1,5 +1,5 @@
 // The full paint of the main window and the repaint of its text elements.
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 #include "screen/draw_helpers.h"
 #include "screen/palette.h"
 #include "screen/screen.h"

@@ -73,9 +73,9 @@ class XvfbDisplay {
   public:
     bool start() {
         int number = 90 + getpid() % 400;
-        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+        while (std::filesystem::exists(std::string("/tmp/.X11-unix/X").append(std::to_string(number))))
             ++number;
-        name_ = ":" + std::to_string(number);
+        name_ = std::string(":").append(std::to_string(number));
         pid_ = spawn({"Xvfb", name_, "-screen", "0", "800x800x24", "-nolisten", "tcp"}, "");
         for (int i = 0; i < 100; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

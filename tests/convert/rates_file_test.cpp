@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/build_settings.h"
+#include "base/build_settings.h"
 #include "convert/convert_value.h"
-#include "tests/convert/temp_data_folder.h"
+#include "tests/base/temp_data_folder.h"
 
 namespace quillo {
 namespace {
@@ -218,7 +218,8 @@ TEST_F(RatesFileTest, DefaultFileIsWrittenAndLoaded) {
 TEST_F(RatesFileTest, NoMoreThan190Currencies) {
     std::string file = "2006-11-11\n";
     for (int i = 1; i <= 200; ++i) {
-        file += "X" + std::to_string(i) + " " + std::to_string(i) + "\n";
+        file += 'X';
+        file += std::to_string(i) + " " + std::to_string(i) + "\n";
     }
     writeRates(file);
     state.unitTwo[kCurrencyCategory] = 195;

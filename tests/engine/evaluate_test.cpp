@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 #include "engine/refresh.h"
 
 namespace quillo {

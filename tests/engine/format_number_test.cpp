@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/calc_state.h"
+#include "base/calc_state.h"
 #include "narrowed_text.h"
 
 namespace quillo {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 #include "narrowed_text.h"
 #include "screen/key_table.h"
 

@@ -101,8 +101,10 @@ TEST_F(PrepareTest, TokenizeGivesLettersAndFillsTheNumberTable) {
 
 TEST_F(PrepareTest, LiteralsWithoutATableEntryAreMarked) {
     std::string sixteen = "1";
-    for (int i = 2; i <= 16; ++i)
-        sixteen += "+" + std::to_string(i % 10);
+    for (int i = 2; i <= 16; ++i) {
+        sixteen += '+';
+        sixteen += std::to_string(i % 10);
+    }
     EXPECT_STREQ(tokenizeExpression(*work, sixteen.c_str()), "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p");
 
     const std::string seventeen = sixteen + "+7";

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/build_settings.h"
+#include "base/build_settings.h"
 #include "convert/rates_file.h"
 #include "prefs/prefs_file.h"
-#include "tests/convert/temp_data_folder.h"
+#include "tests/base/temp_data_folder.h"
 
 namespace quillo {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "prefs/prefs_file.h"
-#include "tests/convert/temp_data_folder.h"
+#include "tests/base/temp_data_folder.h"
 
 namespace quillo {
 namespace {

@@ -54,9 +54,9 @@ class SdlTest : public ::testing::Test {
 
     void startXvfb() {
         int display = 70 + getpid() % 200;
-        while (std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+        while (std::filesystem::exists(std::string("/tmp/.X").append(std::to_string(display)) + "-lock"))
             ++display;
-        std::string name = ":" + std::to_string(display);
+        std::string name = std::string(":").append(std::to_string(display));
         xvfb = fork();
         if (xvfb == 0) {
             execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x800x24", "-nolisten", "tcp",

@@ -49,7 +49,7 @@ class TextTest : public DeviceTest {
 };
 
 std::string describe(const RECT& r) {
-    return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+    return std::string("{").append(std::to_string(r.left)) + ", " + std::to_string(r.top) + ", " +
            std::to_string(r.right) + ", " + std::to_string(r.bottom) + "}";
 }
 

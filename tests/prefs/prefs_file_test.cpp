@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "convert/unit_catalog.h"
-#include "tests/convert/temp_data_folder.h"
+#include "tests/base/temp_data_folder.h"
 
 namespace quillo {
 namespace {

@@ -1,6 +1,6 @@
 // Splitting the lines of the rates and preferences files into tokens, and reading numbers
 // from tokens without the locale's help.
-#include "convert/line_tokens.h"
+#include "base/line_tokens.h"
 
 #include <charconv>
 #include <system_error>

@@ -1,14 +1,14 @@
 // The line reader (pieces of at most 1023 characters, UTF-8 with a Latin-1 fallback) and the
 // tokens and numbers taken from a line.
-#include "convert/wide_line_reader.h"
+#include "base/wide_line_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "convert/line_tokens.h"
-#include "tests/convert/temp_data_folder.h"
+#include "base/line_tokens.h"
+#include "tests/base/temp_data_folder.h"
 
 namespace quillo {
 namespace {

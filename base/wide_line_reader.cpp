@@ -1,5 +1,5 @@
 // Line reading in bounded pieces with UTF-8 decoding and a Latin-1 fallback per byte.
-#include "convert/wide_line_reader.h"
+#include "base/wide_line_reader.h"
 
 #include <cstring>
 #include <system_error>

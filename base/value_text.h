@@ -1,7 +1,7 @@
 // The text of a value display: "%.2f", or a shorter form when that does not fit.
 #pragma once
 
-#include "engine/calc_state.h"
+#include "base/calc_state.h"
 
 namespace quillo {
 

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "convert/core_context.h"
+#include "base/core_context.h"
 
 namespace quillo {
 

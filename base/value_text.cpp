@@ -1,8 +1,8 @@
-#include "engine/value_text.h"
+#include "base/value_text.h"
 
 #include <cstdio>
 
-#include "engine/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace quillo {
 

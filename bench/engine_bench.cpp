@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/calculator.h"
 #include "base/fixed_text.h"
+#include "engine/calculator.h"
 #include "engine/key_handler.h"
 #include "engine/refresh.h"
 #include "screen/key_table.h"

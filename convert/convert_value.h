@@ -1,8 +1,8 @@
 // The second value: the current value converted from the first unit into the second.
 #pragma once
 
-#include "convert/unit_catalog.h"
 #include "base/calc_state.h"
+#include "convert/unit_catalog.h"
 
 namespace quillo {
 

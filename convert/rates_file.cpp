@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "base/build_settings.h"
+#include "base/fixed_text.h"
 #include "base/line_tokens.h"
 #include "base/wide_line_reader.h"
-#include "base/fixed_text.h"
 
 namespace quillo {
 

@@ -3,9 +3,9 @@
 // "Update rates" command.
 #pragma once
 
+#include "base/calc_state.h"
 #include "base/core_context.h"
 #include "convert/unit_catalog.h"
-#include "base/calc_state.h"
 
 namespace quillo {
 

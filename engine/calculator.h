@@ -2,8 +2,8 @@
 // working storage of evaluation. The application owns exactly one for its whole run.
 #pragma once
 
-#include "convert/unit_catalog.h"
 #include "base/calc_state.h"
+#include "convert/unit_catalog.h"
 #include "engine/expression_work.h"
 
 namespace quillo {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/expression_chars.h"
 #include "base/fixed_text.h"
+#include "engine/expression_chars.h"
 #include "engine/prepare.h"
 
 namespace quillo {

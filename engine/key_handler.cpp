@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/expression_chars.h"
 #include "base/fixed_text.h"
+#include "engine/expression_chars.h"
 #include "engine/format_number.h"
 #include "engine/refresh.h"
 

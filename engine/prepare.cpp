@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/expression_chars.h"
 #include "base/fixed_text.h"
+#include "engine/expression_chars.h"
 
 namespace quillo {
 

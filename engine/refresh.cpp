@@ -1,10 +1,10 @@
 #include "engine/refresh.h"
 
+#include "base/fixed_text.h"
+#include "base/value_text.h"
 #include "convert/convert_value.h"
 #include "engine/evaluate.h"
-#include "base/fixed_text.h"
 #include "engine/prepare.h"
-#include "base/value_text.h"
 
 namespace quillo {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/fixed_text.h"
 #include "convert/convert_value.h"
 #include "convert/rates_file.h"
-#include "base/fixed_text.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace quillo;

@@ -13,8 +13,8 @@
 #include <string>
 #include <system_error>
 
-#include "convert/rates_file.h"
 #include "base/fixed_text.h"
+#include "convert/rates_file.h"
 
 namespace quillo::fuzz {
 

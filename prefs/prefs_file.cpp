@@ -6,10 +6,10 @@
 #include <cwchar>
 #include <system_error>
 
-#include "base/line_tokens.h"
-#include "convert/unit_catalog.h"
-#include "base/wide_line_reader.h"
 #include "base/fixed_text.h"
+#include "base/line_tokens.h"
+#include "base/wide_line_reader.h"
+#include "convert/unit_catalog.h"
 
 namespace quillo {
 

@@ -2,8 +2,8 @@
 // settings at Exit and reading them back at start.
 #pragma once
 
-#include "base/core_context.h"
 #include "base/calc_state.h"
+#include "base/core_context.h"
 
 namespace quillo {
 

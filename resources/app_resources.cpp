@@ -95,8 +95,8 @@ platform::DialogDescription aboutDialogSpec() {
     text.y = 64;
     text.cx = 141;
     text.cy = 52;
-    text.text = std::wstring(aboutDescription) + L"\nversion " + programVersionWide + L"\n\n" + aboutWebAddress +
-                L"\n-\n" + aboutSupportAddress;
+    text.text = std::wstring(aboutDescription) + L"\nversion " + programVersionWide + L"\n\n" +
+                aboutWebAddress + L"\n-\n" + aboutSupportAddress;
 
     spec.controls = {icon, text};
     return spec;

@@ -73,7 +73,8 @@ class XvfbDisplay {
   public:
     bool start() {
         int number = 90 + getpid() % 400;
-        while (std::filesystem::exists(std::string("/tmp/.X11-unix/X").append(std::to_string(number))))
+        while (
+            std::filesystem::exists(std::string("/tmp/.X11-unix/X").append(std::to_string(number))))
             ++number;
         name_ = std::string(":").append(std::to_string(number));
         pid_ = spawn({"Xvfb", name_, "-screen", "0", "800x800x24", "-nolisten", "tcp"}, "");

@@ -54,7 +54,8 @@ class SdlTest : public ::testing::Test {
 
     void startXvfb() {
         int display = 70 + getpid() % 200;
-        while (std::filesystem::exists(std::string("/tmp/.X").append(std::to_string(display)) + "-lock"))
+        while (std::filesystem::exists(std::string("/tmp/.X").append(std::to_string(display)) +
+                                       "-lock"))
             ++display;
         std::string name = std::string(":").append(std::to_string(display));
         xvfb = fork();

@@ -5,7 +5,7 @@
 #include "base/core_context.h"
 #include "engine/calculator.h"
 #include "platform/winapi.h"
-#include "screen/screen.h"
+#include "screen/painting.h"
 
 namespace quillo {
 

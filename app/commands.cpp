@@ -6,7 +6,7 @@
 #include "convert/rates_file.h"
 #include "engine/refresh.h"
 #include "resources/resource_ids.h"
-#include "screen/keypad.h"
+#include "screen/unit_picker.h"
 
 namespace quillo {
 

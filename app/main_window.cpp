@@ -6,7 +6,7 @@
 #include "engine/key_handler.h"
 #include "prefs/prefs_file.h"
 #include "resources/resource_ids.h"
-#include "screen/keypad.h"
+#include "screen/pen_input.h"
 
 namespace quillo {
 

@@ -1,8 +1,9 @@
 // The full paint of the main window and the repaint of its text elements.
+#include "screen/painting.h"
+
 #include "base/fixed_text.h"
 #include "screen/draw_helpers.h"
 #include "screen/palette.h"
-#include "screen/screen.h"
 
 namespace quillo {
 

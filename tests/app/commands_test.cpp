@@ -6,7 +6,7 @@
 #include "app/program.h"
 #include "prefs/prefs_file.h"
 #include "resources/resource_ids.h"
-#include "screen/keypad.h"
+#include "screen/unit_picker.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/run_quillo.h"
 

@@ -1,7 +1,7 @@
 // Screen layout from the client rectangle, and the keypad hit test on it.
 #include <gtest/gtest.h>
 
-#include "screen/keypad.h"
+#include "screen/pen_input.h"
 #include "screen/screen_layout.h"
 
 namespace quillo {

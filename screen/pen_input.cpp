@@ -1,0 +1,56 @@
+// Pen routing: a tap on a converter row opens the unit picker, one on the keypad presses a
+// key and hands it to the key handler; the pen-up releases the key.
+#include "screen/pen_input.h"
+
+#include "engine/key_handler.h"
+#include "screen/keypad.h"
+#include "screen/unit_picker.h"
+
+namespace quillo {
+
+bool hitTestKey(Screen& screen, int x, int y) {
+    const ScreenLayout& l = screen.layout;
+    if (l.colWidth <= 0 || l.rowHeight <= 0 || x < 0 || y < kKeypadTop) return false;
+    const int col = x / l.colWidth;
+    const int row = (y - kKeypadTop) / l.rowHeight;
+    // The strip below the fifth row holds no key; the strip right of the sixth column
+    // belongs to column 5.
+    if (row >= kKeypadRows) return false;
+    screen.calc->state.pressedCol = col > kKeypadColumns - 1 ? kKeypadColumns - 1 : col;
+    screen.calc->state.pressedRow = row;
+    return true;
+}
+
+void onTap(Screen& screen, HWND window, unsigned x, unsigned y) {
+    if (y < static_cast<unsigned>(rowTop[1])) return showUnitPicker(screen, window, 0);
+    if (y < static_cast<unsigned>(rowTop[2])) return showUnitPicker(screen, window, 1);
+    if (y < static_cast<unsigned>(kKeypadTop)) return;
+    if (y > static_cast<unsigned>(screen.layout.keypadRect.bottom)) return;
+    if (!hitTestKey(screen, static_cast<int>(x), static_cast<int>(y))) return;
+    CalcState& s = screen.calc->state;
+    s.keyHeld = true;
+    HDC dc = GetDC(window);
+    drawKey(screen, dc, s.pressedCol, s.pressedRow, true);
+    const KeyDef& key = keyTable[s.pressedRow * kKeypadColumns + s.pressedCol];
+    handleKey(*screen.calc, key.code, key.keyClass);
+    drawValue(screen, dc, 0);
+    drawValue(screen, dc, 1);
+    drawExpression(screen, dc);
+    ReleaseDC(window, dc);
+}
+
+void onRelease(Screen& screen, HWND window, unsigned x, unsigned y) {
+    CalcState& s = screen.calc->state;
+    // A pen-up at y 81 itself leaves the key pressed; one outside the window arrives with
+    // large coordinates, lies in no key and is ignored like the strip below the keypad.
+    if (s.keyHeld && y > static_cast<unsigned>(kKeypadTop) && x < 0x8000u && y < 0x8000u &&
+        hitTestKey(screen, static_cast<int>(x), static_cast<int>(y))) {
+        HDC dc = GetDC(window);
+        drawKey(screen, dc, s.pressedCol, s.pressedRow, false);
+        ReleaseDC(window, dc);
+        s.keyHeld = false;
+    }
+    ReleaseCapture();
+}
+
+}  // namespace quillo

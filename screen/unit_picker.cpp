@@ -1,0 +1,35 @@
+// The unit picker's menu and the change of unit it makes.
+#include "screen/unit_picker.h"
+
+#include "engine/refresh.h"
+
+namespace quillo {
+
+void showUnitPicker(Screen& screen, HWND window, int row) {
+    Calculator& calc = *screen.calc;
+    const int category = calc.state.category;
+    const int selection = row == 0 ? calc.state.unitOne[category] : calc.state.unitTwo[category];
+    HMENU menu = CreatePopupMenu();
+    for (int i = 0; i < calc.units.unitCount[category]; ++i) {
+        const UINT check = i == selection ? MF_CHECKED : MF_UNCHECKED;
+        AppendMenuW(menu, MF_STRING | check, kPickerFirstCommand + i,
+                    calc.units.unitNames[calc.units.unitStart[category] + i]);
+    }
+    calc.state.pickerRow = row;
+    TrackPopupMenuEx(menu, 0, 1, rowTop[row], window, nullptr);
+    DestroyMenu(menu);
+}
+
+void onUnitPicked(Screen& screen, HWND window, int i) {
+    CalcState& s = screen.calc->state;
+    std::int32_t& selection = s.pickerRow == 0 ? s.unitOne[s.category] : s.unitTwo[s.category];
+    if (i == selection) return;
+    selection = i;
+    HDC dc = GetDC(window);
+    drawUnitLabels(screen, dc, s.pickerRow, s.pickerRow);
+    refresh(*screen.calc, true);
+    drawValue(screen, dc, 1);
+    ReleaseDC(window, dc);
+}
+
+}  // namespace quillo

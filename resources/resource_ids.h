@@ -29,7 +29,4 @@ inline constexpr int IDM_ABOUT = 40052;
 inline constexpr int IDM_HELP = 40062;
 inline constexpr int IDM_EXIT = 40053;
 
-// Items of the unit picker are 10000 + the unit's position in its category.
-inline constexpr int IDM_FIRST_UNIT = 10000;
-
 }  // namespace quillo

@@ -20,15 +20,6 @@ int categoryOfCommand(int id) {
     return -1;
 }
 
-void redrawValuesAndExpression(HWND window) {
-    AppShell& a = app();
-    HDC dc = GetDC(window);
-    drawValue(a.screen, dc, 0);
-    drawValue(a.screen, dc, 1);
-    drawExpression(a.screen, dc);
-    ReleaseDC(window, dc);
-}
-
 // The new category is shown at once: its unit labels and the current value converted into it.
 void changeCategory(HWND window, int category) {
     AppShell& a = app();
@@ -37,21 +28,17 @@ void changeCategory(HWND window, int category) {
     DrawMenuBar(a.menuBar);
     a.calc.state.category = category;
     refresh(a.calc, false);
-    HDC dc = GetDC(window);
-    drawUnitLabels(a.screen, dc, 0, 1);
-    ReleaseDC(window, dc);
-    redrawValuesAndExpression(window);
+    redrawUnitLabels(a.screen, window, 0, 1);
+    redrawResults(a.screen, window);
 }
 
 void swapUnits(HWND window) {
     AppShell& a = app();
     CalcState& s = a.calc.state;
     std::swap(s.unitOne[s.category], s.unitTwo[s.category]);
-    HDC dc = GetDC(window);
-    drawUnitLabels(a.screen, dc, 0, 1);
-    ReleaseDC(window, dc);
+    redrawUnitLabels(a.screen, window, 0, 1);
     refresh(a.calc, true);
-    redrawValuesAndExpression(window);
+    redrawResults(a.screen, window);
 }
 
 void viewMemory(HWND window) {
@@ -68,10 +55,8 @@ void updateRatesCommand(HWND window) {
     updateRates(a.calc.state, a.calc.units, a.core);
     if (a.calc.state.category != kCurrencyCategory) return;
     refresh(a.calc, true);
-    redrawValuesAndExpression(window);
-    HDC dc = GetDC(window);
-    drawRatesDate(a.screen, dc);
-    ReleaseDC(window, dc);
+    // The rates date is drawn once, with the expression line, as in every other redraw.
+    redrawResults(a.screen, window);
 }
 
 void showAbout(HWND window) {

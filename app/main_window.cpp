@@ -43,11 +43,7 @@ void onCreate(HWND window) {
 void onChar(HWND window, WPARAM character) {
     AppShell& a = app();
     if (auto key = mapTypedChar(character)) handleKey(a.calc, key->code, key->keyClass);
-    HDC dc = GetDC(window);
-    drawValue(a.screen, dc, 0);
-    drawValue(a.screen, dc, 1);
-    drawExpression(a.screen, dc);
-    ReleaseDC(window, dc);
+    redrawResults(a.screen, window);
 }
 
 void onSettingChange(HWND window) {

@@ -40,4 +40,10 @@ void drawKey(Screen& screen, HDC dc, int col, int row, bool pressed) {
     if (col > 0) pen.line(RECT{cell.left, cell.top, cell.left + 1, l.keypadRect.bottom});
 }
 
+void redrawKey(Screen& screen, HWND window, int col, int row, bool pressed) {
+    HDC dc = GetDC(window);
+    drawKey(screen, dc, col, row, pressed);
+    ReleaseDC(window, dc);
+}
+
 }  // namespace quillo

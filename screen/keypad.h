@@ -6,5 +6,7 @@
 namespace quillo {
 
 void drawKey(Screen& screen, HDC dc, int col, int row, bool pressed);
+// drawKey on a drawing context of its own, for the pen-down and pen-up.
+void redrawKey(Screen& screen, HWND window, int col, int row, bool pressed);
 
 }  // namespace quillo

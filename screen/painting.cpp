@@ -55,6 +55,56 @@ void paintKeyLabels(Screen& screen, HDC dc) {
     }
 }
 
+void drawRatesDate(Screen& screen, HDC dc) {
+    selectElementFont(screen, dc, kRatesDateFont);
+    SetTextColor(dc, kTextColour);
+    SetBkMode(dc, TRANSPARENT);
+    RECT rect = screen.layout.ratesRect;
+    wchar_t text[kRatesDateTextCapacity];
+    ratesDateText(screen.calc->state, text);
+    DrawTextW(dc, text, -1, &rect, 0);
+}
+
+void drawUnitLabels(Screen& screen, HDC dc, int first, int last) {
+    selectElementFont(screen, dc, kUnitLabelFont);
+    SetTextColor(dc, kTextColour);
+    for (int k = first; k <= last && k < 2; ++k) {
+        if (k < 0) continue;
+        RECT rect = screen.layout.unitRect[k];
+        fillSolid(dc, rect, palette[0]);
+        wchar_t label[kUnitLabelCapacity];
+        unitLabelText(*screen.calc, k, label);
+        DrawTextW(dc, label, -1, &rect, DT_VCENTER);
+    }
+}
+
+void drawValue(Screen& screen, HDC dc, int k) {
+    if (k < 0 || k > 1) return;
+    selectElementFont(screen, dc, kValueFont);
+    SetTextColor(dc, kTextColour);
+    RECT rect = screen.layout.valueRect[k];
+    fillSolid(dc, rect, palette[0]);
+    const CalcState& s = screen.calc->state;
+    DrawTextW(dc, k == 0 ? s.valueOneText : s.valueTwoText, -1, &rect,
+              DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+}
+
+void drawExpression(Screen& screen, HDC dc) {
+    selectElementFont(screen, dc, kExpressionFont);
+    SetTextColor(dc, kTextColour);
+    RECT rect = screen.layout.exprRect;
+    fillSolid(dc, rect, palette[0]);
+    DrawTextW(dc, screen.calc->state.displayText, -1, &rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    if (screen.calc->state.category == kCurrencyCategory) drawRatesDate(screen, dc);
+}
+
+// What input changes: the two values and the expression line.
+void drawResults(Screen& screen, HDC dc) {
+    drawValue(screen, dc, 0);
+    drawValue(screen, dc, 1);
+    drawExpression(screen, dc);
+}
+
 }  // namespace
 
 void selectElementFont(Screen& screen, HDC dc, const FontSpec& spec) {
@@ -105,9 +155,7 @@ void paintScreen(Screen& screen, HDC dc, const RECT& client) {
     paintGrid(dc, l, client, palette[0], 1, 1);
     paintKeyLabels(screen, dc);
     drawUnitLabels(screen, dc, 0, 1);
-    drawValue(screen, dc, 0);
-    drawValue(screen, dc, 1);
-    drawExpression(screen, dc);
+    drawResults(screen, dc);
 }
 
 void paintWindow(Screen& screen, HWND window) {
@@ -119,47 +167,16 @@ void paintWindow(Screen& screen, HWND window) {
     EndPaint(window, &paint);
 }
 
-void drawUnitLabels(Screen& screen, HDC dc, int first, int last) {
-    selectElementFont(screen, dc, kUnitLabelFont);
-    SetTextColor(dc, kTextColour);
-    for (int k = first; k <= last && k < 2; ++k) {
-        if (k < 0) continue;
-        RECT rect = screen.layout.unitRect[k];
-        fillSolid(dc, rect, palette[0]);
-        wchar_t label[kUnitLabelCapacity];
-        unitLabelText(*screen.calc, k, label);
-        DrawTextW(dc, label, -1, &rect, DT_VCENTER);
-    }
+void redrawResults(Screen& screen, HWND window) {
+    HDC dc = GetDC(window);
+    drawResults(screen, dc);
+    ReleaseDC(window, dc);
 }
 
-void drawValue(Screen& screen, HDC dc, int k) {
-    if (k < 0 || k > 1) return;
-    selectElementFont(screen, dc, kValueFont);
-    SetTextColor(dc, kTextColour);
-    RECT rect = screen.layout.valueRect[k];
-    fillSolid(dc, rect, palette[0]);
-    const CalcState& s = screen.calc->state;
-    DrawTextW(dc, k == 0 ? s.valueOneText : s.valueTwoText, -1, &rect,
-              DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-}
-
-void drawExpression(Screen& screen, HDC dc) {
-    selectElementFont(screen, dc, kExpressionFont);
-    SetTextColor(dc, kTextColour);
-    RECT rect = screen.layout.exprRect;
-    fillSolid(dc, rect, palette[0]);
-    DrawTextW(dc, screen.calc->state.displayText, -1, &rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    if (screen.calc->state.category == kCurrencyCategory) drawRatesDate(screen, dc);
-}
-
-void drawRatesDate(Screen& screen, HDC dc) {
-    selectElementFont(screen, dc, kRatesDateFont);
-    SetTextColor(dc, kTextColour);
-    SetBkMode(dc, TRANSPARENT);
-    RECT rect = screen.layout.ratesRect;
-    wchar_t text[kRatesDateTextCapacity];
-    ratesDateText(screen.calc->state, text);
-    DrawTextW(dc, text, -1, &rect, 0);
+void redrawUnitLabels(Screen& screen, HWND window, int first, int last) {
+    HDC dc = GetDC(window);
+    drawUnitLabels(screen, dc, first, last);
+    ReleaseDC(window, dc);
 }
 
 }  // namespace quillo

@@ -47,9 +47,10 @@ void paintWindow(Screen& screen, HWND window);
 // The full paint on a drawing context whose client rectangle is `client`.
 void paintScreen(Screen& screen, HDC dc, const RECT& client);
 
-void drawUnitLabels(Screen& screen, HDC dc, int first, int last);
-void drawValue(Screen& screen, HDC dc, int k);
-void drawExpression(Screen& screen, HDC dc);
-void drawRatesDate(Screen& screen, HDC dc);
+// The redraws after input, each on a drawing context of its own: the two values and the
+// expression line (in Currency with the rates date on it), and the unit labels of converter
+// rows first to last.
+void redrawResults(Screen& screen, HWND window);
+void redrawUnitLabels(Screen& screen, HWND window, int first, int last);
 
 }  // namespace quillo

@@ -29,14 +29,10 @@ void onTap(Screen& screen, HWND window, unsigned x, unsigned y) {
     if (!hitTestKey(screen, static_cast<int>(x), static_cast<int>(y))) return;
     CalcState& s = screen.calc->state;
     s.keyHeld = true;
-    HDC dc = GetDC(window);
-    drawKey(screen, dc, s.pressedCol, s.pressedRow, true);
+    redrawKey(screen, window, s.pressedCol, s.pressedRow, true);
     const KeyDef& key = keyTable[s.pressedRow * kKeypadColumns + s.pressedCol];
     handleKey(*screen.calc, key.code, key.keyClass);
-    drawValue(screen, dc, 0);
-    drawValue(screen, dc, 1);
-    drawExpression(screen, dc);
-    ReleaseDC(window, dc);
+    redrawResults(screen, window);
 }
 
 void onRelease(Screen& screen, HWND window, unsigned x, unsigned y) {
@@ -45,9 +41,7 @@ void onRelease(Screen& screen, HWND window, unsigned x, unsigned y) {
     // large coordinates, lies in no key and is ignored like the strip below the keypad.
     if (s.keyHeld && y > static_cast<unsigned>(kKeypadTop) && x < 0x8000u && y < 0x8000u &&
         hitTestKey(screen, static_cast<int>(x), static_cast<int>(y))) {
-        HDC dc = GetDC(window);
-        drawKey(screen, dc, s.pressedCol, s.pressedRow, false);
-        ReleaseDC(window, dc);
+        redrawKey(screen, window, s.pressedCol, s.pressedRow, false);
         s.keyHeld = false;
     }
     ReleaseCapture();

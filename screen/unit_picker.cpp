@@ -25,11 +25,9 @@ void onUnitPicked(Screen& screen, HWND window, int i) {
     std::int32_t& selection = s.pickerRow == 0 ? s.unitOne[s.category] : s.unitTwo[s.category];
     if (i == selection) return;
     selection = i;
-    HDC dc = GetDC(window);
-    drawUnitLabels(screen, dc, s.pickerRow, s.pickerRow);
+    redrawUnitLabels(screen, window, s.pickerRow, s.pickerRow);
     refresh(*screen.calc, true);
-    drawValue(screen, dc, 1);
-    ReleaseDC(window, dc);
+    redrawResults(screen, window);
 }
 
 }  // namespace quillo

@@ -1,5 +1,8 @@
 // The painted screen by pixel colour: key fills, grid lines, the separator, the pressed
 // look and its pen-up rules, and the rates date only in Currency.
+#include <string>
+#include <vector>
+
 #include "resources/resource_ids.h"
 #include "screen/palette.h"
 #include "tests/app/app_fixture.h"
@@ -89,6 +92,27 @@ class RatesDateTest : public AppFixture {
         }
         return false;
     }
+    std::vector<COLORREF> ratesAreaPixels() const {
+        const RECT& r = layout().ratesRect;
+        std::vector<COLORREF> pixels;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x)
+                pixels.push_back(clientPixel(x, y));
+        }
+        return pixels;
+    }
+    // The first pixel of the rates area that differs from `pixels`, as "x,y", or "".
+    std::string firstDifference(const std::vector<COLORREF>& pixels) const {
+        const RECT& r = layout().ratesRect;
+        std::size_t i = 0;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x, ++i) {
+                if (clientPixel(x, y) != pixels[i])
+                    return std::to_string(x).append(",").append(std::to_string(y));
+            }
+        }
+        return "";
+    }
 };
 
 TEST_F(RatesDateTest, DrawnOnlyWhileCurrencyIsShown) {
@@ -98,6 +122,19 @@ TEST_F(RatesDateTest, DrawnOnlyWhileCurrencyIsShown) {
     EXPECT_TRUE(ratesAreaHasText());
     command(40036);
     EXPECT_FALSE(ratesAreaHasText());
+}
+
+// The text is blended onto the background: a second drawing over the first would darken
+// the edges of the letters.
+TEST_F(RatesDateTest, UpdateRatesDrawsTheDateAsTheFullPaintDoes) {
+    startProgram();
+    command(40048);
+    command(IDM_UPDATE_RATES);
+    const std::vector<COLORREF> afterUpdate = ratesAreaPixels();
+    InvalidateRect(app().mainWindow, nullptr, TRUE);
+    runUntilIdle();
+    EXPECT_TRUE(ratesAreaHasText());
+    EXPECT_EQ(firstDifference(afterUpdate), "") << "first pixel that differs";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Solid blocks and pen lines.
+// Solid fills and pen lines.
 #include "screen/draw_helpers.h"
 
 namespace quillo {
@@ -6,18 +6,6 @@ namespace quillo {
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void drawBlock(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
     DeleteObject(brush);
 }
 

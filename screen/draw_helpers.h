@@ -1,4 +1,4 @@
-// Small drawing steps shared by the full paint and the keypad: solid blocks and 1-pixel lines.
+// Small drawing steps shared by the full paint and the keypad: solid fills and 1-pixel lines.
 #pragma once
 
 #include "platform/winapi.h"
@@ -7,8 +7,6 @@ namespace quillo {
 
 // Fills rect with a brush of the colour; the brush lives for this step only.
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour);
-// A rectangle drawn with a 1-pixel solid pen and a brush of the same colour.
-void drawBlock(HDC dc, const RECT& rect, COLORREF colour);
 
 // Draws rectangles (lines one pixel high or wide) with a 1-pixel solid pen of one colour,
 // restoring the previous pen and deleting the new one when it goes out of scope.

@@ -1,10 +1,21 @@
-// The keypad's look: the normal and pressed looks of a single key.
+// The keypad's look: the colour rule of its keys, the keypad of a full paint, and the normal
+// and pressed looks of a single key.
 #pragma once
 
 #include "screen/painting.h"
 
 namespace quillo {
 
+// The fill of a key in its normal look, from its class and row.
+COLORREF keyFill(const KeyDef& key, int row);
+// The label colour of a key in its normal look: dark on the digit keys and ".", light on
+// the others.
+COLORREF keyLabelColour(const KeyDef& key);
+
+// The keypad of a full paint: every key's fill, the grid lines and the labels.
+void paintKeypad(Screen& screen, HDC dc, const RECT& client);
+
+// One key repainted, pressed or in its normal look.
 void drawKey(Screen& screen, HDC dc, int col, int row, bool pressed);
 // drawKey on a drawing context of its own, for the pen-down and pen-up.
 void redrawKey(Screen& screen, HWND window, int col, int row, bool pressed);

@@ -3,56 +3,16 @@
 
 #include "base/fixed_text.h"
 #include "screen/draw_helpers.h"
+#include "screen/keypad.h"
 #include "screen/palette.h"
 
 namespace quillo {
 
 namespace {
 
-bool isBlackLabel(char code) {
-    return (code >= '0' && code <= '9') || code == '.';
-}
-
-void paintKeypad(HDC dc, const ScreenLayout& l, const RECT& client) {
-    fillSolid(dc, l.keypadRect, palette[3]);
-    drawBlock(dc, RECT{l.colX[1], kKeypadTop, l.colX[4], l.rowY[1]}, palette[4]);
-    drawBlock(dc, RECT{client.left, l.rowY[1], l.colX[1], l.rowY[4]}, palette[4]);
-    drawBlock(dc, RECT{l.colX[4], kKeypadTop, l.keypadRect.right, l.rowY[1]}, palette[1]);
-    drawBlock(dc, RECT{l.colX[1], l.rowY[1], l.colX[4], l.rowY[4]}, palette[2]);
-    drawBlock(dc, RECT{l.colX[1], l.rowY[4], l.colX[3], client.bottom}, palette[2]);
-}
-
 void paintSeparator(HDC dc, const RECT& client) {
-    PenScope pen(dc, palette[3]);
+    PenScope pen(dc, kKeypadFill);
     pen.line(RECT{client.left, kSeparatorY, client.right, kSeparatorY + 1});
-}
-
-// The dark lines at each row and column edge, and the light lines one pixel inside them.
-void paintGrid(HDC dc, const ScreenLayout& l, const RECT& client, COLORREF colour, int inset,
-               int firstLine) {
-    PenScope pen(dc, colour);
-    for (int r = firstLine; r < kKeypadRows; ++r) {
-        const int y = l.rowY[r] + inset;
-        pen.line(RECT{l.keypadRect.left, y, l.keypadRect.right, y + 1});
-    }
-    for (int c = firstLine; c < kKeypadColumns; ++c) {
-        const int x = l.colX[c] + inset;
-        pen.line(RECT{x, kKeypadTop, x + 1, client.bottom});
-    }
-}
-
-void paintKeyLabels(Screen& screen, HDC dc) {
-    const ScreenLayout& l = screen.layout;
-    selectElementFont(screen, dc, kKeyLabelFont);
-    SetBkMode(dc, TRANSPARENT);
-    for (int r = 0; r < kKeypadRows; ++r) {
-        for (int c = 0; c < kKeypadColumns; ++c) {
-            const KeyDef& key = keyTable[r * kKeypadColumns + c];
-            RECT cell{l.colX[c], l.rowY[r], l.colX[c] + l.colWidth, l.rowY[r] + l.rowHeight};
-            SetTextColor(dc, isBlackLabel(key.code) ? kTextColour : palette[0]);
-            DrawTextW(dc, key.label, 3, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        }
-    }
 }
 
 void drawRatesDate(Screen& screen, HDC dc) {
@@ -71,7 +31,7 @@ void drawUnitLabels(Screen& screen, HDC dc, int first, int last) {
     for (int k = first; k <= last && k < 2; ++k) {
         if (k < 0) continue;
         RECT rect = screen.layout.unitRect[k];
-        fillSolid(dc, rect, palette[0]);
+        fillSolid(dc, rect, kLightColour);
         wchar_t label[kUnitLabelCapacity];
         unitLabelText(*screen.calc, k, label);
         DrawTextW(dc, label, -1, &rect, DT_VCENTER);
@@ -83,7 +43,7 @@ void drawValue(Screen& screen, HDC dc, int k) {
     selectElementFont(screen, dc, kValueFont);
     SetTextColor(dc, kTextColour);
     RECT rect = screen.layout.valueRect[k];
-    fillSolid(dc, rect, palette[0]);
+    fillSolid(dc, rect, kLightColour);
     const CalcState& s = screen.calc->state;
     DrawTextW(dc, k == 0 ? s.valueOneText : s.valueTwoText, -1, &rect,
               DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
@@ -93,7 +53,7 @@ void drawExpression(Screen& screen, HDC dc) {
     selectElementFont(screen, dc, kExpressionFont);
     SetTextColor(dc, kTextColour);
     RECT rect = screen.layout.exprRect;
-    fillSolid(dc, rect, palette[0]);
+    fillSolid(dc, rect, kLightColour);
     DrawTextW(dc, screen.calc->state.displayText, -1, &rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     if (screen.calc->state.category == kCurrencyCategory) drawRatesDate(screen, dc);
 }
@@ -148,12 +108,8 @@ void ratesDateText(const CalcState& state, wchar_t (&text)[kRatesDateTextCapacit
 
 void paintScreen(Screen& screen, HDC dc, const RECT& client) {
     screen.layout = computeLayout(client);
-    const ScreenLayout& l = screen.layout;
-    paintKeypad(dc, l, client);
+    paintKeypad(screen, dc, client);
     paintSeparator(dc, client);
-    paintGrid(dc, l, client, palette[5], 0, 0);
-    paintGrid(dc, l, client, palette[0], 1, 1);
-    paintKeyLabels(screen, dc);
     drawUnitLabels(screen, dc, 0, 1);
     drawResults(screen, dc);
 }

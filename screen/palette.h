@@ -1,19 +1,24 @@
-// The six colours of the main window (0x00BBGGRR) and the one text colour.
+// The colours of the main window (0x00BBGGRR), named for what they paint.
 #pragma once
 
 #include "platform/win_types.h"
 
 namespace quillo {
 
-inline constexpr COLORREF palette[6] = {
-    0xFFFFFF,  // text-area backgrounds, non-digit key labels, light grid lines
-    0x905311,  // keys C and <
-    0xE0C49B,  // digit keys and "."
-    0xD3912A,  // keypad background, separator line at y 54
-    0xB67317,  // register keys Mr, M+, MC, +p%, -p%, P
-    0x432905,  // dark grid lines, the pressed look
-};
-
+// The text-area backgrounds, the labels of all but the digit keys, the light grid lines and
+// the label of a pressed key.
+inline constexpr COLORREF kLightColour = 0xFFFFFF;
+// The keys C and <.
+inline constexpr COLORREF kClearKeyFill = 0x905311;
+// The digit keys and ".".
+inline constexpr COLORREF kDigitKeyFill = 0xE0C49B;
+// The operator and result keys, the keypad's background and the separator line at y 54.
+inline constexpr COLORREF kKeypadFill = 0xD3912A;
+// The register keys Mr, M+, MC, +p%, -p%, P.
+inline constexpr COLORREF kRegisterKeyFill = 0xB67317;
+// The dark grid lines and the fill of a pressed key.
+inline constexpr COLORREF kDarkColour = 0x432905;
+// Every text on a light background, and the labels of the digit keys.
 inline constexpr COLORREF kTextColour = 0x000000;
 
 }  // namespace quillo

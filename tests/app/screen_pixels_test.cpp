@@ -1,50 +1,107 @@
-// The painted screen by pixel colour: key fills, grid lines, the separator, the pressed
-// look and its pen-up rules, and the rates date only in Currency.
+// The painted screen by pixel colour: the keys' colour rule, in the full paint and key by
+// key, grid lines, the separator, the pressed look and its pen-up rules, and the rates date,
+// only in Currency and drawn once.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "resources/resource_ids.h"
+#include "screen/keypad.h"
 #include "screen/palette.h"
 #include "tests/app/app_fixture.h"
 
 namespace quillo::test {
 namespace {
 
-using ScreenPixelsTest = AppFixture;
+class ScreenPixelsTest : public AppFixture {
+  protected:
+    // Some pixel of the key's cell, clear of the grid lines, is the label colour blended over
+    // the fill more than half way: the label has that colour.
+    bool cellHasLabelInk(int col, int row, COLORREF fill, COLORREF label) const {
+        const ScreenLayout& l = layout();
+        for (int y = l.rowY[row] + 2; y < l.rowY[row] + l.rowHeight; ++y) {
+            for (int x = l.colX[col] + 2; x < l.colX[col] + l.colWidth; ++x) {
+                if (isMostlyInk(clientPixel(x, y), fill, label)) return true;
+            }
+        }
+        return false;
+    }
+    static bool isMostlyInk(COLORREF pixel, COLORREF fill, COLORREF ink) {
+        int towardsInk = 0;
+        int towardsFill = 0;
+        for (int shift : {0, 8, 16}) {
+            const int p = static_cast<int>((pixel >> shift) & 0xFF);
+            const int f = static_cast<int>((fill >> shift) & 0xFF);
+            const int i = static_cast<int>((ink >> shift) & 0xFF);
+            if (p < std::min(f, i) || p > std::max(f, i)) return false;
+            towardsInk += std::abs(p - i);
+            towardsFill += std::abs(p - f);
+        }
+        return towardsInk < towardsFill;
+    }
+};
 
 // A pixel inside the key's cell, clear of the label and of the light grid lines.
 POINT fillPoint(const ScreenLayout& l, int col, int row) {
     return POINT{l.colX[col] + 4, l.rowY[row] + 4};
 }
 
-constexpr int kNormalFill[kKeyCount] = {3, 4, 4, 4, 1, 1, 4, 2, 2, 2, 3, 3, 4, 2, 2,
-                                        2, 3, 3, 4, 2, 2, 2, 3, 3, 3, 2, 2, 3, 3, 3};
+// Which keys have which look, written as the keypad shows it.
+struct KeyLookGroup {
+    const char* codes;
+    COLORREF fill;
+    COLORREF label;
+};
+constexpr KeyLookGroup kKeyLooks[] = {
+    {"RWEASP", kRegisterKeyFill, kLightColour},
+    {"C<", kClearKeyFill, kLightColour},
+    {"0123456789.", kDigitKeyFill, kTextColour},
+    {"%+x-/NIV=()", kKeypadFill, kLightColour},
+};
+
+TEST(KeyColourRule, EveryKeyHasTheLookOfItsGroup) {
+    int seen = 0;
+    for (const KeyLookGroup& group : kKeyLooks) {
+        for (const char* c = group.codes; *c != '\0'; ++c, ++seen) {
+            const KeyDef* key = findKey(*c);
+            ASSERT_NE(key, nullptr) << *c;
+            const int row = static_cast<int>(key - keyTable) / kKeypadColumns;
+            EXPECT_EQ(keyFill(*key, row), group.fill) << "fill of " << *c;
+            EXPECT_EQ(keyLabelColour(*key), group.label) << "label of " << *c;
+        }
+    }
+    EXPECT_EQ(seen, kKeyCount) << "every key in one group";
+}
 
 TEST_F(ScreenPixelsTest, KeyFillsAndGridLinesOfTheFullPaint) {
     startProgram();
     const ScreenLayout& l = layout();
     for (int i = 0; i < kKeyCount; ++i) {
         const POINT p = fillPoint(l, i % 6, i / 6);
-        EXPECT_EQ(clientPixel(p.x, p.y), palette[kNormalFill[i]]) << "key " << keyTable[i].code;
+        const KeyDef& key = keyTable[i];
+        EXPECT_EQ(clientPixel(p.x, p.y), keyFill(key, i / 6)) << "key " << key.code;
+        EXPECT_TRUE(cellHasLabelInk(i % 6, i / 6, keyFill(key, i / 6), keyLabelColour(key)))
+            << "label of " << key.code;
     }
     for (int r = 0; r < kKeypadRows; ++r) {
-        EXPECT_EQ(clientPixel(l.colX[2] + 10, l.rowY[r]), palette[5]) << "dark row line " << r;
+        EXPECT_EQ(clientPixel(l.colX[2] + 10, l.rowY[r]), kDarkColour) << "dark row line " << r;
         if (r > 0) {
-            EXPECT_EQ(clientPixel(l.colX[2] + 10, l.rowY[r] + 1), palette[0]) << "light " << r;
+            EXPECT_EQ(clientPixel(l.colX[2] + 10, l.rowY[r] + 1), kLightColour) << "light " << r;
         }
     }
     for (int c = 0; c < kKeypadColumns; ++c) {
-        EXPECT_EQ(clientPixel(l.colX[c], l.rowY[2] + 10), palette[5]) << "dark column " << c;
+        EXPECT_EQ(clientPixel(l.colX[c], l.rowY[2] + 10), kDarkColour) << "dark column " << c;
         if (c > 0) {
-            EXPECT_EQ(clientPixel(l.colX[c] + 1, l.rowY[2] + 10), palette[0]) << "light " << c;
+            EXPECT_EQ(clientPixel(l.colX[c] + 1, l.rowY[2] + 10), kLightColour) << "light " << c;
         }
     }
     RECT client{};
     GetClientRect(app().mainWindow, &client);
     for (int x : {0, 100, static_cast<int>(client.right) - 1})
-        EXPECT_EQ(clientPixel(x, 54), palette[3]) << "separator at x " << x;
-    EXPECT_EQ(clientPixel(100, 53), palette[0]);
-    EXPECT_EQ(clientPixel(100, 55), palette[0]);
+        EXPECT_EQ(clientPixel(x, 54), kKeypadFill) << "separator at x " << x;
+    EXPECT_EQ(clientPixel(100, 53), kLightColour);
+    EXPECT_EQ(clientPixel(100, 55), kLightColour);
 }
 
 TEST_F(ScreenPixelsTest, PressedLookUntilAPenUpBelowY81) {
@@ -53,17 +110,38 @@ TEST_F(ScreenPixelsTest, PressedLookUntilAPenUpBelowY81) {
     const POINT five = fillPoint(l, 2, 2);
     const POINT centre = keyCentre(l, 2, 2);
     penDown(centre.x, centre.y);
-    EXPECT_EQ(clientPixel(five.x, five.y), palette[5]);
+    EXPECT_EQ(clientPixel(five.x, five.y), kDarkColour);
     // The pressed look has no light grid lines: one dark block.
-    EXPECT_EQ(clientPixel(l.colX[2] + 1, l.rowY[2] + 10), palette[5]);
+    EXPECT_EQ(clientPixel(l.colX[2] + 1, l.rowY[2] + 10), kDarkColour);
     penUp(centre.x, 81);
-    EXPECT_EQ(clientPixel(five.x, five.y), palette[5]) << "a pen-up at y 81 does not restore";
+    EXPECT_EQ(clientPixel(five.x, five.y), kDarkColour) << "a pen-up at y 81 does not restore";
     EXPECT_TRUE(state().keyHeld);
     penUp(centre.x, centre.y);
-    EXPECT_EQ(clientPixel(five.x, five.y), palette[2]);
-    EXPECT_EQ(clientPixel(l.colX[2] + 1, l.rowY[2] + 10), palette[0]);
+    EXPECT_EQ(clientPixel(five.x, five.y), kDigitKeyFill);
+    EXPECT_EQ(clientPixel(l.colX[2] + 1, l.rowY[2] + 10), kLightColour);
     EXPECT_FALSE(state().keyHeld);
     EXPECT_STREQ(state().displayText, L"5");
+}
+
+// The repaint of a single key, pressed and released, follows the rule of the full paint.
+TEST_F(ScreenPixelsTest, EachKeyPressedAndReleasedKeepsTheColourRule) {
+    startProgram();
+    const ScreenLayout& l = layout();
+    for (int i = 0; i < kKeyCount; ++i) {
+        const KeyDef& key = keyTable[i];
+        const int col = i % 6;
+        const int row = i / 6;
+        const POINT p = fillPoint(l, col, row);
+        const POINT centre = keyCentre(l, col, row);
+        penDown(centre.x, centre.y);
+        EXPECT_EQ(clientPixel(p.x, p.y), kDarkColour) << "pressed " << key.code;
+        EXPECT_TRUE(cellHasLabelInk(col, row, kDarkColour, kLightColour))
+            << "pressed label of " << key.code;
+        penUp(centre.x, centre.y);
+        EXPECT_EQ(clientPixel(p.x, p.y), keyFill(key, row)) << "released " << key.code;
+        EXPECT_TRUE(cellHasLabelInk(col, row, keyFill(key, row), keyLabelColour(key)))
+            << "released label of " << key.code;
+    }
 }
 
 TEST_F(ScreenPixelsTest, RowZeroKeyAtY81AndTapsBelowTheKeypadAreIgnored) {
@@ -87,7 +165,7 @@ class RatesDateTest : public AppFixture {
         const RECT& r = layout().ratesRect;
         for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left; x < r.right; ++x) {
-                if (clientPixel(x, y) != palette[0]) return true;
+                if (clientPixel(x, y) != kLightColour) return true;
             }
         }
         return false;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "base/fixed_text.h"
+
 namespace quillo {
 
 namespace {
@@ -56,10 +58,9 @@ bool nextToken(const wchar_t*& cursor, TextSpan& token) {
     return true;
 }
 
-bool tokenStartsWith(TextSpan token, const wchar_t* prefix) {
-    std::size_t i = 0;
-    for (; prefix[i] != L'\0'; ++i) {
-        if (i >= token.length || token.begin[i] != prefix[i]) return false;
+bool tokenStartsWith(TextSpan token, const char* prefix) {
+    for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
+        if (i >= token.length || token.begin[i] != widenChar(prefix[i])) return false;
     }
     return true;
 }

@@ -11,6 +11,9 @@ namespace quillo {
 
 namespace {
 
+// As long as a whole line read (kLineCapacity), so a number in a token is never cut.
+constexpr std::size_t kNumberCapacity = 1024;
+
 bool isWhiteSpace(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
@@ -80,7 +83,7 @@ double leadingDecimal(TextSpan token) {
     if (i >= token.length || !(isDigit(token.begin[i]) || token.begin[i] == L'.')) return 0.0;
 
     // from_chars takes the longest part that forms a number, always with a decimal point.
-    char narrow[1024];
+    char narrow[kNumberCapacity];
     std::size_t n = 0;
     for (; i < token.length && n < sizeof narrow && isNumberChar(token.begin[i]); ++i) {
         narrow[n++] = static_cast<char>(token.begin[i]);

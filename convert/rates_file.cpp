@@ -136,10 +136,10 @@ bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
 
 bool writeDefaultRates(const CoreContext& ctx) {
     std::FILE* file = std::fopen(ratesPath(ctx).c_str(), "w");
-    if (file == nullptr) return true;
-    std::fputs("2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n", file);
-    std::fclose(file);
-    return true;
+    if (file == nullptr) return false;
+    const bool written =
+        std::fputs("2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n", file) >= 0;
+    return std::fclose(file) == 0 && written;
 }
 
 void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {

@@ -4,6 +4,7 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <utility>
 
 #include "app/text_codec.h"
 #include "screen/key_table.h"

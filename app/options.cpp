@@ -1,13 +1,7 @@
-// Parsing of the command line; choosing and preparing the data folder.
+// Parsing of the command line.
 #include "app/options.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string_view>
-
-#include "app/text_codec.h"
-#include "resources/help_page.h"
 
 namespace quillo {
 
@@ -23,12 +17,6 @@ bool parseScale(std::string_view text, int& scale) {
     if (value < 1 || value > 16) return false;
     scale = value;
     return true;
-}
-
-std::filesystem::path fromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? std::filesystem::path(value)
-                                              : std::filesystem::path();
 }
 
 }  // namespace
@@ -72,39 +60,6 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         return std::nullopt;
     }
     return options;
-}
-
-std::filesystem::path chooseDataFolder(const Options& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
-    if (auto home = fromEnvironment("QUILLO_HOME"); !home.empty()) return home;
-    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
-    if (auto xdg = fromEnvironment("XDG_DATA_HOME"); xdg.is_absolute()) return xdg / "quillo";
-    if (auto home = fromEnvironment("HOME"); !home.empty())
-        return home / ".local" / "share" / "quillo";
-    return {};
-}
-
-bool prepareDataFolder(const std::filesystem::path& folder, std::string& error) {
-    if (folder.empty()) {
-        error = "no data folder: give --data-dir DIR or set QUILLO_HOME or HOME";
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec)) {
-        error = "cannot create the data folder " + folder.string();
-        return false;
-    }
-    const std::string page = toUtf8(helpPageText);
-    const std::filesystem::path file = folder / "Quillo.htm";
-    std::ifstream in(file, std::ios::binary);
-    const std::string have{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.is_open() || have != page) {
-        in.close();
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << page;  // a help page that cannot be written only leaves Help without a page
-    }
-    return true;
 }
 
 }  // namespace quillo

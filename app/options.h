@@ -1,4 +1,4 @@
-// The command line and the data folder.
+// The command line.
 #pragma once
 
 #include <filesystem>
@@ -22,13 +22,5 @@ inline constexpr char kUsage[] =
 
 // The options, or an error text (one line, without the program name) in `error`.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
-
-// --data-dir DIR, else $QUILLO_HOME, else $XDG_DATA_HOME/quillo, else ~/.local/share/quillo.
-// Empty when none can be named (no HOME).
-std::filesystem::path chooseDataFolder(const Options& options);
-
-// Creates the folder when missing and writes the help page there when it is missing or
-// different. False, with a reason in `error`, when the folder cannot be made.
-bool prepareDataFolder(const std::filesystem::path& folder, std::string& error);
 
 }  // namespace quillo

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/app_shell.h"
+#include "app/data_folder.h"
 #include "app/script_runner.h"
 #include "platform/device.h"
 #include "resources/app_resources.h"

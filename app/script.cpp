@@ -1,16 +1,17 @@
 // Parsing of script lines: blank and "#" lines skipped, arguments split on blanks with
-// double quotes around an argument that holds blanks.
+// double quotes around an argument that holds blanks. Each command is a row of one table:
+// its name, its op and the function that reads its arguments.
 #include "app/script.h"
 
 #include <charconv>
+#include <utility>
 
 #include "app/text_codec.h"
+#include "screen/key_table.h"
 
 namespace quillo {
 
 namespace {
-
-constexpr std::string_view kKeyCodes = "%RWEC<A789+xS456-/P123NIV0.=()";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -23,108 +24,129 @@ bool parseInt(const std::string& text, int& value) {
     return ec == std::errc() && ptr == end;
 }
 
-struct LineParser {
+// One line being read: the whole line (for "type"), its arguments with the command name
+// first, the command being filled and the reason of a refusal.
+struct LineParse {
+    std::string_view line;
+    const std::vector<std::string>& args;
     ScriptCommand& cmd;
-    std::vector<std::string>& args;
     std::string& error;
 
-    bool expectCount(std::size_t count, const char* usage) {
-        if (args.size() == count + 1) return true;
-        error = std::string("usage: ") + usage;
+    bool refuse(std::string reason) {
+        error = std::move(reason);
         return false;
     }
 
-    bool point() {
-        if (!expectCount(2, "tap|down|up X Y")) return false;
-        if (!parseInt(args[1], cmd.x) || !parseInt(args[2], cmd.y) || cmd.x < 0 || cmd.y < 0) {
-            error = "X and Y must be whole numbers from 0";
-            return false;
-        }
-        return true;
-    }
-
-    bool charCode() {
-        if (!expectCount(1, "char N")) return false;
-        if (!parseInt(args[1], cmd.x) || cmd.x < 1 || cmd.x > 0xFFFF) {
-            error = "N must be a character code from 1 to 65535";
-            return false;
-        }
-        return true;
-    }
-
-    bool press() {
-        if (!expectCount(1, "press C")) return false;
-        if (args[1].size() != 1 || kKeyCodes.find(args[1][0]) == std::string_view::npos) {
-            error = "no keypad key has the code \"" + args[1] + "\"";
-            return false;
-        }
-        cmd.key = args[1][0];
-        return true;
-    }
-
-    bool menu() {
-        if (!expectCount(2, "menu BUTTON ITEM")) return false;
-        cmd.text = fromUtf8(args[1]);
-        cmd.item = fromUtf8(args[2]);
-        return true;
-    }
-
-    bool pick() {
-        if (!expectCount(2, "pick ROW N|-")) return false;
-        if (!parseInt(args[1], cmd.x) || (cmd.x != 1 && cmd.x != 2)) {
-            error = "ROW must be 1 or 2";
-            return false;
-        }
-        if (args[2] == "-") {
-            cmd.pickItem = -1;
-        } else if (!parseInt(args[2], cmd.pickItem) || cmd.pickItem < 0) {
-            error = "N must be a whole number from 0, or -";
-            return false;
-        }
-        return true;
-    }
-
-    bool screenshot() {
-        if (!expectCount(1, "screenshot FILE")) return false;
-        cmd.file = args[1];
-        return true;
+    bool expectCount(std::size_t count, const char* usage) {
+        if (args.size() == count + 1) return true;
+        return refuse(std::string("usage: ").append(usage));
     }
 };
 
 // The text of "type": the rest of the line after the command and one blank.
-bool typeText(std::string_view line, ScriptCommand& cmd, std::string& error) {
+bool parseType(LineParse& p) {
     std::size_t start = 0;
-    while (start < line.size() && isBlank(line[start]))
+    while (start < p.line.size() && isBlank(p.line[start]))
         ++start;
     start += 4;  // "type"
-    if (start >= line.size() || line[start] != ' ' || start + 1 >= line.size()) {
-        error = "usage: type TEXT";
-        return false;
+    if (start >= p.line.size() || p.line[start] != ' ' || start + 1 >= p.line.size()) {
+        return p.refuse("usage: type TEXT");
     }
-    cmd.text = fromUtf8(line.substr(start + 1));
+    p.cmd.text = fromUtf8(p.line.substr(start + 1));
     return true;
 }
+
+bool parseCharCode(LineParse& p) {
+    if (!p.expectCount(1, "char N")) return false;
+    int code = 0;
+    if (!parseInt(p.args[1], code) || code < 1 || code > 0xFFFF) {
+        return p.refuse("N must be a character code from 1 to 65535");
+    }
+    p.cmd.charCode = static_cast<wchar_t>(code);
+    return true;
+}
+
+bool parsePoint(LineParse& p) {
+    if (!p.expectCount(2, "tap|down|up X Y")) return false;
+    ScriptCommand& cmd = p.cmd;
+    if (!parseInt(p.args[1], cmd.x) || !parseInt(p.args[2], cmd.y) || cmd.x < 0 || cmd.y < 0) {
+        return p.refuse("X and Y must be whole numbers from 0");
+    }
+    return true;
+}
+
+bool parsePress(LineParse& p) {
+    if (!p.expectCount(1, "press C")) return false;
+    const std::string& code = p.args[1];
+    if (code.size() != 1 || findKey(code[0]) == nullptr) {
+        return p.refuse(std::string("no keypad key has the code \"").append(code).append("\""));
+    }
+    p.cmd.keyCode = code[0];
+    return true;
+}
+
+bool parseMenu(LineParse& p) {
+    if (!p.expectCount(2, "menu BUTTON ITEM")) return false;
+    p.cmd.text = fromUtf8(p.args[1]);
+    p.cmd.item = fromUtf8(p.args[2]);
+    return true;
+}
+
+bool parsePick(LineParse& p) {
+    if (!p.expectCount(2, "pick ROW N|-")) return false;
+    ScriptCommand& cmd = p.cmd;
+    if (!parseInt(p.args[1], cmd.pickerRow) || (cmd.pickerRow != 1 && cmd.pickerRow != 2)) {
+        return p.refuse("ROW must be 1 or 2");
+    }
+    if (p.args[2] == "-") {
+        cmd.pickItem = -1;
+    } else if (!parseInt(p.args[2], cmd.pickItem) || cmd.pickItem < 0) {
+        return p.refuse("N must be a whole number from 0, or -");
+    }
+    return true;
+}
+
+bool parseScreenshot(LineParse& p) {
+    if (!p.expectCount(1, "screenshot FILE")) return false;
+    p.cmd.file = p.args[1];
+    return true;
+}
+
+// "show" and "exit" take nothing; the usage is the command's name alone.
+bool parseNoArguments(LineParse& p) {
+    return p.expectCount(0, p.args[0].c_str());
+}
+
+struct CommandDef {
+    std::string_view name;
+    ScriptOp op;
+    bool (*parse)(LineParse&);
+};
+
+constexpr CommandDef kCommands[] = {
+    {"type", ScriptOp::type, parseType},
+    {"char", ScriptOp::charCode, parseCharCode},
+    {"tap", ScriptOp::tap, parsePoint},
+    {"down", ScriptOp::down, parsePoint},
+    {"up", ScriptOp::up, parsePoint},
+    {"press", ScriptOp::press, parsePress},
+    {"menu", ScriptOp::menu, parseMenu},
+    {"pick", ScriptOp::pick, parsePick},
+    {"show", ScriptOp::show, parseNoArguments},
+    {"screenshot", ScriptOp::screenshot, parseScreenshot},
+    {"exit", ScriptOp::exit, parseNoArguments},
+};
 
 bool parseLine(std::string_view line, ScriptCommand& cmd, std::string& error) {
     std::vector<std::string> args;
     if (!splitArguments(line, args, error)) return false;
-    const std::string& name = args[0];
-    LineParser p{cmd, args, error};
-    if (name == "type") {
-        cmd.op = ScriptOp::type;
-        return typeText(line, cmd, error);
+    for (const CommandDef& command : kCommands) {
+        if (args[0] != command.name) continue;
+        cmd.op = command.op;
+        LineParse p{line, args, cmd, error};
+        return command.parse(p);
     }
-    if (name == "char") return cmd.op = ScriptOp::charCode, p.charCode();
-    if (name == "tap") return cmd.op = ScriptOp::tap, p.point();
-    if (name == "down") return cmd.op = ScriptOp::down, p.point();
-    if (name == "up") return cmd.op = ScriptOp::up, p.point();
-    if (name == "press") return cmd.op = ScriptOp::press, p.press();
-    if (name == "menu") return cmd.op = ScriptOp::menu, p.menu();
-    if (name == "pick") return cmd.op = ScriptOp::pick, p.pick();
-    if (name == "show") return cmd.op = ScriptOp::show, p.expectCount(0, "show");
-    if (name == "screenshot") return cmd.op = ScriptOp::screenshot, p.screenshot();
-    if (name == "exit") return cmd.op = ScriptOp::exit, p.expectCount(0, "exit");
-    error = "unknown command \"" + name + "\"";
+    error = std::string("unknown command \"").append(args[0]).append("\"");
     return false;
 }
 

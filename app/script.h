@@ -9,15 +9,18 @@ namespace quillo {
 
 enum class ScriptOp { type, charCode, tap, down, up, press, menu, pick, show, screenshot, exit };
 
+// One script line. Each command fills only the fields named for it.
 struct ScriptCommand {
     int line = 0;
     ScriptOp op = ScriptOp::show;
-    std::wstring text;  // type: the text; menu: the button
-    std::wstring item;  // menu: the item
-    std::string file;   // screenshot
-    char key = 0;       // press: the key code
-    int x = 0;          // tap, down, up; char: the character code; pick: the row (1 or 2)
-    int y = 0;          // tap, down, up
+    std::wstring text;     // type: the text; menu: the button
+    std::wstring item;     // menu: the item
+    std::string file;      // screenshot
+    char keyCode = 0;      // press: the code of a keypad key
+    wchar_t charCode = 0;  // char: the character, 1 to 65535
+    int x = 0;             // tap, down, up: the screen point
+    int y = 0;
+    int pickerRow = 0;  // pick: the converter row, 1 or 2
     int pickItem = -1;  // pick: the item, -1 for "-" (close without a choice)
 };
 

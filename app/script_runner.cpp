@@ -13,6 +13,7 @@
 #include "app/text_codec.h"
 #include "platform/device.h"
 #include "resources/resource_ids.h"
+#include "screen/key_table.h"
 #include "screen/keypad.h"
 
 namespace quillo {
@@ -99,20 +100,19 @@ void choosePickerItem(int line, int item) {
 
 void runPick(const ScriptCommand& cmd) {
     const ScreenLayout& l = app().screen.layout;
-    const POINT p = clientToScreen(center(l.unitRect[cmd.x - 1]));
+    const POINT p = clientToScreen(center(l.unitRect[cmd.pickerRow - 1]));
     platform::injectTap(p.x, p.y);
     runner().pending = [line = cmd.line, item = cmd.pickItem] { choosePickerItem(line, item); };
 }
 
+// The parser let only the codes of keypad keys through.
 void runPress(const ScriptCommand& cmd) {
-    const ScreenLayout& l = app().screen.layout;
-    for (int index = 0; index < kKeyCount; ++index) {
-        if (keyTable[index].code != cmd.key) continue;
-        const POINT p =
-            clientToScreen(keyCentre(l, index % kKeypadColumns, index / kKeypadColumns));
-        platform::injectTap(p.x, p.y);
-        return;
-    }
+    const KeyDef* key = findKey(cmd.keyCode);
+    if (key == nullptr) return;
+    const int index = static_cast<int>(key - keyTable);
+    const POINT p = clientToScreen(
+        keyCentre(app().screen.layout, index % kKeypadColumns, index / kKeypadColumns));
+    platform::injectTap(p.x, p.y);
 }
 
 void runPen(const ScriptCommand& cmd) {
@@ -129,7 +129,7 @@ void runCommandLine(const ScriptCommand& cmd) {
         case ScriptOp::type:
             return platform::injectText(cmd.text);
         case ScriptOp::charCode:
-            return platform::injectChar(static_cast<wchar_t>(cmd.x));
+            return platform::injectChar(cmd.charCode);
         case ScriptOp::tap:
         case ScriptOp::down:
         case ScriptOp::up:

@@ -16,6 +16,9 @@ inline constexpr int kRatesDateCapacity = 12;  // at most 10 characters are ever
 // Minus sign of a negative leading number in exprText, shown as U+00AC.
 inline constexpr char signChar = '\xAC';
 
+// lastChar while the expression is empty or holds the result a result key just produced.
+inline constexpr char resultChar = '>';
+
 // 2^-23, the single-precision machine epsilon, used for every "is it an integer / zero" test.
 inline constexpr double tolerance = 1.0 / 8388608.0;
 

@@ -1,6 +1,6 @@
 // Helpers for the zero-terminated texts that live in fixed buffers. None of them can write
 // past the buffer: a text that does not fit is refused whole (assign, append) or cut at the
-// capacity (assignTruncated), and the buffer always stays terminated.
+// capacity (assignTruncated, appendTruncated), and the buffer always stays terminated.
 #pragma once
 
 #include <cstddef>
@@ -65,6 +65,15 @@ constexpr void assignTruncated(DstT (&dst)[N], const SrcT* src, std::size_t limi
     for (; i < limit && src[i] != SrcT(0); ++i)
         dst[i] = convertChar<DstT>(src[i]);
     dst[i] = DstT(0);
+}
+
+// Appends as much of src as fits and drops the rest.
+template <typename DstT, std::size_t N, typename SrcT>
+constexpr void appendTruncated(DstT (&dst)[N], const SrcT* src) {
+    std::size_t have = textLength(dst);
+    for (; *src != SrcT(0) && have + 1 < N; ++src)
+        dst[have++] = convertChar<DstT>(*src);
+    dst[have] = DstT(0);
 }
 
 }  // namespace quillo

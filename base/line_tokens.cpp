@@ -5,9 +5,14 @@
 #include <charconv>
 #include <system_error>
 
+#include "base/fixed_text.h"
+
 namespace quillo {
 
 namespace {
+
+// As long as a whole line read (kLineCapacity), so a number in a token is never cut.
+constexpr std::size_t kNumberCapacity = 1024;
 
 bool isWhiteSpace(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
@@ -56,10 +61,9 @@ bool nextToken(const wchar_t*& cursor, TextSpan& token) {
     return true;
 }
 
-bool tokenStartsWith(TextSpan token, const wchar_t* prefix) {
-    std::size_t i = 0;
-    for (; prefix[i] != L'\0'; ++i) {
-        if (i >= token.length || token.begin[i] != prefix[i]) return false;
+bool tokenStartsWith(TextSpan token, const char* prefix) {
+    for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
+        if (i >= token.length || token.begin[i] != widenChar(prefix[i])) return false;
     }
     return true;
 }
@@ -79,7 +83,7 @@ double leadingDecimal(TextSpan token) {
     if (i >= token.length || !(isDigit(token.begin[i]) || token.begin[i] == L'.')) return 0.0;
 
     // from_chars takes the longest part that forms a number, always with a decimal point.
-    char narrow[1024];
+    char narrow[kNumberCapacity];
     std::size_t n = 0;
     for (; i < token.length && n < sizeof narrow && isNumberChar(token.begin[i]); ++i) {
         narrow[n++] = static_cast<char>(token.begin[i]);

@@ -18,8 +18,9 @@ bool isTokenSeparator(wchar_t c);
 // past it. Returns false, leaving `token` alone, when only separators are left.
 bool nextToken(const wchar_t*& cursor, TextSpan& token);
 
-// True when the token begins with the whole of `prefix`.
-bool tokenStartsWith(TextSpan token, const wchar_t* prefix);
+// True when the token begins with the whole of `prefix`, an 8-bit text whose bytes are
+// compared widened (the key and section names of the files are 8-bit).
+bool tokenStartsWith(TextSpan token, const char* prefix);
 
 // Reads the token as wcstol does (white space, an optional sign, decimal digits) and tells
 // whether that integer is other than 0. A token that starts with no digit reads as 0.

@@ -6,8 +6,13 @@
 
 namespace quillo {
 
+namespace {
+// "%.2f" of any double is at most 313 characters with its sign: its length is never cut.
+constexpr int kTwoDecimalsCapacity = 400;
+}  // namespace
+
 void writeValueText(wchar_t (&text)[kValueTextCapacity], double value) {
-    char narrow[400];
+    char narrow[kTwoDecimalsCapacity];
     int length = std::snprintf(narrow, sizeof narrow, "%.2f", value);
     if (length < 0 || length >= kValueTextCapacity) {
         length = std::snprintf(narrow, sizeof narrow, "%.6g", value);

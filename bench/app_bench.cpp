@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/app_shell.h"
-#include "app/options.h"
+#include "app/data_folder.h"
 #include "app/program.h"
 #include "platform/device.h"
 

@@ -14,6 +14,7 @@ namespace quillo {
 
 namespace {
 
+// The download host in the messages is a build setting of any length: cut to what fits.
 constexpr int kMessageCapacity = 1024;
 constexpr std::size_t kRatesDateLength = 10;
 constexpr std::size_t kCodeLength = 3;
@@ -24,19 +25,10 @@ std::filesystem::path ratesPath(const CoreContext& ctx) {
     return ctx.dataFolder / kRatesFileName;
 }
 
-// Appends as much of src as fits; the download host is a build setting of any length.
-void appendCut(wchar_t (&dst)[kMessageCapacity], const wchar_t* src) {
-    std::size_t have = textLength(dst);
-    for (; *src != L'\0' && have + 1 < kMessageCapacity; ++src) {
-        dst[have++] = *src;
-    }
-    dst[have] = L'\0';
-}
-
 void showMissingRates(const CoreContext& ctx) {
     wchar_t text[kMessageCapacity] = L"Please download:\n";
-    appendCut(text, ratesDownloadHost);
-    appendCut(text, L"/currencies.txt\nto your root directory");
+    appendTruncated(text, ratesDownloadHost);
+    appendTruncated(text, L"/currencies.txt\nto your root directory");
     showMessage(ctx, L" Missing Currencies", text);
 }
 
@@ -50,8 +42,8 @@ void showUpdateReport(const CoreContext& ctx, int count) {
     std::swprintf(text, kMessageCapacity,
                   L"%d rates updated from file:\n\\currencies.txt\n\nAvailable daily from\n",
                   count);
-    appendCut(text, ratesDownloadHost);
-    appendCut(text, L"/currencies.txt");
+    appendTruncated(text, ratesDownloadHost);
+    appendTruncated(text, L"/currencies.txt");
     showMessage(ctx, L" Currency rates refresh", text);
 }
 
@@ -144,10 +136,10 @@ bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
 
 bool writeDefaultRates(const CoreContext& ctx) {
     std::FILE* file = std::fopen(ratesPath(ctx).c_str(), "w");
-    if (file == nullptr) return true;
-    std::fputs("2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n", file);
-    std::fclose(file);
-    return true;
+    if (file == nullptr) return false;
+    const bool written =
+        std::fputs("2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n", file) >= 0;
+    return std::fclose(file) == 0 && written;
 }
 
 void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {

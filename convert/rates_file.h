@@ -17,8 +17,9 @@ inline constexpr char kRatesFileName[] = "Currencies.txt";
 // longer names a loaded currency moves to the last one.
 bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
 
-// Writes the five-line default rates file over whatever file is there. The result is true
-// even when the file could not be created: the load that follows reports that.
+// Writes the five-line default rates file over whatever file is there. False when the file
+// could not be created or its lines not written and closed whole; the load that follows
+// reports a file that is missing.
 bool writeDefaultRates(const CoreContext& ctx);
 
 // The load made at every start, whether the preferences were read or the defaults applied:

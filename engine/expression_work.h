@@ -14,6 +14,8 @@ inline constexpr int kPreparedCapacity = 2 * kExprCapacity;
 // Every character of a token text pushes at most one entry, so neither stack can fill up.
 inline constexpr int kOperatorStackCapacity = kPreparedCapacity + 1;
 inline constexpr int kValueStackCapacity = kPreparedCapacity;
+// Room for a prepared text four times over; the replacements made only ever shorten it.
+inline constexpr int kWorkTextCapacity = 1024;
 
 // Stands in a token or postfix text where no value can be given: a number literal without a
 // table entry (more than 16 literals, or more than 31 characters), or an operator without its
@@ -22,8 +24,8 @@ inline constexpr char kInvalidToken = '?';
 
 struct ExpressionWork {
     double numberTable[kNumberTableSize] = {};
-    char workText[1024] = {};
-    char replaceResult[1024] = {};
+    char workText[kWorkTextCapacity] = {};
+    char replaceResult[kWorkTextCapacity] = {};
     char literalText[kLiteralCapacity] = {};
     char preparedText[kPreparedCapacity] = {};
     char tokenText[kPreparedCapacity] = {};

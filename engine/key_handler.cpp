@@ -82,7 +82,7 @@ KeyResult appendByClass(CalcState& state, char code, KeyClass keyClass) {
 // or another "(".
 KeyResult openParenthesis(CalcState& state) {
     if (isOneOf(state.lastChar, "0123456789.,)(%")) return KeyResult::ignored;
-    if (state.lastChar == '>') return doneIf(replaceBoth(state, "("));
+    if (state.lastChar == resultChar) return doneIf(replaceBoth(state, "("));
     return doneIf(appendBoth(state, "("));
 }
 
@@ -102,7 +102,8 @@ KeyResult minusKey(CalcState& state) {
 // the number at the end (a result's number too) unless that already holds a point.
 KeyResult decimalPoint(CalcState& state) {
     if (exprIsEmpty(state)) return doneIf(replaceBoth(state, "0."));
-    if (isOneOf(state.lastChar, "+-x/%(") || (state.lastChar == '>' && exprIsLoneSign(state))) {
+    if (isOneOf(state.lastChar, "+-x/%(") ||
+        (state.lastChar == resultChar && exprIsLoneSign(state))) {
         return doneIf(appendBoth(state, "0."));
     }
     if (endingNumberHasPoint(state.exprText)) return KeyResult::ignored;
@@ -232,7 +233,7 @@ void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
     if (exprIsEmpty(state)) {
         state.displayText[0] = L'\0';
         state.currentValue = 0.0;
-        state.lastChar = '>';
+        state.lastChar = resultChar;
         refresh(calc, false);
         return;
     }
@@ -241,7 +242,7 @@ void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
             replaceBoth(state, "e");
             return;
         }
-        state.lastChar = '>';
+        state.lastChar = resultChar;
         refresh(calc, false);
         return;
     }

@@ -163,14 +163,15 @@ void KeyInvariants::afterKey(const CalcState& s) {
 
     const std::size_t length = textLength(s.exprText);
     const char last = length > 0 ? s.exprText[length - 1] : '\0';
-    check(s.lastChar == '>' || s.lastChar == last || s.lastChar == lastChar_,
+    check(s.lastChar == resultChar || s.lastChar == last || s.lastChar == lastChar_,
           "lastChar is neither >, the last character nor its earlier value");
     const bool edited = std::strcmp(s.exprText, exprBefore_) != 0;
     const bool loneSign = s.exprText[0] == signChar && s.exprText[1] == '\0';
     if (edited && !loneSign && std::strcmp(s.exprText, "e") != 0) {
-        check(s.lastChar == '>' || s.lastChar == last, "lastChar not updated by an edit");
+        check(s.lastChar == resultChar || s.lastChar == last, "lastChar not updated by an edit");
     }
-    if (length == 0) check(s.lastChar == '>' || s.lastChar == lastChar_, "lastChar on empty");
+    if (length == 0)
+        check(s.lastChar == resultChar || s.lastChar == lastChar_, "lastChar on empty");
     lastChar_ = s.lastChar;
     assignText(exprBefore_, s.exprText);
 }

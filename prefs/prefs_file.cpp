@@ -16,9 +16,59 @@ namespace quillo {
 namespace {
 
 constexpr char kSeparatorLine[] = "; ---------------------\n";
-constexpr wchar_t kHeader[] = L"[Quillo preferences]";
-constexpr wchar_t kSpecificSection[] = L"[specific]";
+constexpr char kHeader[] = "[Quillo preferences]";
+constexpr char kSpecificSection[] = "[specific]";
 constexpr int kKeyCapacity = 32;
+// A key, "=", "%f" of any double (at most 317 characters: sign, 309 digits, point and six
+// decimals), the line feed and the terminator.
+constexpr int kFixedLineCapacity = 400;
+
+// What the reader accepts for a key; a value it refuses leaves the field as it was.
+enum class ValueRule {
+    any,             // any value the field holds; a whole one truncated toward zero
+    categoryNumber,  // a whole value from 0 to 13
+    unitPosition,    // a whole value that names a unit of the section's category
+};
+
+// A key of the file: its name, the reader's rule and the field it carries, `whole` when it
+// is written "%d", else `real`, written "%f". In the general part the field is one value; in
+// a category section it is the category's element of an array, and the name is followed by
+// the category as two digits ("unitOne03"). The writer and the reader walk the same tables.
+template <typename Whole, typename Real>
+struct PrefsKey {
+    const char* name;
+    ValueRule rule;
+    Whole CalcState::*whole;
+    Real CalcState::*real;
+};
+
+using WholePerCategory = std::int32_t[kCategoryCount];
+using RealPerCategory = double[kCategoryCount];
+
+constexpr PrefsKey<std::int32_t, double> kGeneralKeys[] = {
+    {"version", ValueRule::any, &CalcState::version, nullptr},
+    {"category", ValueRule::categoryNumber, &CalcState::category, nullptr},
+    {"display", ValueRule::any, nullptr, &CalcState::display},
+};
+
+constexpr PrefsKey<WholePerCategory, RealPerCategory> kCategoryKeys[] = {
+    {"unitOne", ValueRule::unitPosition, &CalcState::unitOne, nullptr},
+    {"unitTwo", ValueRule::unitPosition, &CalcState::unitTwo, nullptr},
+    {"memory", ValueRule::any, nullptr, &CalcState::memory},
+    {"percent", ValueRule::any, nullptr, &CalcState::percent},
+};
+
+// "unitOne03": the name of a category key in section k.
+void categoryKeyName(char (&name)[kKeyCapacity], const char* key, int k) {
+    std::snprintf(name, kKeyCapacity, "%s%02d", key, k);
+}
+
+// "[03=Volume]": the line that opens category section k, without its line feed.
+void categorySectionName(char (&name)[kKeyCapacity], int k) {
+    char category[kCategoryNameCapacity];
+    assignTruncated(category, categoryNames[k]);  // the names are ASCII
+    std::snprintf(name, kKeyCapacity, "[%02d=%s]", k, category);
+}
 
 // ---- Writing ----
 
@@ -40,7 +90,7 @@ void putInt(PrefsOutput& out, const char* key, int value) {
 
 // "%f" of the standard library, with a decimal point whatever the locale.
 void putFixed(PrefsOutput& out, const char* key, double value) {
-    char line[400];
+    char line[kFixedLineCapacity];
     const int keyLength = std::snprintf(line, sizeof line, "%s=", key);
     const std::to_chars_result end =
         std::to_chars(line + keyLength, line + sizeof line - 2, value, std::chars_format::fixed, 6);
@@ -51,27 +101,31 @@ void putFixed(PrefsOutput& out, const char* key, double value) {
 }
 
 void putCategory(PrefsOutput& out, const CalcState& state, int k) {
-    char text[64];
-    char name[kCategoryNameCapacity];
-    assignTruncated(name, categoryNames[k]);  // the names are ASCII
-    std::snprintf(text, sizeof text, "[%02d=%s]\n", k, name);
-    put(out, text);
-    std::snprintf(text, sizeof text, "unitOne%02d", k);
-    putInt(out, text, state.unitOne[k]);
-    std::snprintf(text, sizeof text, "unitTwo%02d", k);
-    putInt(out, text, state.unitTwo[k]);
-    std::snprintf(text, sizeof text, "memory%02d", k);
-    putFixed(out, text, state.memory[k]);
-    std::snprintf(text, sizeof text, "percent%02d", k);
-    putFixed(out, text, state.percent[k]);
+    char name[kKeyCapacity];
+    categorySectionName(name, k);
+    put(out, name);
+    put(out, "\n");
+    for (const auto& key : kCategoryKeys) {
+        categoryKeyName(name, key.name, k);
+        if (key.whole != nullptr) {
+            putInt(out, name, (state.*key.whole)[k]);
+        } else {
+            putFixed(out, name, (state.*key.real)[k]);
+        }
+    }
     put(out, kSeparatorLine);
 }
 
 void putAllLines(PrefsOutput& out, const CalcState& state) {
-    put(out, "[Quillo preferences]\n");
-    putInt(out, "version", state.version);
-    putInt(out, "category", state.category);
-    putFixed(out, "display", state.display);
+    put(out, kHeader);
+    put(out, "\n");
+    for (const auto& key : kGeneralKeys) {
+        if (key.whole != nullptr) {
+            putInt(out, key.name, state.*key.whole);
+        } else {
+            putFixed(out, key.name, state.*key.real);
+        }
+    }
     put(out, kSeparatorLine);
     for (int k = 0; k < kCategoryCount; ++k) {
         putCategory(out, state, k);
@@ -89,8 +143,8 @@ constexpr int kSpecific = kCategoryCount + 1;
 
 enum class LineStep { goOn, stop, reject };
 
-bool startsWith(const wchar_t* line, const wchar_t* prefix) {
-    return tokenStartsWith({line, textLength(line)}, prefix);
+bool startsWith(const wchar_t* line, const char* name) {
+    return tokenStartsWith({line, textLength(line)}, name);
 }
 
 // The header alone on its line, ended by the end of the text, "\n" or "\r\n".
@@ -102,8 +156,8 @@ bool isHeaderLine(const wchar_t* line) {
 }
 
 bool isCategoryLine(const wchar_t* line, int k) {
-    wchar_t expected[kKeyCapacity];
-    std::swprintf(expected, kKeyCapacity, L"[%02d=%ls]", k, categoryNames[k]);
+    char expected[kKeyCapacity];
+    categorySectionName(expected, k);
     return startsWith(line, expected);
 }
 
@@ -156,39 +210,49 @@ bool toInt32(double value, std::int32_t& result) {
     return true;
 }
 
-void setUnit(std::int32_t& unit, int k, double value) {
-    std::int32_t position = 0;
-    if (toInt32(value, position) && position >= 0 && position < unitCapacity(k)) unit = position;
+bool accepts(ValueRule rule, std::int32_t number, int k) {
+    switch (rule) {
+        case ValueRule::categoryNumber:
+            return number >= 0 && number < kCategoryCount;
+        case ValueRule::unitPosition:
+            return number >= 0 && number < unitCapacity(k);
+        case ValueRule::any:
+            break;
+    }
+    return true;
 }
 
-void setGeneralKey(CalcState& state, TextSpan key, double value) {
+// Stores the value into the key's field, k the category of the section (unused in the
+// general part).
+void storeWhole(std::int32_t& field, ValueRule rule, int k, double value) {
     std::int32_t number = 0;
-    if (tokenStartsWith(key, L"version")) {
-        if (toInt32(value, number)) state.version = number;
-    } else if (tokenStartsWith(key, L"category")) {
-        if (toInt32(value, number) && number >= 0 && number < kCategoryCount) {
-            state.category = number;
+    if (toInt32(value, number) && accepts(rule, number, k)) field = number;
+}
+
+// The first key of the table whose name the line's key begins with takes the value.
+void setGeneralKey(CalcState& state, TextSpan token, double value) {
+    for (const auto& key : kGeneralKeys) {
+        if (!tokenStartsWith(token, key.name)) continue;
+        if (key.whole != nullptr) {
+            storeWhole(state.*key.whole, key.rule, kGeneralPart, value);
+        } else {
+            state.*key.real = value;
         }
-    } else if (tokenStartsWith(key, L"display")) {
-        state.display = value;
+        return;
     }
 }
 
-bool isCategoryKey(TextSpan key, const wchar_t* format, int k) {
-    wchar_t name[kKeyCapacity];
-    std::swprintf(name, kKeyCapacity, format, k);
-    return tokenStartsWith(key, name);
-}
-
-void setCategoryKey(CalcState& state, int k, TextSpan key, double value) {
-    if (isCategoryKey(key, L"unitOne%02d", k)) {
-        setUnit(state.unitOne[k], k, value);
-    } else if (isCategoryKey(key, L"unitTwo%02d", k)) {
-        setUnit(state.unitTwo[k], k, value);
-    } else if (isCategoryKey(key, L"memory%02d", k)) {
-        state.memory[k] = value;
-    } else if (isCategoryKey(key, L"percent%02d", k)) {
-        state.percent[k] = value;
+void setCategoryKey(CalcState& state, int k, TextSpan token, double value) {
+    for (const auto& key : kCategoryKeys) {
+        char name[kKeyCapacity];
+        categoryKeyName(name, key.name, k);
+        if (!tokenStartsWith(token, name)) continue;
+        if (key.whole != nullptr) {
+            storeWhole((state.*key.whole)[k], key.rule, k, value);
+        } else {
+            (state.*key.real)[k] = value;
+        }
+        return;
     }
 }
 

@@ -1,7 +1,7 @@
 // The in-process program fixture.
 #include "tests/app/app_fixture.h"
 
-#include "app/options.h"
+#include "app/data_folder.h"
 #include "app/program.h"
 
 namespace quillo::test {

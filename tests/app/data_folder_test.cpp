@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/options.h"
+#include "app/data_folder.h"
 
 namespace quillo {
 namespace {

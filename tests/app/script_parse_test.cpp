@@ -27,15 +27,15 @@ TEST(ScriptParse, CommandsAndArguments) {
     EXPECT_EQ(s.commands[0].op, ScriptOp::type);
     EXPECT_EQ(s.commands[0].line, 3);
     EXPECT_EQ(s.commands[0].text, L"12 + 3");
-    EXPECT_EQ(s.commands[1].x, 8);
+    EXPECT_EQ(s.commands[1].charCode, wchar_t{8});
     EXPECT_EQ(s.commands[2].op, ScriptOp::tap);
     EXPECT_EQ(s.commands[2].y, 20);
     EXPECT_EQ(s.commands[4].op, ScriptOp::up);
     EXPECT_EQ(s.commands[4].y, 4);
-    EXPECT_EQ(s.commands[5].key, 'x');
+    EXPECT_EQ(s.commands[5].keyCode, 'x');
     EXPECT_EQ(s.commands[6].text, L"Menu");
     EXPECT_EQ(s.commands[6].item, L"Swap units");
-    EXPECT_EQ(s.commands[7].x, 2);
+    EXPECT_EQ(s.commands[7].pickerRow, 2);
     EXPECT_EQ(s.commands[7].pickItem, 5);
     EXPECT_EQ(s.commands[8].pickItem, -1);
     EXPECT_EQ(s.commands[10].file, "/tmp/a b.png");

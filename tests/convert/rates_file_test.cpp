@@ -311,6 +311,15 @@ TEST_F(RatesFileTest, StartupLoadNeverReplacesWhatIsThere) {
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
 }
 
+TEST_F(RatesFileTest, DefaultFileThatCannotBeCreatedIsReported) {
+    writeBytes(folder / "plain", "not a folder");
+    EXPECT_FALSE(writeDefaultRates({folder / "plain", &sink}));
+    std::filesystem::create_directory(ratesFile());
+    EXPECT_FALSE(writeDefaultRates(context()));
+    EXPECT_TRUE(std::filesystem::is_directory(ratesFile()));
+    EXPECT_TRUE(sink.shown.empty());
+}
+
 TEST_F(RatesFileTest, StartupLoadWhenTheDefaultFileCannotBeWritten) {
     writeBytes(folder / "plain", "not a folder");
     loadRatesAtStartup(state, units, {folder / "plain", &sink});

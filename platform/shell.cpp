@@ -2,7 +2,7 @@
 // running on the same display through the per-user single-copy endpoint (only devices whose
 // backend shares endpoints: a headless run is a device of its own); and CreateProcessW, which
 // knows one program, the help viewer "peghelp.exe" with "file:NAME#ANCHOR".
-#include "platform/shell/shell_services.h"
+#include "platform/host/host_services.h"
 
 #include <cwctype>
 
@@ -47,7 +47,7 @@ bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b) {
 
 void shellWindowCreated(const Window& window) {
     if (shell().published || !sharesEndpoints() || window.owner) return;
-    shell().published = shellPublishWindow(endpointKey(window.className));
+    shell().published = host::publishEndpoint(endpointKey(window.className));
 }
 
 void shellWindowDestroyed(const Window&) {}
@@ -74,7 +74,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
     }
     if (!className || !sharesEndpoints()) return nullptr;
     std::string key = endpointKey(className);
-    if (!shellFindWindow(key)) return nullptr;
+    if (!host::findEndpoint(key)) return nullptr;
     ShellState& state = shell();
     if (!state.remoteWindow) state.remoteWindow = toHandle<HWND>(newHandleValue());
     state.remoteKey = key;
@@ -91,7 +91,7 @@ BOOL SetForegroundWindow(HWND handle) {
     }
     ShellState& state = shell();
     if (window && window == state.remoteWindow)
-        return shellRequestRaise(state.remoteKey) ? TRUE : FALSE;
+        return host::requestRaise(state.remoteKey) ? TRUE : FALSE;
     return FALSE;
 }
 
@@ -104,5 +104,5 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
     shell().helpRequests.emplace_back(commandLine);
     // Only a device on a desktop has a browser to show the page in.
     if (!sharesEndpoints()) return FALSE;
-    return shellOpenHelp(deviceOptions().helpFolder, commandLine) ? TRUE : FALSE;
+    return host::openHelp(deviceOptions().helpFolder, commandLine) ? TRUE : FALSE;
 }

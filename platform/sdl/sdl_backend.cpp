@@ -4,7 +4,7 @@
 // button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
 // request; waiting for events while idle (a blocking wait that wakes four times a second to look
 // for requests). Leaves out: window resizing, the right button, touch events.
-#include "platform/shell/shell_services.h"
+#include "platform/host/host_services.h"
 
 #include <SDL.h>
 
@@ -85,7 +85,7 @@ class SdlBackend final : public DeviceBackend {
                 while (SDL_PollEvent(&event))
                     translate(event);
             }
-            if (shellPollRaiseRequest()) raise();
+            if (host::pollRaiseRequest()) raise();
             if (ScreenState& screen = screenState(); screen.unpresented) presentScreen();
         }
         return true;
@@ -95,7 +95,7 @@ class SdlBackend final : public DeviceBackend {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             translate(event);
-        if (shellPollRaiseRequest()) raise();
+        if (host::pollRaiseRequest()) raise();
     }
 
     void raise() override {

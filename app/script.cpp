@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "app/text_codec.h"
+#include "text/utf8.h"
 
 namespace quillo {
 
@@ -64,8 +64,8 @@ struct LineParser {
 
     bool menu() {
         if (!expectCount(2, "menu BUTTON ITEM")) return false;
-        cmd.text = fromUtf8(args[1]);
-        cmd.item = fromUtf8(args[2]);
+        cmd.text = utf8::decode(args[1]);
+        cmd.item = utf8::decode(args[2]);
         return true;
     }
 
@@ -101,7 +101,7 @@ bool typeText(std::string_view line, ScriptCommand& cmd, std::string& error) {
         error = "usage: type TEXT";
         return false;
     }
-    cmd.text = fromUtf8(line.substr(start + 1));
+    cmd.text = utf8::decode(line.substr(start + 1));
     return true;
 }
 

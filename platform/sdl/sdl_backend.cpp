@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/device_state.h"
+#include "text/utf8.h"
 
 namespace platform {
 
@@ -65,10 +66,7 @@ class SdlBackend final : public DeviceBackend {
         std::wstring title = titleOfTopWindow();
         if (title != shownTitle_) {
             shownTitle_ = title;
-            std::string utf8;
-            for (wchar_t c : title)
-                utf8 += c < 0x80 ? static_cast<char>(c) : '?';
-            SDL_SetWindowTitle(window_, utf8.c_str());
+            SDL_SetWindowTitle(window_, utf8::encode(title).c_str());
         }
     }
 
@@ -121,7 +119,7 @@ class SdlBackend final : public DeviceBackend {
                     injectPenMove(event.motion.x / scale_, event.motion.y / scale_);
                 break;
             case SDL_TEXTINPUT:
-                injectText(decodeUtf8(event.text.text));
+                injectText(utf8::decode(event.text.text));
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_BACKSPACE) injectChar(8);
@@ -158,20 +156,6 @@ class SdlBackend final : public DeviceBackend {
     // The handheld's help key: WM_HELP with no arguments to the top-level window.
     static void requestHelp() {
         if (Window* top = topApplicationWindow()) PostMessageW(top->handle, WM_HELP, 0, 0);
-    }
-
-    static std::wstring decodeUtf8(const char* text) {
-        std::wstring out;
-        const auto* s = reinterpret_cast<const unsigned char*>(text);
-        while (*s) {
-            std::uint32_t c = *s++;
-            int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-            if (extra) c &= 0x3F >> extra;
-            for (; extra > 0 && (*s & 0xC0) == 0x80; --extra)
-                c = (c << 6) | (*s++ & 0x3F);
-            out.push_back(static_cast<wchar_t>(c));
-        }
-        return out;
     }
 
     static std::wstring titleOfTopWindow() {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 #include "text/utf8.h"
 
 namespace platform {
@@ -71,7 +71,7 @@ class SdlBackend final : public DeviceBackend {
     }
 
     bool waitForInput() override {
-        MessageQueue& queue = messageQueue();
+        MessageQueue& queue = device().messageQueue;
         std::size_t before = queue.input.size() + queue.posted.size();
         auto modalMustClose = [&queue] {
             return !queue.modalStack.empty() && queue.modalStack.size() <= queue.modalLoopsToClose;
@@ -84,7 +84,7 @@ class SdlBackend final : public DeviceBackend {
                     translate(event);
             }
             if (host::pollRaiseRequest()) raise();
-            if (ScreenState& screen = screenState(); screen.unpresented) presentScreen();
+            if (ScreenState& screen = device().screen; screen.unpresented) presentScreen();
         }
         return true;
     }
@@ -132,7 +132,8 @@ class SdlBackend final : public DeviceBackend {
                     requestClose();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screenState().unpresented = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    device().screen.unpresented = true;
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
                 break;
             case SDL_QUIT:
@@ -145,7 +146,7 @@ class SdlBackend final : public DeviceBackend {
 
     // Open menus and boxes close first; then the top-level window gets WM_CLOSE.
     static void requestClose() {
-        MessageQueue& queue = messageQueue();
+        MessageQueue& queue = device().messageQueue;
         queue.modalLoopsToClose = queue.modalStack.size();
         if (Window* top = topApplicationWindow())
             PostMessageW(top->handle, WM_CLOSE, 0, 0);

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/text_codec.h"
 #include "resources/help_page.h"
+#include "text/utf8.h"
 
 namespace quillo {
 
@@ -41,7 +41,7 @@ bool prepareDataFolder(const std::filesystem::path& folder, std::string& error) 
         error = "cannot create the data folder " + folder.string();
         return false;
     }
-    const std::string page = toUtf8(helpPageText);
+    const std::string page = utf8::encode(helpPageText);
     const std::filesystem::path file = folder / "Quillo.htm";
     std::ifstream in(file, std::ios::binary);
     const std::string have{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <utility>
 
-#include "app/text_codec.h"
 #include "screen/key_table.h"
+#include "text/utf8.h"
 
 namespace quillo {
 
@@ -52,7 +52,7 @@ bool parseType(LineParse& p) {
     if (start >= p.line.size() || p.line[start] != ' ' || start + 1 >= p.line.size()) {
         return p.refuse("usage: type TEXT");
     }
-    p.cmd.text = fromUtf8(p.line.substr(start + 1));
+    p.cmd.text = utf8::decode(p.line.substr(start + 1));
     return true;
 }
 
@@ -87,8 +87,8 @@ bool parsePress(LineParse& p) {
 
 bool parseMenu(LineParse& p) {
     if (!p.expectCount(2, "menu BUTTON ITEM")) return false;
-    p.cmd.text = fromUtf8(p.args[1]);
-    p.cmd.item = fromUtf8(p.args[2]);
+    p.cmd.text = utf8::decode(p.args[1]);
+    p.cmd.item = utf8::decode(p.args[2]);
     return true;
 }
 

@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "app/app_shell.h"
-#include "app/text_codec.h"
 #include "platform/device.h"
 #include "resources/resource_ids.h"
 #include "screen/key_table.h"
 #include "screen/keypad.h"
+#include "text/utf8.h"
 
 namespace quillo {
 
@@ -71,10 +71,11 @@ bool onScreen(int x, int y) {
 
 void chooseFromOpenMenu(int line, const std::wstring& item, const std::wstring& button) {
     if (!platform::deviceOpenMenu())
-        return fail(line, "the menu " + toUtf8(button) + " did not open");
+        return fail(line, "the menu " + utf8::encode(button) + " did not open");
     const auto index = platform::deviceFindMenuItem(item);
     if (!index || !platform::deviceChooseMenuItem(*index))
-        return fail(line, "no item \"" + toUtf8(item) + "\" in the menu " + toUtf8(button));
+        return fail(line,
+                    "no item \"" + utf8::encode(item) + "\" in the menu " + utf8::encode(button));
 }
 
 void runMenu(const ScriptCommand& cmd) {
@@ -88,7 +89,7 @@ void runMenu(const ScriptCommand& cmd) {
         };
         return;
     }
-    fail(cmd.line, "no menu-bar button \"" + toUtf8(cmd.text) + "\"");
+    fail(cmd.line, "no menu-bar button \"" + utf8::encode(cmd.text) + "\"");
 }
 
 void choosePickerItem(int line, int item) {
@@ -206,7 +207,7 @@ std::string escapeText(std::wstring_view text) {
             escaped += c;
         }
     }
-    return toUtf8(escaped);
+    return utf8::encode(escaped);
 }
 
 std::string showText() {

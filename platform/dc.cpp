@@ -1,16 +1,12 @@
 // Drawing contexts: GetDC / ReleaseDC, the contexts BeginPaint opens, their clip rectangle
 // (the client area, narrowed to the update region in a paint) and their text state.
+#include "platform/device_record.h"
 #include "platform/gdi_state.h"
 
 namespace platform {
 
-GdiState& gdiState() {
-    static GdiState state;
-    return state;
-}
-
 DeviceContext* findDc(HDC handle) {
-    auto& contexts = gdiState().contexts;
+    auto& contexts = device().gdi.contexts;
     auto found = contexts.find(handleValue(handle));
     return found == contexts.end() ? nullptr : &found->second;
 }
@@ -42,7 +38,7 @@ HDC openDc(HWND handle, const RECT& clipInClient) {
     addSelection(dc.pen, 1);
     addSelection(dc.font, 1);
     HDC result = dc.handle;
-    gdiState().contexts[handleValue(result)] = dc;
+    device().gdi.contexts[handleValue(result)] = dc;
     return result;
 }
 
@@ -52,7 +48,7 @@ void closeDc(HDC handle) {
     addSelection(dc->brush, -1);
     addSelection(dc->pen, -1);
     addSelection(dc->font, -1);
-    gdiState().contexts.erase(handleValue(handle));
+    device().gdi.contexts.erase(handleValue(handle));
 }
 
 }  // namespace platform

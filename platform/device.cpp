@@ -2,34 +2,35 @@
 // and reading the screen.
 #include "platform/device.h"
 
-#include "platform/device_state.h"
-#include "platform/gdi_state.h"
+#include <optional>
+
+#include "platform/device_record.h"
 #include "platform/png_file.h"
 
 namespace platform {
 
 namespace {
 
-struct DeviceRecord {
-    bool running = false;
-    DeviceOptions options;
-    std::unique_ptr<DeviceBackend> backend;
-    int lastQuitCode = 0;
-};
-
-DeviceRecord& device() {
-    static DeviceRecord record;
-    return record;
+// Made at first use. A stop destroys it and makes a fresh one, so nothing a module kept survives.
+// Handle values are not part of it: they keep counting, so that a handle from an earlier run never
+// names an object of a later one.
+std::optional<DeviceRecord>& deviceSlot() {
+    static std::optional<DeviceRecord> slot{std::in_place};
+    return slot;
 }
 
 void queueInput(InputKind kind, int x, int y, wchar_t character) {
-    messageQueue().input.push_back(InputEvent{kind, x, y, character});
+    device().messageQueue.input.push_back(InputEvent{kind, x, y, character});
 }
 
 }  // namespace
 
 DeviceBackend* currentBackend() {
     return device().backend.get();
+}
+
+DeviceRecord& device() {
+    return *deviceSlot();
 }
 
 bool deviceStart(const DeviceOptions& options) {
@@ -43,7 +44,7 @@ bool deviceStart(const DeviceOptions& options) {
         return false;
     }
     record.running = true;
-    resetInputPanel();
+    record.inputPanel.up = record.options.inputPanelUp;
     createStockObjects();
     markScreenStale();
     createTaskbar();
@@ -51,20 +52,9 @@ bool deviceStart(const DeviceOptions& options) {
     return true;
 }
 
+// Gives up the windows, drawing objects, fonts, resources, the backend and its window at once.
 void deviceStop() {
-    DeviceRecord& record = device();
-    destroyAllWindows();
-    resetMenus();
-    resetMenuBars();
-    resetBoxes();
-    resetResources();
-    resetShell();
-    resetGdiObjects();
-    resetFonts();
-    messageQueue() = MessageQueue{};
-    screenState() = ScreenState{};
-    record.backend.reset();
-    record.running = false;
+    deviceSlot().emplace();
 }
 
 bool deviceRunning() {
@@ -99,7 +89,7 @@ void injectText(std::wstring_view text) {
 }
 
 void setEventSource(EventSource source) {
-    messageQueue().eventSource = std::move(source);
+    device().messageQueue.eventSource = std::move(source);
 }
 
 bool deviceRunUntilIdle() {

@@ -1,6 +1,6 @@
 // Internal model of the simulated device shared by the files of platform/: handles, window
-// records and their surfaces, the message queue, and the backend interface. Each module keeps
-// its own state in one struct behind one accessor; this header holds the shared ones.
+// records and their surfaces, the message queue, and the backend interface. The state itself
+// lives in the one device record (device_record.h); this header holds the shared parts.
 #pragma once
 
 #include <algorithm>
@@ -101,7 +101,6 @@ struct WindowManager {
     HWND capture = nullptr;
     HWND active = nullptr;  // the top-level application window that takes typed characters
 };
-WindowManager& windowManager();
 
 Window* findWindow(HWND handle);
 // Creates a window of the layer's own (taskbar, menu bar, boxes, menus).
@@ -118,7 +117,6 @@ void invalidateWindow(Window& window, const RECT* clientRect, bool erase);
 void paintPendingWindows();
 Window* topWindowAt(int x, int y);
 Window* topApplicationWindow();
-void destroyAllWindows();
 
 // ---- Screen ------------------------------------------------------------------------------
 struct ScreenState {
@@ -126,7 +124,6 @@ struct ScreenState {
     bool stale = true;        // a surface or the z-order changed since the last composition
     bool unpresented = true;  // changed since the backend last showed it
 };
-ScreenState& screenState();
 void markScreenStale();
 const Surface& composedScreen();
 // Hands the screen to the backend when it changed since it was last shown.
@@ -163,7 +160,6 @@ struct MessageQueue {
     bool penDown = false;
     std::vector<HWND> modalStack;  // open menus and boxes, innermost last
 };
-MessageQueue& messageQueue();
 
 enum class PumpResult { message, idle, exhausted };
 // Takes the next message: posted ones, then input, then WM_QUIT, then WM_PAINT. When there is
@@ -194,15 +190,7 @@ std::unique_ptr<DeviceBackend> makeHeadlessBackend();
 std::unique_ptr<DeviceBackend> makeSdlBackend();
 DeviceBackend* currentBackend();
 
-// ---- Module resets, run by deviceStop -----------------------------------------------------
-void resetGdiObjects();
-void resetFonts();
-void resetMenus();
-void resetMenuBars();
-void resetResources();
-void resetInputPanel();
-void resetBoxes();
-void resetShell();
+// ---- Shell chrome, made by deviceStart ---------------------------------------------------
 void createTaskbar();
 void createInputPanel();
 void invalidateTaskbar();

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "platform/boxes.h"
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 #include "platform/dialog_template.h"
 #include "platform/font.h"
 #include "platform/gdi_state.h"
@@ -15,9 +15,7 @@
 
 namespace platform {
 
-namespace {
-
-struct Dialog {
+struct OpenDialog {
     HWND window = nullptr;
     DLGPROC proc = nullptr;
     DialogDescription description;
@@ -30,28 +28,21 @@ struct Dialog {
     INT_PTR result = IDCANCEL;
 };
 
-struct DialogState {
-    std::map<std::uintptr_t, Dialog*> dialogs;
-};
+namespace {
 
-DialogState& dialogState() {
-    static DialogState state;
-    return state;
+OpenDialog* findDialog(HWND window) {
+    auto found = device().dialogs.dialogs.find(handleValue(window));
+    return found == device().dialogs.dialogs.end() ? nullptr : found->second;
 }
 
-Dialog* findDialog(HWND window) {
-    auto found = dialogState().dialogs.find(handleValue(window));
-    return found == dialogState().dialogs.end() ? nullptr : found->second;
-}
-
-RECT okButtonRect(const Dialog& dialog) {
+RECT okButtonRect(const OpenDialog& dialog) {
     if (!dialog.okInCaption) return RECT{};
     RECT client;
     GetClientRect(dialog.window, &client);
     return RECT{client.right - 44, 3, client.right - 4, kCaptionHeight - 4};
 }
 
-RECT controlRect(const Dialog& dialog, const DialogControl& control) {
+RECT controlRect(const OpenDialog& dialog, const DialogControl& control) {
     int left = control.x * dialog.baseX / 4, top = control.y * dialog.baseY / 8;
     return RECT{left, kCaptionHeight + top, left + control.cx * dialog.baseX / 4,
                 kCaptionHeight + top + control.cy * dialog.baseY / 8};
@@ -95,7 +86,7 @@ void drawIcon(HDC handle, const IconImage& image, int left, int top) {
     markScreenStale();
 }
 
-void paintDialog(HWND window, Dialog& dialog) {
+void paintDialog(HWND window, OpenDialog& dialog) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     RECT client;
@@ -130,7 +121,7 @@ void sendCommand(HWND window, int id) {
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
-LRESULT defaultDialogHandling(Dialog& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT defaultDialogHandling(OpenDialog& dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = dialog.window;
     int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     RECT ok = okButtonRect(dialog);
@@ -159,7 +150,7 @@ LRESULT defaultDialogHandling(Dialog& dialog, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Dialog* dialog = findDialog(window);
+    OpenDialog* dialog = findDialog(window);
     if (!dialog) return DefWindowProcW(window, message, wParam, lParam);
     if (message != WM_CLOSE && dialog->proc && dialog->proc(window, message, wParam, lParam))
         return TRUE;
@@ -172,13 +163,13 @@ LRESULT dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void cancelDialog(HWND window) {
-    Dialog* dialog = findDialog(window);
+    OpenDialog* dialog = findDialog(window);
     if (!dialog) return;
     sendCommand(window, IDCANCEL);
     if (dialog->open) EndDialog(window, IDCANCEL);  // the procedure ignored the cancel
 }
 
-void chooseFont(Dialog& dialog) {
+void chooseFont(OpenDialog& dialog) {
     LOGFONTW logFont{};
     logFont.lfHeight = -(dialog.description.pointSize ? dialog.description.pointSize : 8) * 96 / 72;
     logFont.lfWeight = FW_NORMAL;
@@ -190,7 +181,7 @@ void chooseFont(Dialog& dialog) {
     }
 }
 
-RECT templateRect(const Dialog& dialog, HWND owner) {
+RECT templateRect(const OpenDialog& dialog, HWND owner) {
     RECT origin{0, 0, 0, 0};
     if (Window* ownerWindow = findWindow(owner)) origin = clientOnScreen(*ownerWindow);
     int left = origin.left + dialog.description.x * dialog.baseX / 4;
@@ -208,7 +199,7 @@ using namespace platform;
 INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
                                 DLGPROC dialogProc, LPARAM initParam) {
     if (!deviceRunning()) return -1;
-    Dialog dialog;
+    OpenDialog dialog;
     // The template's length is not passed; its fields bound the read.
     if (!parseDialogTemplate(dialogTemplate, 1 << 16, dialog.description)) return -1;
     dialog.proc = dialogProc;
@@ -218,8 +209,8 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
                                         dialogWindowProc, owner, dialog.description.caption);
     dialog.window = window->handle;
     setWindowRect(*window, templateRect(dialog, owner));
-    dialogState().dialogs[handleValue(dialog.window)] = &dialog;
-    windowManager().capture = nullptr;
+    device().dialogs.dialogs[handleValue(dialog.window)] = &dialog;
+    device().windowManager.capture = nullptr;
 
     SendMessageW(dialog.window, WM_INITDIALOG, 0, initParam);
     if (dialog.open) {
@@ -235,14 +226,14 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
         }
     }
     if (dialog.open) runModalLoop(dialog.window, &dialog.open, cancelDialog);
-    dialogState().dialogs.erase(handleValue(dialog.window));
+    device().dialogs.dialogs.erase(handleValue(dialog.window));
     DestroyWindow(dialog.window);
     DeleteObject(dialog.font);
     return dialog.result;
 }
 
 BOOL EndDialog(HWND window, INT_PTR result) {
-    Dialog* dialog = findDialog(window);
+    OpenDialog* dialog = findDialog(window);
     if (!dialog) return FALSE;
     dialog->result = result;
     dialog->open = false;
@@ -251,7 +242,7 @@ BOOL EndDialog(HWND window, INT_PTR result) {
 
 BOOL SHInitDialog(SHINITDLGINFO* info) {
     if (!info) return FALSE;
-    Dialog* dialog = findDialog(info->hDlg);
+    OpenDialog* dialog = findDialog(info->hDlg);
     Window* window = findWindow(info->hDlg);
     if (!dialog || !window) return FALSE;
     if (!(info->dwMask & SHIDIM_FLAGS)) return TRUE;

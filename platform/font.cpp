@@ -16,33 +16,15 @@
 #include <string>
 #include <tuple>
 
+#include "platform/device_record.h"
 #include "platform/gdi_state.h"
 
 namespace platform {
 
 namespace {
 
-struct FontFile {
-    std::string path;
-    int index = 0;
-};
-
-using FaceKey = std::tuple<LONG, LONG, int>;  // height, width, weight
-
-struct FontState {
-    FT_Library library = nullptr;
-    std::map<int, FontFile> filesByWeight;
-    std::map<FaceKey, std::unique_ptr<FontFace>> faces;
-    std::map<std::uintptr_t, HFONT> uiFonts;
-};
-
-FontState& fontState() {
-    static FontState state;
-    return state;
-}
-
 bool findFontFile(int weight, FontFile& file) {
-    FontState& state = fontState();
+    FontState& state = device().fonts;
     auto known = state.filesByWeight.find(weight);
     if (known != state.filesByWeight.end()) {
         file = known->second;
@@ -71,7 +53,7 @@ bool findFontFile(int weight, FontFile& file) {
 }
 
 std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight) {
-    FontState& state = fontState();
+    FontState& state = device().fonts;
     if (!state.library && FT_Init_FreeType(&state.library) != 0) return nullptr;
     FontFile file;
     if (!findFontFile(weight, file)) return nullptr;
@@ -119,7 +101,7 @@ std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight) {
 FontFace* fontFaceFor(const LOGFONTW& logFont) {
     int weight = logFont.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(logFont.lfWeight, 1000);
     FaceKey key{logFont.lfHeight, std::max<LONG>(logFont.lfWidth, 0), weight};
-    auto& faces = fontState().faces;
+    auto& faces = device().fonts.faces;
     auto found = faces.find(key);
     if (found != faces.end()) return found->second.get();
     std::unique_ptr<FontFace> face = openFace(logFont.lfHeight, std::get<1>(key), weight);
@@ -177,7 +159,7 @@ FontFace* defaultFontFace() {
 }
 
 HFONT systemUiFont(bool bold) {
-    auto& fonts = fontState().uiFonts;
+    auto& fonts = device().fonts.uiFonts;
     auto found = fonts.find(bold);
     if (found != fonts.end() && findGdiObject(found->second)) return found->second;
     LOGFONTW logFont{};
@@ -189,15 +171,11 @@ HFONT systemUiFont(bool bold) {
     return font;
 }
 
-void resetFonts() {
-    FontState& state = fontState();
-    for (auto& [key, face] : state.faces)
+FontState::~FontState() {
+    if (!library) return;  // neither FreeType nor fontconfig was used
+    for (auto& [key, face] : faces)
         FT_Done_Face(static_cast<FT_Face>(face->ftFace));
-    state.faces.clear();
-    state.uiFonts.clear();
-    state.filesByWeight.clear();
-    if (state.library) FT_Done_FreeType(state.library);
-    state.library = nullptr;
+    FT_Done_FreeType(library);
     // Gives back fontconfig's own caches; the next match loads them again.
     FcFini();
 }

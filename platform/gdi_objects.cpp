@@ -1,18 +1,19 @@
 // Drawing objects: stock objects, solid brushes, pens, selection into a context (which returns
 // the object replaced) and deletion (refused while an object is selected somewhere).
+#include "platform/device_record.h"
 #include "platform/gdi_state.h"
 
 namespace platform {
 
 GdiObject* findGdiObject(HGDIOBJ handle) {
-    auto& objects = gdiState().objects;
+    auto& objects = device().gdi.objects;
     auto found = objects.find(handleValue(handle));
     return found == objects.end() ? nullptr : &found->second;
 }
 
 HGDIOBJ makeGdiObject(const GdiObject& object) {
     HGDIOBJ handle = toHandle<HGDIOBJ>(newHandleValue());
-    gdiState().objects[handleValue(handle)] = object;
+    device().gdi.objects[handleValue(handle)] = object;
     return handle;
 }
 
@@ -26,7 +27,7 @@ static HGDIOBJ makeStock(GdiKind kind, COLORREF colour, bool hollow) {
 }
 
 void createStockObjects() {
-    HGDIOBJ* stock = gdiState().stock;
+    HGDIOBJ* stock = device().gdi.stock;
     if (stock[WHITE_BRUSH]) return;
     stock[WHITE_BRUSH] = makeStock(GdiKind::brush, RGB(255, 255, 255), false);
     stock[LTGRAY_BRUSH] = makeStock(GdiKind::brush, RGB(192, 192, 192), false);
@@ -45,13 +46,6 @@ void createStockObjects() {
     stock[SYSTEM_FONT] = makeGdiObject(font);
 }
 
-void resetGdiObjects() {
-    gdiState().objects.clear();
-    gdiState().contexts.clear();
-    for (HGDIOBJ& stock : gdiState().stock)
-        stock = nullptr;
-}
-
 }  // namespace platform
 
 using namespace platform;
@@ -59,7 +53,7 @@ using namespace platform;
 HGDIOBJ GetStockObject(int object) {
     createStockObjects();
     if (object < 0 || object > SYSTEM_FONT) return nullptr;
-    return gdiState().stock[object];
+    return device().gdi.stock[object];
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
@@ -96,6 +90,6 @@ BOOL DeleteObject(HGDIOBJ handle) {
     GdiObject* object = findGdiObject(handle);
     if (!object || object->selections > 0) return FALSE;
     if (object->stock) return TRUE;  // stock objects stay
-    gdiState().objects.erase(handleValue(handle));
+    device().gdi.objects.erase(handleValue(handle));
     return TRUE;
 }

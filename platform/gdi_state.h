@@ -42,7 +42,6 @@ struct GdiState {
     std::map<std::uintptr_t, DeviceContext> contexts;
     HGDIOBJ stock[SYSTEM_FONT + 1] = {};
 };
-GdiState& gdiState();
 
 GdiObject* findGdiObject(HGDIOBJ handle);
 DeviceContext* findDc(HDC handle);

@@ -1,17 +1,17 @@
 // Input routing: pen events become WM_LBUTTONDOWN / WM_MOUSEMOVE / WM_LBUTTONUP for the window
 // under the pen (or the one holding the capture), typed characters WM_CHAR for the focus
 // window; while a menu or box is open only it takes input.
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 
 namespace platform {
 
 static Window* modalWindow() {
-    auto& stack = messageQueue().modalStack;
+    auto& stack = device().messageQueue.modalStack;
     return stack.empty() ? nullptr : findWindow(stack.back());
 }
 
 static Window* penTarget(const InputEvent& event) {
-    WindowManager& manager = windowManager();
+    WindowManager& manager = device().windowManager;
     Window* captured = findWindow(manager.capture);
     Window* modal = modalWindow();
     if (modal) {
@@ -27,12 +27,12 @@ static Window* penTarget(const InputEvent& event) {
 
 static Window* characterTarget() {
     if (Window* modal = modalWindow()) return modal;
-    if (Window* active = findWindow(windowManager().active)) return active;
+    if (Window* active = findWindow(device().windowManager.active)) return active;
     return topApplicationWindow();
 }
 
 bool routeInput(const InputEvent& event, MSG& msg) {
-    MessageQueue& queue = messageQueue();
+    MessageQueue& queue = device().messageQueue;
     if (event.kind == InputKind::character) {
         Window* target = characterTarget();
         if (!target) return false;
@@ -45,11 +45,12 @@ bool routeInput(const InputEvent& event, MSG& msg) {
     if (event.kind == InputKind::penDown) {
         message = WM_LBUTTONDOWN;
         queue.penDown = true;
-        if (target) windowManager().capture = target->handle;
+        if (target) device().windowManager.capture = target->handle;
     } else if (event.kind == InputKind::penUp) {
         message = WM_LBUTTONUP;
         queue.penDown = false;
-        if (target && windowManager().capture == target->handle) windowManager().capture = nullptr;
+        if (target && device().windowManager.capture == target->handle)
+            device().windowManager.capture = nullptr;
     }
     if (!target) return false;
     RECT client = clientOnScreen(*target);
@@ -68,16 +69,16 @@ bool routeInput(const InputEvent& event, MSG& msg) {
 using namespace platform;
 
 HWND SetCapture(HWND window) {
-    HWND previous = windowManager().capture;
-    windowManager().capture = findWindow(window) ? window : nullptr;
+    HWND previous = device().windowManager.capture;
+    device().windowManager.capture = findWindow(window) ? window : nullptr;
     return previous;
 }
 
 HWND GetCapture() {
-    return windowManager().capture;
+    return device().windowManager.capture;
 }
 
 BOOL ReleaseCapture() {
-    windowManager().capture = nullptr;
+    device().windowManager.capture = nullptr;
     return TRUE;
 }

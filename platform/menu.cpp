@@ -6,30 +6,11 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 
 namespace platform {
 
-namespace {
-
-struct MenuItem {
-    UINT flags;
-    UINT id;
-    std::wstring text;
-};
-
-struct PopupMenu {
-    std::vector<MenuItem> items;
-};
-
-constexpr int kItemHeight = 20;
-constexpr int kSeparatorHeight = 8;
-constexpr int kArrowHeight = 16;
-constexpr int kCheckColumn = 18;
-constexpr int kColumnGap = 14;
-constexpr int kRightPad = 10;
-
-struct Tracking {
+struct MenuTracking {
     HWND window = nullptr;
     std::vector<MenuItem> items;
     bool open = false;
@@ -43,15 +24,14 @@ struct Tracking {
     int height = 0;
 };
 
-struct MenuState {
-    std::map<std::uintptr_t, PopupMenu> menus;
-    Tracking* tracking = nullptr;
-};
+namespace {
 
-MenuState& menuState() {
-    static MenuState state;
-    return state;
-}
+constexpr int kItemHeight = 20;
+constexpr int kSeparatorHeight = 8;
+constexpr int kArrowHeight = 16;
+constexpr int kCheckColumn = 18;
+constexpr int kColumnGap = 14;
+constexpr int kRightPad = 10;
 
 bool isSeparator(const MenuItem& item) {
     return (item.flags & MF_SEPARATOR) != 0;
@@ -69,15 +49,15 @@ std::wstring_view rightPart(const std::wstring& text) {
                                      : std::wstring_view(text).substr(tab + 1);
 }
 
-int listTop(const Tracking& t) {
+int listTop(const MenuTracking& t) {
     return 1 + (t.scrolls ? kArrowHeight : 0);
 }
-int listBottom(const Tracking& t) {
+int listBottom(const MenuTracking& t) {
     return t.height - 1 - (t.scrolls ? kArrowHeight : 0);
 }
 
 // Item rectangles in window coordinates for the items in view from `first`.
-std::vector<RECT> layoutFrom(const Tracking& t, int first) {
+std::vector<RECT> layoutFrom(const MenuTracking& t, int first) {
     std::vector<RECT> rects(t.items.size(), RECT{0, 0, 0, 0});
     int top = listTop(t);
     for (int i = first; i < static_cast<int>(t.items.size()); ++i) {
@@ -89,7 +69,7 @@ std::vector<RECT> layoutFrom(const Tracking& t, int first) {
     return rects;
 }
 
-int visibleCountFrom(const Tracking& t, int first) {
+int visibleCountFrom(const MenuTracking& t, int first) {
     int count = 0;
     for (const RECT& r : layoutFrom(t, first))
         if (!rectEmpty(r)) ++count;
@@ -97,7 +77,7 @@ int visibleCountFrom(const Tracking& t, int first) {
 }
 
 // The largest first item that still shows the last item.
-int lastFirst(const Tracking& t) {
+int lastFirst(const MenuTracking& t) {
     int room = listBottom(t) - listTop(t);
     int first = static_cast<int>(t.items.size());
     while (first > 0 && room - itemHeight(t.items[first - 1]) >= 0) {
@@ -107,10 +87,10 @@ int lastFirst(const Tracking& t) {
     return first;
 }
 
-int scrolledDown(const Tracking& t, int first) {
+int scrolledDown(const MenuTracking& t, int first) {
     return std::min(first + std::max(1, visibleCountFrom(t, first)), lastFirst(t));
 }
-int scrolledUp(const Tracking& t, int first) {
+int scrolledUp(const MenuTracking& t, int first) {
     int room = listBottom(t) - listTop(t);
     while (first > 0 && room - itemHeight(t.items[first - 1]) >= 0) {
         room -= itemHeight(t.items[first - 1]);
@@ -119,15 +99,15 @@ int scrolledUp(const Tracking& t, int first) {
     return first;
 }
 
-RECT upArrow(const Tracking& t) {
+RECT upArrow(const MenuTracking& t) {
     return t.scrolls ? RECT{1, 1, t.width - 1, 1 + kArrowHeight} : RECT{0, 0, 0, 0};
 }
-RECT downArrow(const Tracking& t) {
+RECT downArrow(const MenuTracking& t) {
     return t.scrolls ? RECT{1, t.height - 1 - kArrowHeight, t.width - 1, t.height - 1}
                      : RECT{0, 0, 0, 0};
 }
 
-int itemAt(const Tracking& t, int x, int y) {
+int itemAt(const MenuTracking& t, int x, int y) {
     std::vector<RECT> rects = layoutFrom(t, t.firstVisible);
     for (std::size_t i = 0; i < rects.size(); ++i)
         if (contains(rects[i], x, y) && !isSeparator(t.items[i])) return static_cast<int>(i);
@@ -151,7 +131,7 @@ void drawArrow(HDC dc, const RECT& r, bool up, bool enabled) {
     }
 }
 
-void paintMenu(HWND window, Tracking& t) {
+void paintMenu(HWND window, MenuTracking& t) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     RECT client;
@@ -194,18 +174,18 @@ void paintMenu(HWND window, Tracking& t) {
     EndPaint(window, &paint);
 }
 
-void closeMenu(Tracking& t, int chosen) {
+void closeMenu(MenuTracking& t, int chosen) {
     t.chosen = chosen;
     t.open = false;
 }
 
-void setHighlight(Tracking& t, int item) {
+void setHighlight(MenuTracking& t, int item) {
     if (t.highlighted == item) return;
     t.highlighted = item;
     InvalidateRect(t.window, nullptr, TRUE);
 }
 
-void scrollTo(Tracking& t, int first) {
+void scrollTo(MenuTracking& t, int first) {
     if (first == t.firstVisible) return;
     t.firstVisible = first;
     t.highlighted = -1;
@@ -213,7 +193,7 @@ void scrollTo(Tracking& t, int first) {
 }
 
 LRESULT menuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Tracking* t = menuState().tracking;
+    MenuTracking* t = device().menus.tracking;
     if (!t || t->window != window) return DefWindowProcW(window, message, wParam, lParam);
     // Client coordinates to window coordinates (one-pixel border).
     int x = static_cast<short>(LOWORD(lParam)) + 1;
@@ -255,11 +235,11 @@ LRESULT menuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void cancelMenu(HWND) {
-    if (Tracking* t = menuState().tracking) closeMenu(*t, -1);
+    if (MenuTracking* t = device().menus.tracking) closeMenu(*t, -1);
 }
 
 // Sizes the menu from its texts and places it at the point, inside the screen.
-RECT placeMenu(Tracking& t, UINT flags, int x, int y) {
+RECT placeMenu(MenuTracking& t, UINT flags, int x, int y) {
     HDC dc = GetDC(t.window);
     SelectObject(dc, systemUiFont(false));
     // Items with a tab share the column widths; an item without one spans both columns.
@@ -290,12 +270,8 @@ RECT placeMenu(Tracking& t, UINT flags, int x, int y) {
 
 }  // namespace
 
-void resetMenus() {
-    menuState() = MenuState{};
-}
-
 std::optional<OpenMenuInfo> deviceOpenMenu() {
-    Tracking* t = menuState().tracking;
+    MenuTracking* t = device().menus.tracking;
     Window* window = t ? findWindow(t->window) : nullptr;
     if (!window) return std::nullopt;
     OpenMenuInfo info;
@@ -315,7 +291,7 @@ std::optional<OpenMenuInfo> deviceOpenMenu() {
 }
 
 std::optional<int> deviceFindMenuItem(std::wstring_view text) {
-    Tracking* t = menuState().tracking;
+    MenuTracking* t = device().menus.tracking;
     if (!t) return std::nullopt;
     for (std::size_t i = 0; i < t->items.size(); ++i) {
         const MenuItem& item = t->items[i];
@@ -326,7 +302,7 @@ std::optional<int> deviceFindMenuItem(std::wstring_view text) {
 }
 
 bool deviceChooseMenuItem(int index) {
-    Tracking* t = menuState().tracking;
+    MenuTracking* t = device().menus.tracking;
     Window* window = t ? findWindow(t->window) : nullptr;
     if (!window || index < 0 || index >= static_cast<int>(t->items.size()) ||
         isSeparator(t->items[index]))
@@ -356,13 +332,13 @@ using namespace platform;
 
 HMENU CreatePopupMenu() {
     HMENU handle = toHandle<HMENU>(newHandleValue());
-    menuState().menus[handleValue(handle)] = PopupMenu{};
+    device().menus.menus[handleValue(handle)] = PopupMenu{};
     return handle;
 }
 
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
-    auto found = menuState().menus.find(handleValue(menu));
-    if (found == menuState().menus.end()) return FALSE;
+    auto found = device().menus.menus.find(handleValue(menu));
+    if (found == device().menus.menus.end()) return FALSE;
     MenuItem item{flags, static_cast<UINT>(id), L""};
     if (!(flags & MF_SEPARATOR) && text) item.text = text;
     found->second.items.push_back(std::move(item));
@@ -370,14 +346,14 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
 }
 
 BOOL DestroyMenu(HMENU menu) {
-    return menuState().menus.erase(handleValue(menu)) ? TRUE : FALSE;
+    return device().menus.menus.erase(handleValue(menu)) ? TRUE : FALSE;
 }
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS) {
-    MenuState& state = menuState();
+    MenuState& state = device().menus;
     auto found = state.menus.find(handleValue(menu));
     if (found == state.menus.end() || state.tracking) return FALSE;
-    Tracking tracking;
+    MenuTracking tracking;
     tracking.items = found->second.items;
     tracking.open = true;
     Window* window = createSystemWindow(WindowKind::popupMenu, RECT{0, 0, 1, 1}, WS_BORDER,

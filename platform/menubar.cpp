@@ -4,39 +4,16 @@
 // TB_SETBUTTONINFO with TBIF_TEXT changes a button's text; DrawMenuBar repaints the bar.
 #include <map>
 
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 #include "platform/resources.h"
 
 namespace platform {
 
 namespace {
 
-struct BarButton {
-    UINT commandId;
-    std::wstring text;
-    HMENU subMenu;
-    RECT rect;  // client coordinates
-};
-
-struct MenuBar {
-    HWND window = nullptr;
-    HWND parent = nullptr;
-    std::vector<BarButton> buttons;
-    int pressed = -1;
-};
-
-struct MenuBarState {
-    std::map<std::uintptr_t, MenuBar> bars;  // by bar window
-};
-
-MenuBarState& menuBars() {
-    static MenuBarState state;
-    return state;
-}
-
 MenuBar* findBar(HWND window) {
-    auto found = menuBars().bars.find(handleValue(window));
-    return found == menuBars().bars.end() || !findWindow(window) ? nullptr : &found->second;
+    auto found = device().menuBars.bars.find(handleValue(window));
+    return found == device().menuBars.bars.end() || !findWindow(window) ? nullptr : &found->second;
 }
 
 constexpr int kButtonPadding = 10;
@@ -139,13 +116,9 @@ HMENU buildSubMenu(const std::vector<MenuItemResource>& items) {
 
 }  // namespace
 
-void resetMenuBars() {
-    menuBars() = MenuBarState{};
-}
-
 std::vector<MenuBarButtonInfo> deviceMenuBarButtons() {
     std::vector<MenuBarButtonInfo> result;
-    for (auto& [value, bar] : menuBars().bars) {
+    for (auto& [value, bar] : device().menuBars.bars) {
         Window* window = findWindow(bar.window);
         if (!window || !window->visible) continue;
         for (const BarButton& button : bar.buttons)
@@ -178,14 +151,14 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
             subMenu = buildSubMenu(resource->subMenus[button.subMenu]);
         bar.buttons.push_back(BarButton{button.commandId, button.text, subMenu, RECT{}});
     }
-    MenuBar& stored = menuBars().bars[handleValue(bar.window)] = std::move(bar);
+    MenuBar& stored = device().menuBars.bars[handleValue(bar.window)] = std::move(bar);
     layoutButtons(stored);
     info->hwndMB = stored.window;
     return TRUE;
 }
 
 HWND SHFindMenuBar(HWND window) {
-    for (auto& [value, bar] : menuBars().bars)
+    for (auto& [value, bar] : device().menuBars.bars)
         if (bar.parent == window && findWindow(bar.window)) return bar.window;
     return nullptr;
 }

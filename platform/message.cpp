@@ -1,16 +1,11 @@
 // The message queue and loops: posted messages, input turned into messages, WM_QUIT, WM_PAINT
 // generated when the queue is empty, the main GetMessageW loop and the nested modal loops.
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 
 namespace platform {
 
-MessageQueue& messageQueue() {
-    static MessageQueue queue;
-    return queue;
-}
-
 static Window* windowNeedingPaint() {
-    for (HWND handle : windowManager().zOrder) {
+    for (HWND handle : device().windowManager.zOrder) {
         Window* window = findWindow(handle);
         if (window && window->visible && !rectEmpty(window->update)) return window;
     }
@@ -18,7 +13,7 @@ static Window* windowNeedingPaint() {
 }
 
 PumpResult pumpMessage(MSG& msg, bool wait) {
-    MessageQueue& queue = messageQueue();
+    MessageQueue& queue = device().messageQueue;
     for (;;) {
         if (!queue.posted.empty()) {
             msg = queue.posted.front();
@@ -49,8 +44,8 @@ PumpResult pumpMessage(MSG& msg, bool wait) {
 }
 
 void runModalLoop(HWND modalWindow, const bool* open, void (*cancel)(HWND)) {
-    MessageQueue& queue = messageQueue();
-    windowManager().capture = nullptr;
+    MessageQueue& queue = device().messageQueue;
+    device().windowManager.capture = nullptr;
     queue.modalStack.push_back(modalWindow);
     while (*open) {
         if (queue.modalStack.size() <= queue.modalLoopsToClose) {
@@ -83,7 +78,7 @@ using namespace platform;
 
 BOOL GetMessageW(LPMSG msg, HWND, UINT, UINT) {
     if (!msg) return -1;
-    MessageQueue& queue = messageQueue();
+    MessageQueue& queue = device().messageQueue;
     if (pumpMessage(*msg, true) == PumpResult::message) return msg->message == WM_QUIT ? 0 : 1;
     // No input will come any more: close the top-level window as a window manager would,
     // then end the loop if the program does not.
@@ -107,13 +102,13 @@ LRESULT DispatchMessageW(const MSG* msg) {
 }
 
 void PostQuitMessage(int exitCode) {
-    messageQueue().quitPosted = true;
-    messageQueue().quitCode = exitCode;
+    device().messageQueue.quitPosted = true;
+    device().messageQueue.quitCode = exitCode;
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && !findWindow(window)) return FALSE;
-    messageQueue().posted.push_back(MSG{window, message, wParam, lParam, 0, {}});
+    device().messageQueue.posted.push_back(MSG{window, message, wParam, lParam, 0, {}});
     return TRUE;
 }
 

@@ -6,13 +6,11 @@
 #include <map>
 
 #include "platform/boxes.h"
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 
 namespace platform {
 
-namespace {
-
-struct MessageBox {
+struct OpenMessageBox {
     HWND window = nullptr;
     std::wstring title;
     std::vector<std::vector<std::wstring>> rows;  // cells of each line
@@ -23,15 +21,7 @@ struct MessageBox {
     bool open = true;
 };
 
-struct BoxState {
-    BoxHook hook;
-    std::map<std::uintptr_t, MessageBox*> boxes;
-};
-
-BoxState& boxState() {
-    static BoxState state;
-    return state;
-}
+namespace {
 
 constexpr int kMargin = 10;
 constexpr int kColumnGap = 12;
@@ -76,7 +66,7 @@ std::vector<std::wstring> wrapLine(HDC dc, const std::wstring& line, int width) 
     return lines;
 }
 
-RECT layoutBox(MessageBox& box, HDC dc, std::wstring_view text) {
+RECT layoutBox(OpenMessageBox& box, HDC dc, std::wstring_view text) {
     int screenWidth = deviceOptions().width;
     int maxText = screenWidth - 8 - 2 * kMargin - 2;
     for (std::wstring line : splitAt(text, L'\n')) {
@@ -122,7 +112,7 @@ RECT layoutBox(MessageBox& box, HDC dc, std::wstring_view text) {
     return RECT{left, top, left + width, top + height};
 }
 
-void paintBox(HWND window, MessageBox& box) {
+void paintBox(HWND window, OpenMessageBox& box) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     RECT client;
@@ -144,14 +134,14 @@ void paintBox(HWND window, MessageBox& box) {
     EndPaint(window, &paint);
 }
 
-void closeBox(MessageBox& box) {
+void closeBox(OpenMessageBox& box) {
     box.open = false;
 }
 
 LRESULT boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto found = boxState().boxes.find(handleValue(window));
-    if (found == boxState().boxes.end()) return DefWindowProcW(window, message, wParam, lParam);
-    MessageBox& box = *found->second;
+    auto found = device().boxes.boxes.find(handleValue(window));
+    if (found == device().boxes.boxes.end()) return DefWindowProcW(window, message, wParam, lParam);
+    OpenMessageBox& box = *found->second;
     int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
     switch (message) {
         case WM_PAINT:
@@ -175,24 +165,20 @@ LRESULT boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void cancelBox(HWND window) {
-    auto found = boxState().boxes.find(handleValue(window));
-    if (found != boxState().boxes.end()) closeBox(*found->second);
+    auto found = device().boxes.boxes.find(handleValue(window));
+    if (found != device().boxes.boxes.end()) closeBox(*found->second);
 }
 
 }  // namespace
 
 void setBoxHook(BoxHook hook) {
-    boxState().hook = std::move(hook);
+    device().boxes.hook = std::move(hook);
 }
 
 BoxReply announceBox(const BoxOpened& box) {
     paintPendingWindows();
-    if (!boxState().hook) return BoxReply::keepOpen;
-    return boxState().hook(box);
-}
-
-void resetBoxes() {
-    boxState() = BoxState{};
+    if (!device().boxes.hook) return BoxReply::keepOpen;
+    return device().boxes.hook(box);
 }
 
 void drawOkButton(HDC dc, const RECT& rect, bool pressed) {
@@ -225,7 +211,7 @@ using namespace platform;
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT) {
     if (!deviceRunning()) return 0;
-    MessageBox box;
+    OpenMessageBox box;
     box.title = caption ? caption : L"Error";
     Window* window =
         createSystemWindow(WindowKind::box, RECT{0, 0, 1, 1}, WS_BORDER, boxProc, owner, box.title);
@@ -236,14 +222,14 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT) {
     ReleaseDC(box.window, dc);
     setWindowRect(*window, rect);
     window->visible = true;
-    boxState().boxes[handleValue(box.window)] = &box;
+    device().boxes.boxes[handleValue(box.window)] = &box;
     invalidateTaskbar();
     RECT ok = offsetRect(box.okButton, rect.left + 1, rect.top + 1);
     if (announceBox(BoxOpened{BoxKind::messageBox, box.window, box.title, text ? text : L"", ok}) ==
         BoxReply::answerOk)
         closeBox(box);
     if (box.open) runModalLoop(box.window, &box.open, cancelBox);
-    boxState().boxes.erase(handleValue(box.window));
+    device().boxes.boxes.erase(handleValue(box.window));
     DestroyWindow(box.window);
     return IDOK;
 }

@@ -4,58 +4,34 @@
 #include <cwchar>
 #include <map>
 
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 #include "platform/resources.h"
 
 namespace platform {
 
-namespace {
-
-struct FoundResource {
-    const std::vector<std::byte>* bytes;
-};
-
-struct ResourceStore {
-    std::map<UINT, std::wstring> strings;
-    std::map<UINT, std::vector<IconImage>> icons;
-    std::map<UINT, MenuBarResource> menuBars;
-    std::map<UINT, std::vector<std::byte>> dialogs;
-    std::map<UINT, HICON> iconHandles;
-    std::map<std::uintptr_t, FoundResource> found;
-};
-
-ResourceStore& store() {
-    static ResourceStore resources;
-    return resources;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void registerString(UINT id, std::wstring text) {
-    store().strings[id] = std::move(text);
+    device().resources.strings[id] = std::move(text);
 }
 void registerIcon(UINT id, std::vector<IconImage> images) {
-    store().icons[id] = std::move(images);
+    device().resources.icons[id] = std::move(images);
 }
 void registerMenuBar(UINT id, MenuBarResource menuBar) {
-    store().menuBars[id] = std::move(menuBar);
+    device().resources.menuBars[id] = std::move(menuBar);
 }
 void registerDialog(UINT id, std::vector<std::byte> dialogTemplate) {
-    store().dialogs[id] = std::move(dialogTemplate);
+    device().resources.dialogs[id] = std::move(dialogTemplate);
 }
 
 const std::vector<IconImage>* iconImages(UINT id) {
-    auto found = store().icons.find(id);
-    return found == store().icons.end() ? nullptr : &found->second;
+    auto found = device().resources.icons.find(id);
+    return found == device().resources.icons.end() ? nullptr : &found->second;
 }
 
 const MenuBarResource* menuBarResource(UINT id) {
-    auto found = store().menuBars.find(id);
-    return found == store().menuBars.end() ? nullptr : &found->second;
-}
-
-void resetResources() {
-    store() = ResourceStore{};
+    auto found = device().resources.menuBars.find(id);
+    return found == device().resources.menuBars.end() ? nullptr : &found->second;
 }
 
 }  // namespace platform
@@ -67,8 +43,8 @@ static UINT resourceId(LPCWSTR name) {
 }
 
 int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int bufferMax) {
-    auto found = store().strings.find(id);
-    if (found == store().strings.end() || !buffer || bufferMax <= 0) return 0;
+    auto found = device().resources.strings.find(id);
+    if (found == device().resources.strings.end() || !buffer || bufferMax <= 0) return 0;
     std::size_t length = std::min<std::size_t>(found->second.size(), bufferMax - 1);
     std::wmemcpy(buffer, found->second.data(), length);
     buffer[length] = L'\0';
@@ -78,23 +54,23 @@ int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int bufferMax) {
 HICON LoadIconW(HINSTANCE, LPCWSTR name) {
     UINT id = resourceId(name);
     if (!iconImages(id)) return nullptr;
-    HICON& handle = store().iconHandles[id];
+    HICON& handle = device().resources.iconHandles[id];
     if (!handle) handle = toHandle<HICON>(newHandleValue());
     return handle;
 }
 
 HRSRC FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type) {
     if (resourceId(type) != 5) return nullptr;  // only dialog templates are looked up
-    auto found = store().dialogs.find(resourceId(name));
-    if (found == store().dialogs.end()) return nullptr;
+    auto found = device().resources.dialogs.find(resourceId(name));
+    if (found == device().resources.dialogs.end()) return nullptr;
     HRSRC handle = toHandle<HRSRC>(newHandleValue());
-    store().found[handleValue(handle)] = FoundResource{&found->second};
+    device().resources.found[handleValue(handle)] = FoundResource{&found->second};
     return handle;
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource) {
-    auto found = store().found.find(handleValue(resource));
-    if (found == store().found.end()) return nullptr;
+    auto found = device().resources.found.find(handleValue(resource));
+    if (found == device().resources.found.end()) return nullptr;
     return const_cast<std::byte*>(found->second.bytes->data());
 }
 
@@ -103,6 +79,8 @@ LPVOID LockResource(HGLOBAL data) {
 }
 
 DWORD SizeofResource(HMODULE, HRSRC resource) {
-    auto found = store().found.find(handleValue(resource));
-    return found == store().found.end() ? 0 : static_cast<DWORD>(found->second.bytes->size());
+    auto found = device().resources.found.find(handleValue(resource));
+    return found == device().resources.found.end()
+               ? 0
+               : static_cast<DWORD>(found->second.bytes->size());
 }

@@ -2,22 +2,17 @@
 // and the fixed geometry of the shell (taskbar, menu bar, input panel).
 #include <algorithm>
 
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 
 namespace platform {
 
-ScreenState& screenState() {
-    static ScreenState state;
-    return state;
-}
-
 void markScreenStale() {
-    screenState().stale = true;
-    screenState().unpresented = true;
+    device().screen.stale = true;
+    device().screen.unpresented = true;
 }
 
 void presentScreen() {
-    ScreenState& state = screenState();
+    ScreenState& state = device().screen;
     DeviceBackend* backend = currentBackend();
     if (!backend || !state.unpresented) return;
     backend->present(composedScreen());
@@ -54,13 +49,13 @@ static void blitWindow(Surface& screen, const Window& window) {
 }
 
 const Surface& composedScreen() {
-    ScreenState& state = screenState();
+    ScreenState& state = device().screen;
     if (!state.stale) return state.screen;
     const DeviceOptions& options = deviceOptions();
     if (state.screen.width != options.width || state.screen.height != options.height)
         resizeSurface(state.screen, options.width, options.height, kDesktopColour);
     std::fill(state.screen.pixels.begin(), state.screen.pixels.end(), kDesktopColour);
-    for (HWND handle : windowManager().zOrder) {
+    for (HWND handle : device().windowManager.zOrder) {
         const Window* window = findWindow(handle);
         if (window && window->visible) blitWindow(state.screen, *window);
     }

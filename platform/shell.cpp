@@ -2,27 +2,15 @@
 // running on the same display through the per-user single-copy endpoint (only devices whose
 // backend shares endpoints: a headless run is a device of its own); and CreateProcessW, which
 // knows one program, the help viewer "peghelp.exe" with "file:NAME#ANCHOR".
-#include "platform/shell/shell_services.h"
+#include "platform/host/host_services.h"
 
 #include <cwctype>
 
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 
 namespace platform {
 
 namespace {
-
-struct ShellState {
-    std::vector<std::wstring> helpRequests;
-    bool published = false;
-    HWND remoteWindow = nullptr;  // stands for the first copy's window
-    std::string remoteKey;
-};
-
-ShellState& shell() {
-    static ShellState state;
-    return state;
-}
 
 // The endpoint is named by the window class: a second copy looks up the class it registers.
 // The key is only hashed into a socket name, so the code units serve as its bytes.
@@ -46,18 +34,14 @@ bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b) {
 }  // namespace
 
 void shellWindowCreated(const Window& window) {
-    if (shell().published || !sharesEndpoints() || window.owner) return;
-    shell().published = shellPublishWindow(endpointKey(window.className));
+    if (device().shell.published || !sharesEndpoints() || window.owner) return;
+    device().shell.published = host::publishEndpoint(endpointKey(window.className));
 }
 
 void shellWindowDestroyed(const Window&) {}
 
-void resetShell() {
-    shell() = ShellState{};
-}
-
 std::vector<std::wstring> deviceHelpRequests() {
-    return shell().helpRequests;
+    return device().shell.helpRequests;
 }
 
 }  // namespace platform
@@ -65,7 +49,7 @@ std::vector<std::wstring> deviceHelpRequests() {
 using namespace platform;
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
-    for (HWND handle : windowManager().zOrder) {
+    for (HWND handle : device().windowManager.zOrder) {
         const Window* window = findWindow(handle);
         if (!window || window->kind != WindowKind::application) continue;
         if (className && window->className != className) continue;
@@ -74,8 +58,8 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
     }
     if (!className || !sharesEndpoints()) return nullptr;
     std::string key = endpointKey(className);
-    if (!shellFindWindow(key)) return nullptr;
-    ShellState& state = shell();
+    if (!host::findEndpoint(key)) return nullptr;
+    ShellState& state = device().shell;
     if (!state.remoteWindow) state.remoteWindow = toHandle<HWND>(newHandleValue());
     state.remoteKey = key;
     return state.remoteWindow;
@@ -89,9 +73,9 @@ BOOL SetForegroundWindow(HWND handle) {
         if (DeviceBackend* backend = currentBackend()) backend->raise();
         return TRUE;
     }
-    ShellState& state = shell();
+    ShellState& state = device().shell;
     if (window && window == state.remoteWindow)
-        return shellRequestRaise(state.remoteKey) ? TRUE : FALSE;
+        return host::requestRaise(state.remoteKey) ? TRUE : FALSE;
     return FALSE;
 }
 
@@ -101,8 +85,8 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
     if (processInfo) *processInfo = PROCESS_INFORMATION{};
     if (!application || !commandLine || !equalsIgnoringCase(application, L"peghelp.exe"))
         return FALSE;
-    shell().helpRequests.emplace_back(commandLine);
+    device().shell.helpRequests.emplace_back(commandLine);
     // Only a device on a desktop has a browser to show the page in.
     if (!sharesEndpoints()) return FALSE;
-    return shellOpenHelp(deviceOptions().helpFolder, commandLine) ? TRUE : FALSE;
+    return host::openHelp(deviceOptions().helpFolder, commandLine) ? TRUE : FALSE;
 }

@@ -3,21 +3,11 @@
 // WM_SETTINGCHANGE sent when it goes up or down.
 #include <cwchar>
 
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 
 namespace platform {
 
 namespace {
-
-struct InputPanelState {
-    bool up = false;
-    HWND window = nullptr;
-};
-
-InputPanelState& panel() {
-    static InputPanelState state;
-    return state;
-}
 
 const wchar_t* const kKeyRows[] = {L"1234567890", L"qwertyuiop", L"asdfghjkl", L"zxcvbnm"};
 
@@ -52,7 +42,7 @@ LRESULT inputPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void fillInfo(SIPINFO& info) {
-    info.fdwFlags = panel().up ? SIPF_ON : SIPF_OFF;
+    info.fdwFlags = device().inputPanel.up ? SIPF_ON : SIPF_OFF;
     info.rcVisibleDesktop = visibleDesktop();
     info.rcSipRect = inputPanelRect();
     info.dwImDataSize = 0;
@@ -60,12 +50,12 @@ void fillInfo(SIPINFO& info) {
 }
 
 void setPanelUp(bool up) {
-    if (panel().up == up) return;
-    panel().up = up;
-    if (Window* window = findWindow(panel().window))
+    if (device().inputPanel.up == up) return;
+    device().inputPanel.up = up;
+    if (Window* window = findWindow(device().inputPanel.window))
         ShowWindow(window->handle, up ? SW_SHOW : SW_HIDE);
     std::vector<HWND> windows;
-    for (HWND handle : windowManager().zOrder) {
+    for (HWND handle : device().windowManager.zOrder) {
         const Window* window = findWindow(handle);
         if (window && window->kind == WindowKind::application) windows.push_back(handle);
     }
@@ -76,18 +66,14 @@ void setPanelUp(bool up) {
 }  // namespace
 
 bool inputPanelUp() {
-    return panel().up;
-}
-
-void resetInputPanel() {
-    panel() = InputPanelState{deviceOptions().inputPanelUp, nullptr};
+    return device().inputPanel.up;
 }
 
 void createInputPanel() {
-    DWORD style = panel().up ? WS_VISIBLE : 0;
-    panel().window = createSystemWindow(WindowKind::inputPanel, inputPanelRect(), style,
-                                        inputPanelProc, nullptr, L"")
-                         ->handle;
+    DWORD style = device().inputPanel.up ? WS_VISIBLE : 0;
+    device().inputPanel.window = createSystemWindow(WindowKind::inputPanel, inputPanelRect(), style,
+                                                    inputPanelProc, nullptr, L"")
+                                     ->handle;
 }
 
 }  // namespace platform

@@ -1,22 +1,13 @@
 // The taskbar: a dark strip across the top of the screen showing the title of the active
 // window (the topmost application window or box) in white.
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 
 namespace platform {
 
 namespace {
 
-struct TaskbarState {
-    HWND window = nullptr;
-};
-
-TaskbarState& taskbar() {
-    static TaskbarState state;
-    return state;
-}
-
 std::wstring activeTitle() {
-    const auto& z = windowManager().zOrder;
+    const auto& z = device().windowManager.zOrder;
     for (auto it = z.rbegin(); it != z.rend(); ++it) {
         const Window* window = findWindow(*it);
         if (window && window->visible &&
@@ -47,13 +38,14 @@ LRESULT taskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void createTaskbar() {
     RECT rect{0, 0, deviceOptions().width, kTaskbarHeight};
-    taskbar().window =
+    device().taskbar.window =
         createSystemWindow(WindowKind::taskbar, rect, WS_VISIBLE, taskbarProc, nullptr, L"")
             ->handle;
 }
 
 void invalidateTaskbar() {
-    if (Window* window = findWindow(taskbar().window)) invalidateWindow(*window, nullptr, true);
+    if (Window* window = findWindow(device().taskbar.window))
+        invalidateWindow(*window, nullptr, true);
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // the default window procedure.
 #include <algorithm>
 
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 #include "platform/gdi_state.h"
 
 namespace platform {
@@ -13,13 +13,8 @@ std::uintptr_t newHandleValue() {
     return next;
 }
 
-WindowManager& windowManager() {
-    static WindowManager manager;
-    return manager;
-}
-
 Window* findWindow(HWND handle) {
-    auto& windows = windowManager().windows;
+    auto& windows = device().windowManager.windows;
     auto found = windows.find(handleValue(handle));
     if (found == windows.end() || found->second->destroyed) return nullptr;
     return found->second.get();
@@ -64,7 +59,7 @@ static int bandOf(WindowKind kind) {
 }
 
 static void placeInZOrder(Window& window) {
-    auto& z = windowManager().zOrder;
+    auto& z = device().windowManager.zOrder;
     z.erase(std::remove(z.begin(), z.end(), window.handle), z.end());
     auto position = z.begin();
     for (auto it = z.begin(); it != z.end(); ++it) {
@@ -77,7 +72,7 @@ static void placeInZOrder(Window& window) {
 
 void raiseWindow(Window& window) {
     placeInZOrder(window);
-    if (window.kind == WindowKind::application) windowManager().active = window.handle;
+    if (window.kind == WindowKind::application) device().windowManager.active = window.handle;
     invalidateTaskbar();
 }
 
@@ -87,7 +82,7 @@ static Window* addWindow(WindowKind kind, DWORD style) {
     window->kind = kind;
     window->style = style;
     Window* raw = window.get();
-    windowManager().windows[handleValue(raw->handle)] = std::move(window);
+    device().windowManager.windows[handleValue(raw->handle)] = std::move(window);
     return raw;
 }
 
@@ -114,7 +109,7 @@ void invalidateWindow(Window& window, const RECT* clientRect, bool erase) {
 }
 
 void invalidateBelow(const Window& above, const RECT& area) {
-    for (HWND handle : windowManager().zOrder) {
+    for (HWND handle : device().windowManager.zOrder) {
         if (handle == above.handle) break;
         Window* window = findWindow(handle);
         if (!window || !window->visible) continue;
@@ -127,7 +122,7 @@ void invalidateBelow(const Window& above, const RECT& area) {
 }
 
 void paintPendingWindows() {
-    std::vector<HWND> order = windowManager().zOrder;
+    std::vector<HWND> order = device().windowManager.zOrder;
     for (HWND handle : order) {
         Window* window = findWindow(handle);
         if (window && window->visible && !rectEmpty(window->update))
@@ -136,7 +131,7 @@ void paintPendingWindows() {
 }
 
 Window* topWindowAt(int x, int y) {
-    const auto& z = windowManager().zOrder;
+    const auto& z = device().windowManager.zOrder;
     for (auto it = z.rbegin(); it != z.rend(); ++it) {
         Window* window = findWindow(*it);
         if (window && window->visible && contains(window->rect, x, y)) return window;
@@ -145,21 +140,12 @@ Window* topWindowAt(int x, int y) {
 }
 
 Window* topApplicationWindow() {
-    const auto& z = windowManager().zOrder;
+    const auto& z = device().windowManager.zOrder;
     for (auto it = z.rbegin(); it != z.rend(); ++it) {
         Window* window = findWindow(*it);
         if (window && window->kind == WindowKind::application) return window;
     }
     return nullptr;
-}
-
-void destroyAllWindows() {
-    WindowManager& manager = windowManager();
-    manager.windows.clear();
-    manager.zOrder.clear();
-    manager.classes.clear();
-    manager.capture = nullptr;
-    manager.active = nullptr;
 }
 
 }  // namespace platform
@@ -168,7 +154,7 @@ using namespace platform;
 
 ATOM RegisterClassW(const WNDCLASSW* windowClass) {
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) return 0;
-    auto& classes = windowManager().classes;
+    auto& classes = device().windowManager.classes;
     for (const auto& existing : classes)
         if (existing.name == windowClass->lpszClassName) return 0;
     classes.push_back(WindowClassRecord{windowClass->lpszClassName, windowClass->style,
@@ -182,7 +168,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
                      LPVOID createParam) {
     if (!deviceRunning() || !className) return nullptr;
     const WindowClassRecord* windowClass = nullptr;
-    for (const auto& candidate : windowManager().classes)
+    for (const auto& candidate : device().windowManager.classes)
         if (candidate.name == className) windowClass = &candidate;
     if (!windowClass) return nullptr;
 
@@ -252,12 +238,12 @@ BOOL DestroyWindow(HWND handle) {
     window->destroyed = true;
     // The menu bar of this window goes with it.
     std::vector<HWND> bars;
-    for (auto& [value, other] : windowManager().windows)
+    for (auto& [value, other] : device().windowManager.windows)
         if (!other->destroyed && other->owner == handle && other->kind == WindowKind::menuBar)
             bars.push_back(other->handle);
     for (HWND bar : bars)
         DestroyWindow(bar);
-    WindowManager& manager = windowManager();
+    WindowManager& manager = device().windowManager;
     if (manager.capture == handle) manager.capture = nullptr;
     if (window->visible) invalidateBelow(*window, window->rect);
     auto& z = manager.zOrder;

@@ -5,7 +5,7 @@
 // has nothing to look at: the queue is filled directly).
 // Leaves out: raising (there is no window) and the single-copy endpoint (each headless run is
 // a device of its own).
-#include "platform/device_state.h"
+#include "platform/device_record.h"
 
 namespace platform {
 
@@ -20,7 +20,7 @@ class HeadlessBackend final : public DeviceBackend {
     bool sharesEndpoints() const override { return false; }
 
     bool waitForInput() override {
-        MessageQueue& queue = messageQueue();
+        MessageQueue& queue = device().messageQueue;
         if (!queue.eventSource || queue.inEventSource) return false;
         for (;;) {
             std::size_t before = queue.input.size() + queue.posted.size();
@@ -35,7 +35,7 @@ class HeadlessBackend final : public DeviceBackend {
 
   private:
     static bool somethingToPaint() {
-        for (HWND handle : windowManager().zOrder) {
+        for (HWND handle : device().windowManager.zOrder) {
             const Window* window = findWindow(handle);
             if (window && window->visible && !rectEmpty(window->update)) return true;
         }

@@ -4,14 +4,15 @@
 // button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
 // request; waiting for events while idle (a blocking wait that wakes four times a second to look
 // for requests). Leaves out: window resizing, the right button, touch events.
-#include "platform/shell/shell_services.h"
+#include "platform/host/host_services.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/device_state.h"
+#include "platform/device_record.h"
+#include "text/utf8.h"
 
 namespace platform {
 
@@ -65,15 +66,12 @@ class SdlBackend final : public DeviceBackend {
         std::wstring title = titleOfTopWindow();
         if (title != shownTitle_) {
             shownTitle_ = title;
-            std::string utf8;
-            for (wchar_t c : title)
-                utf8 += c < 0x80 ? static_cast<char>(c) : '?';
-            SDL_SetWindowTitle(window_, utf8.c_str());
+            SDL_SetWindowTitle(window_, utf8::encode(title).c_str());
         }
     }
 
     bool waitForInput() override {
-        MessageQueue& queue = messageQueue();
+        MessageQueue& queue = device().messageQueue;
         std::size_t before = queue.input.size() + queue.posted.size();
         auto modalMustClose = [&queue] {
             return !queue.modalStack.empty() && queue.modalStack.size() <= queue.modalLoopsToClose;
@@ -85,8 +83,8 @@ class SdlBackend final : public DeviceBackend {
                 while (SDL_PollEvent(&event))
                     translate(event);
             }
-            if (shellPollRaiseRequest()) raise();
-            if (ScreenState& screen = screenState(); screen.unpresented) presentScreen();
+            if (host::pollRaiseRequest()) raise();
+            if (ScreenState& screen = device().screen; screen.unpresented) presentScreen();
         }
         return true;
     }
@@ -95,7 +93,7 @@ class SdlBackend final : public DeviceBackend {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             translate(event);
-        if (shellPollRaiseRequest()) raise();
+        if (host::pollRaiseRequest()) raise();
     }
 
     void raise() override {
@@ -121,7 +119,7 @@ class SdlBackend final : public DeviceBackend {
                     injectPenMove(event.motion.x / scale_, event.motion.y / scale_);
                 break;
             case SDL_TEXTINPUT:
-                injectText(decodeUtf8(event.text.text));
+                injectText(utf8::decode(event.text.text));
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_BACKSPACE) injectChar(8);
@@ -134,7 +132,8 @@ class SdlBackend final : public DeviceBackend {
                     requestClose();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) screenState().unpresented = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    device().screen.unpresented = true;
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
                 break;
             case SDL_QUIT:
@@ -147,7 +146,7 @@ class SdlBackend final : public DeviceBackend {
 
     // Open menus and boxes close first; then the top-level window gets WM_CLOSE.
     static void requestClose() {
-        MessageQueue& queue = messageQueue();
+        MessageQueue& queue = device().messageQueue;
         queue.modalLoopsToClose = queue.modalStack.size();
         if (Window* top = topApplicationWindow())
             PostMessageW(top->handle, WM_CLOSE, 0, 0);
@@ -158,20 +157,6 @@ class SdlBackend final : public DeviceBackend {
     // The handheld's help key: WM_HELP with no arguments to the top-level window.
     static void requestHelp() {
         if (Window* top = topApplicationWindow()) PostMessageW(top->handle, WM_HELP, 0, 0);
-    }
-
-    static std::wstring decodeUtf8(const char* text) {
-        std::wstring out;
-        const auto* s = reinterpret_cast<const unsigned char*>(text);
-        while (*s) {
-            std::uint32_t c = *s++;
-            int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-            if (extra) c &= 0x3F >> extra;
-            for (; extra > 0 && (*s & 0xC0) == 0x80; --extra)
-                c = (c << 6) | (*s++ & 0x3F);
-            out.push_back(static_cast<wchar_t>(c));
-        }
-        return out;
     }
 
     static std::wstring titleOfTopWindow() {

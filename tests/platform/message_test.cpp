@@ -233,3 +233,33 @@ TEST_F(MessageTest, FindWindowMatchesClassAndTitleAndForegroundIgnoresTheLowBit)
 }
 
 }  // namespace
+
+namespace {
+
+// A stop gives up all the device held at once; a restart begins from nothing.
+TEST_F(MessageTest, StopLeavesNothingForTheNextStart) {
+    HWND window = makeWindow(WS_VISIBLE, 0, 0, 100, 100);
+    HMENU menu = CreatePopupMenu();
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    platform::registerString(7, L"seven");
+    wchar_t commandLine[] = L"file:Help.htm";
+    CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                   nullptr, nullptr);
+    platform::deviceRunUntilIdle();
+
+    platform::deviceStop();
+    EXPECT_FALSE(platform::deviceRunning());
+    ASSERT_TRUE(platform::deviceStart({}));
+
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(AppendMenuW(menu, MF_STRING, 1, L"item"));
+    EXPECT_FALSE(DeleteObject(brush));
+    wchar_t text[16] = L"";
+    EXPECT_EQ(LoadStringW(platform::deviceInstance(), 7, text, 16), 0);
+    EXPECT_TRUE(platform::deviceHelpRequests().empty());
+    // The chrome is made again: the taskbar shows across the top.
+    platform::deviceRunUntilIdle();
+    EXPECT_TRUE(pixelIs(239, 0, RGB(36, 36, 40)));
+}
+
+}  // namespace

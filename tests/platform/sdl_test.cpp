@@ -138,6 +138,22 @@ TEST_F(SdlTest, AltF4ClosesWithoutAWindowManager) {
     EXPECT_EQ(recorder().count(WM_CLOSE), 1);
 }
 
+// The device's one SDL window, found by its id (ids grow with every device started).
+SDL_Window* deviceWindow() {
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    return nullptr;
+}
+
+TEST_F(SdlTest, WindowTitleIsTheTopWindowsTitleInUtf8) {
+    registerRecorderClass();
+    CreateWindowExW(0, L"Recorder", L"Z\u00E4hler \u20AC \U0001F600", WS_VISIBLE, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 240, 268, nullptr, nullptr, platform::deviceInstance(), nullptr);
+    platform::deviceRunUntilIdle();
+    ASSERT_NE(deviceWindow(), nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(deviceWindow()), "Z\xC3\xA4hler \xE2\x82\xAC \xF0\x9F\x98\x80");
+}
+
 TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
     wchar_t commandLine[] = L"file:Sample.htm#Main_Contents";
     EXPECT_FALSE(CreateProcessW(L"notepad.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr,

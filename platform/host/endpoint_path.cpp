@@ -1,6 +1,6 @@
 // The socket path of a key: a hash of the key and the display, in a folder only the user can
 // enter. The key never reaches the file system as text, so any byte in it is harmless.
-#include "platform/shell/endpoint_path.h"
+#include "platform/host/endpoint_path.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+
+namespace platform::host {
 
 namespace {
 
@@ -79,10 +81,12 @@ std::string socketName(std::string_view key) {
 
 }  // namespace
 
-std::string shellEndpointPath(std::string_view key) {
+std::string endpointPath(std::string_view key) {
     std::string folder = runtimeFolder();
     if (folder.empty()) return {};
     std::string path = folder + "/" + socketName(key);
     if (path.size() >= sizeof(sockaddr_un::sun_path)) return {};
     return path;
 }
+
+}  // namespace platform::host

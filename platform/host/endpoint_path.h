@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform::host {
+
 // The socket path for `key` on the current display; empty when no private folder can be had or
 // the path would not fit a socket address.
-std::string shellEndpointPath(std::string_view key);
+std::string endpointPath(std::string_view key);
+
+}  // namespace platform::host

@@ -1,11 +1,13 @@
-// Shell services of the platform layer: the single-copy endpoint through which a second copy of a
-// program finds the first and asks it to come to the front, and the launcher that opens a help
-// page in the desktop's browser. Nothing here knows the program: keys and folders come from the
-// caller.
+// Host services of the platform layer, on the Linux desktop: the single-copy endpoint through which
+// a second copy of a program finds the first and asks it to come to the front, and the launcher
+// that opens a help page in the desktop's browser. Nothing here knows the program: keys and folders
+// come from the caller.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
+
+namespace platform::host {
 
 // ---- Single copy ----------------------------------------------------------------------------
 // One endpoint per process, per user and per display: a listening Unix-domain socket in the user's
@@ -16,29 +18,29 @@
 // Publishes `key` for this process. True when the endpoint is listening (also when this process
 // already published the same key); false when another live process holds the key, this process
 // holds another key, or no private folder can be had. A socket left by a dead process is replaced.
-bool shellPublishWindow(std::string_view key);
+bool publishEndpoint(std::string_view key);
 
 // True when a live process of the same user published `key` on this display.
-bool shellFindWindow(std::string_view key);
+bool findEndpoint(std::string_view key);
 
 // Asks the process that published `key` to come to the front. True when the request was sent.
-bool shellRequestRaise(std::string_view key);
+bool requestRaise(std::string_view key);
 
 // A descriptor that becomes readable when a connection or a request waits for
-// `shellPollRaiseRequest`; -1 when nothing is published.
-int shellEndpointFd();
+// `pollRaiseRequest`; -1 when nothing is published.
+int endpointFd();
 
 // Never blocks: takes the waiting connections (those of other users are closed unread) and reads
 // their one-byte requests. True when at least one asked for a raise.
-bool shellPollRaiseRequest();
+bool pollRaiseRequest();
 
 // Closes the endpoint and removes its socket, if it is still ours.
-void shellUnpublish();
+void unpublishEndpoint();
 
 // ---- Help -----------------------------------------------------------------------------------
 
 // The browser starter used when the caller names none.
-inline constexpr std::string_view kShellBrowserProgram = "xdg-open";
+inline constexpr std::string_view kBrowserProgram = "xdg-open";
 
 // Opens the help page named by `commandLine`, "file:NAME" or "file:NAME#ANCHOR", from
 // `helpFolder`: NAME is a plain file name (letters, digits, ".", "_", "-", "+"; no leading "-",
@@ -47,5 +49,7 @@ inline constexpr std::string_view kShellBrowserProgram = "xdg-open";
 // argument, detached: the caller never waits for it and no zombie is left. False when the command
 // line is invalid, the file is missing or the program cannot be started. `program` exists for
 // tests; callers leave it at its default.
-bool shellOpenHelp(const std::filesystem::path& helpFolder, std::wstring_view commandLine,
-                   std::string_view program = kShellBrowserProgram);
+bool openHelp(const std::filesystem::path& helpFolder, std::wstring_view commandLine,
+              std::string_view program = kBrowserProgram);
+
+}  // namespace platform::host

@@ -13,9 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/shell/shell_services.h"
+#include "platform/host/host_services.h"
 
 namespace {
+
+namespace host = platform::host;
 
 namespace fs = std::filesystem;
 
@@ -101,7 +103,7 @@ TEST_F(HelpLauncherTest, ValidPageStartsTheProgramWithOnlyItsUrl) {
          folderUrl + "/a-b_c%2B1.v2.htm#x.y-Z_9"},
     };
     for (const Case& test : cases) {
-        ASSERT_TRUE(shellOpenHelp(helpFolder, test.commandLine, browser.string())) << test.name;
+        ASSERT_TRUE(host::openHelp(helpFolder, test.commandLine, browser.string())) << test.name;
         std::vector<Call> calls = waitForCalls(1);
         ASSERT_EQ(calls.size(), 1u) << test.name;
         EXPECT_EQ(calls[0], (Call{"1", test.url})) << test.name;
@@ -112,7 +114,7 @@ TEST_F(HelpLauncherTest, FolderPathIsPercentEncodedAndMadeAbsolute) {
     fs::path odd = base / "help dir #1 100% \xc3\xa9";
     fs::create_directory(odd);
     writeFile(odd / "Page.htm");
-    ASSERT_TRUE(shellOpenHelp(odd, L"file:Page.htm#Top", browser.string()));
+    ASSERT_TRUE(host::openHelp(odd, L"file:Page.htm#Top", browser.string()));
     std::vector<Call> calls = waitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], (Call{"1", "file://" + base.string() +
@@ -120,7 +122,7 @@ TEST_F(HelpLauncherTest, FolderPathIsPercentEncodedAndMadeAbsolute) {
 
     fs::path previous = fs::current_path();
     fs::current_path(base);
-    bool opened = shellOpenHelp("./help/sub/..", L"file:Page.htm", browser.string());
+    bool opened = host::openHelp("./help/sub/..", L"file:Page.htm", browser.string());
     fs::current_path(previous);
     ASSERT_TRUE(opened) << "relative folder";
     calls = waitForCalls(1);
@@ -162,12 +164,12 @@ TEST_F(HelpLauncherTest, InvalidCommandLinesStartNothing) {
         {"anchor with slash", L"file:Page.htm#../x"},
     };
     for (const Case& test : cases) {
-        EXPECT_FALSE(shellOpenHelp(helpFolder, test.commandLine, browser.string())) << test.name;
+        EXPECT_FALSE(host::openHelp(helpFolder, test.commandLine, browser.string())) << test.name;
     }
-    EXPECT_FALSE(shellOpenHelp("", L"file:Page.htm", browser.string())) << "no folder";
-    EXPECT_FALSE(shellOpenHelp(helpFolder, L"file:Page.htm", "")) << "no program";
+    EXPECT_FALSE(host::openHelp("", L"file:Page.htm", browser.string())) << "no folder";
+    EXPECT_FALSE(host::openHelp(helpFolder, L"file:Page.htm", "")) << "no program";
 
-    ASSERT_TRUE(shellOpenHelp(helpFolder, L"file:Page.htm", browser.string())) << "sentinel";
+    ASSERT_TRUE(host::openHelp(helpFolder, L"file:Page.htm", browser.string())) << "sentinel";
     std::vector<Call> calls = waitForCalls(1);
     EXPECT_EQ(calls, (std::vector<Call>{{"1", "file://" + helpFolder.string() + "/Page.htm"}}))
         << "only the sentinel may have started the program";
@@ -183,7 +185,7 @@ TEST_F(HelpLauncherTest, ProgramThatCannotStartFails) {
         {"not executable", notExecutable.string()},
     };
     for (const auto& [name, program] : programs) {
-        EXPECT_FALSE(shellOpenHelp(helpFolder, L"file:Page.htm", program)) << name;
+        EXPECT_FALSE(host::openHelp(helpFolder, L"file:Page.htm", program)) << name;
     }
 }
 
@@ -191,7 +193,7 @@ TEST_F(HelpLauncherTest, DefaultProgramIsXdgOpenFromPath) {
     fs::copy_file(browser, base / "bin" / "xdg-open");
     std::string previousPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", ((base / "bin").string() + ":" + previousPath).c_str(), 1);
-    bool opened = shellOpenHelp(helpFolder, L"file:Page.htm#Main_Contents");
+    bool opened = host::openHelp(helpFolder, L"file:Page.htm#Main_Contents");
     setenv("PATH", previousPath.c_str(), 1);
     ASSERT_TRUE(opened);
     std::vector<Call> calls = waitForCalls(1);

@@ -12,7 +12,9 @@
 #include <string>
 #include <system_error>
 
-#include "platform/shell/shell_services.h"
+#include "platform/host/host_services.h"
+
+namespace platform::host {
 
 namespace {
 
@@ -159,8 +161,8 @@ bool startDetached(const std::string& program, const std::string& argument) {
 
 }  // namespace
 
-bool shellOpenHelp(const std::filesystem::path& helpFolder, std::wstring_view commandLine,
-                   std::string_view program) {
+bool openHelp(const std::filesystem::path& helpFolder, std::wstring_view commandLine,
+              std::string_view program) {
     std::optional<HelpPage> page = parseHelpCommand(commandLine);
     if (!page || program.empty()) return false;
     std::optional<fs::path> file = existingPageFile(helpFolder, page->name);
@@ -169,3 +171,5 @@ bool shellOpenHelp(const std::filesystem::path& helpFolder, std::wstring_view co
     if (!page->anchor.empty()) url += "#" + page->anchor;
     return startDetached(std::string(program), url);
 }
+
+}  // namespace platform::host

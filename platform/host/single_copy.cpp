@@ -18,8 +18,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/shell/endpoint_path.h"
-#include "platform/shell/shell_services.h"
+#include "platform/host/endpoint_path.h"
+#include "platform/host/host_services.h"
+
+namespace platform::host {
 
 namespace {
 
@@ -96,7 +98,7 @@ ScopedFd connectTo(const std::string& path) {
 }
 
 ScopedFd connectToSameUser(std::string_view key) {
-    ScopedFd fd = connectTo(shellEndpointPath(key));
+    ScopedFd fd = connectTo(endpointPath(key));
     if (fd && !peerIsSameUser(fd.fd)) return ScopedFd(-1);
     return fd;
 }
@@ -229,36 +231,36 @@ void removeOwnSocket(const EndpointState& state) {
 
 }  // namespace
 
-bool shellPublishWindow(std::string_view key) {
+bool publishEndpoint(std::string_view key) {
     EndpointState& state = endpointState();
-    std::string path = shellEndpointPath(key);
+    std::string path = endpointPath(key);
     if (path.empty()) return false;
     if (state.listenFd >= 0) return state.socketPath == path;
     ScopedFd lock = lockEndpoint(path);
     return lock && startListening(state, path);
 }
 
-bool shellFindWindow(std::string_view key) {
+bool findEndpoint(std::string_view key) {
     return static_cast<bool>(connectToSameUser(key));
 }
 
-bool shellRequestRaise(std::string_view key) {
+bool requestRaise(std::string_view key) {
     ScopedFd fd = connectToSameUser(key);
     return fd && send(fd.fd, &kRaiseRequest, 1, MSG_NOSIGNAL) == 1;
 }
 
-int shellEndpointFd() {
+int endpointFd() {
     return endpointState().waitFd;
 }
 
-bool shellPollRaiseRequest() {
+bool pollRaiseRequest() {
     EndpointState& state = endpointState();
     if (state.listenFd < 0) return false;
     acceptConnections(state);
     return readRequests(state);
 }
 
-void shellUnpublish() {
+void unpublishEndpoint() {
     EndpointState& state = endpointState();
     if (state.listenFd < 0) return;
     for (std::size_t slot = 0; slot < kPendingCapacity; ++slot)
@@ -268,3 +270,5 @@ void shellUnpublish() {
     removeOwnSocket(state);
     state = EndpointState{};
 }
+
+}  // namespace platform::host

@@ -19,10 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell/endpoint_path.h"
-#include "platform/shell/shell_services.h"
+#include "platform/host/endpoint_path.h"
+#include "platform/host/host_services.h"
 
 namespace {
+
+namespace host = platform::host;
 
 namespace fs = std::filesystem;
 
@@ -39,7 +41,7 @@ class SingleCopyTest : public ::testing::Test {
         unsetenv("WAYLAND_DISPLAY");
     }
     void TearDown() override {
-        shellUnpublish();
+        host::unpublishEndpoint();
         fs::remove_all(runtimeFolder);
     }
     fs::path runtimeFolder;
@@ -71,15 +73,15 @@ void writeByte(int fd, char byte) {
 bool waitForRaise(std::chrono::seconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        pollfd waiter{shellEndpointFd(), POLLIN, 0};
+        pollfd waiter{host::endpointFd(), POLLIN, 0};
         poll(&waiter, 1, 100);
-        if (shellPollRaiseRequest()) return true;
+        if (host::pollRaiseRequest()) return true;
     }
     return false;
 }
 
 bool endpointReadable() {
-    pollfd waiter{shellEndpointFd(), POLLIN, 0};
+    pollfd waiter{host::endpointFd(), POLLIN, 0};
     return poll(&waiter, 1, 0) == 1;
 }
 
@@ -101,91 +103,91 @@ TEST_F(SingleCopyTest, SecondProcessFindsTheFirstAndRaisesIt) {
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(raised), 0);
     pid_t first = forkChild([&] {
-        if (!shellPublishWindow(kKey)) return 2;
+        if (!host::publishEndpoint(kKey)) return 2;
         writeByte(ready[1], 'p');
         if (!waitForRaise(std::chrono::seconds(10))) return 3;
         writeByte(raised[1], 'r');
-        shellUnpublish();
+        host::unpublishEndpoint();
         return 0;
     });
     close(ready[1]);  // a child that dies early then reads as end of file, not as a hang
     close(raised[1]);
     ASSERT_EQ(readByte(ready[0]), 'p');
 
-    EXPECT_TRUE(shellFindWindow(kKey));
-    EXPECT_FALSE(shellFindWindow("TestClass\x1fOther Window"));
-    EXPECT_FALSE(shellPublishWindow(kKey)) << "a live endpoint must not be taken over";
-    EXPECT_TRUE(shellRequestRaise(kKey));
+    EXPECT_TRUE(host::findEndpoint(kKey));
+    EXPECT_FALSE(host::findEndpoint("TestClass\x1fOther Window"));
+    EXPECT_FALSE(host::publishEndpoint(kKey)) << "a live endpoint must not be taken over";
+    EXPECT_TRUE(host::requestRaise(kKey));
     EXPECT_EQ(readByte(raised[0]), 'r');
     EXPECT_EQ(exitStatusOf(first), 0);
 
-    EXPECT_FALSE(shellFindWindow(kKey));
-    EXPECT_FALSE(fs::exists(shellEndpointPath(kKey))) << "unpublish leaves the socket behind";
+    EXPECT_FALSE(host::findEndpoint(kKey));
+    EXPECT_FALSE(fs::exists(host::endpointPath(kKey))) << "unpublish leaves the socket behind";
     close(ready[0]);
     close(raised[0]);
 }
 
 TEST_F(SingleCopyTest, OnlyARaiseByteCountsAndALateByteIsNotLost) {
-    EXPECT_EQ(shellEndpointFd(), -1);
-    EXPECT_FALSE(shellPollRaiseRequest());
-    ASSERT_TRUE(shellPublishWindow(kKey));
-    EXPECT_TRUE(shellPublishWindow(kKey)) << "publishing the same key again";
-    EXPECT_FALSE(shellPublishWindow("another key")) << "one endpoint per process";
-    ASSERT_GE(shellEndpointFd(), 0);
+    EXPECT_EQ(host::endpointFd(), -1);
+    EXPECT_FALSE(host::pollRaiseRequest());
+    ASSERT_TRUE(host::publishEndpoint(kKey));
+    EXPECT_TRUE(host::publishEndpoint(kKey)) << "publishing the same key again";
+    EXPECT_FALSE(host::publishEndpoint("another key")) << "one endpoint per process";
+    ASSERT_GE(host::endpointFd(), 0);
     EXPECT_FALSE(endpointReadable());
-    EXPECT_FALSE(shellPollRaiseRequest()) << "nothing waiting";
+    EXPECT_FALSE(host::pollRaiseRequest()) << "nothing waiting";
 
-    EXPECT_TRUE(shellFindWindow(kKey));
-    EXPECT_FALSE(shellPollRaiseRequest()) << "a find is not a raise";
+    EXPECT_TRUE(host::findEndpoint(kKey));
+    EXPECT_FALSE(host::pollRaiseRequest()) << "a find is not a raise";
 
-    int wrongByte = connectRaw(shellEndpointPath(kKey));
+    int wrongByte = connectRaw(host::endpointPath(kKey));
     ASSERT_GE(wrongByte, 0);
     ASSERT_EQ(send(wrongByte, "x", 1, MSG_NOSIGNAL), 1);
-    EXPECT_FALSE(shellPollRaiseRequest()) << "a byte other than the raise request";
+    EXPECT_FALSE(host::pollRaiseRequest()) << "a byte other than the raise request";
     close(wrongByte);
 
-    int late = connectRaw(shellEndpointPath(kKey));
+    int late = connectRaw(host::endpointPath(kKey));
     ASSERT_GE(late, 0);
     EXPECT_TRUE(endpointReadable()) << "a new connection wakes the event loop";
-    EXPECT_FALSE(shellPollRaiseRequest()) << "connected, nothing sent yet";
+    EXPECT_FALSE(host::pollRaiseRequest()) << "connected, nothing sent yet";
     EXPECT_FALSE(endpointReadable()) << "a silent connection keeps the loop awake";
     ASSERT_EQ(send(late, "R", 1, MSG_NOSIGNAL), 1);
     EXPECT_TRUE(endpointReadable()) << "the late byte wakes the event loop";
-    EXPECT_TRUE(shellPollRaiseRequest()) << "the byte sent after the connection was taken";
+    EXPECT_TRUE(host::pollRaiseRequest()) << "the byte sent after the connection was taken";
     close(late);
 
-    EXPECT_TRUE(shellRequestRaise(kKey));
-    EXPECT_TRUE(shellPollRaiseRequest());
-    EXPECT_FALSE(shellPollRaiseRequest()) << "a request is answered once";
+    EXPECT_TRUE(host::requestRaise(kKey));
+    EXPECT_TRUE(host::pollRaiseRequest());
+    EXPECT_FALSE(host::pollRaiseRequest()) << "a request is answered once";
 
-    shellUnpublish();
-    EXPECT_EQ(shellEndpointFd(), -1);
-    EXPECT_FALSE(shellFindWindow(kKey));
+    host::unpublishEndpoint();
+    EXPECT_EQ(host::endpointFd(), -1);
+    EXPECT_FALSE(host::findEndpoint(kKey));
 }
 
 TEST_F(SingleCopyTest, SocketOfADeadProcessIsReplaced) {
-    pid_t crashed = forkChild([] { return shellPublishWindow(kKey) ? 0 : 2; });
+    pid_t crashed = forkChild([] { return host::publishEndpoint(kKey) ? 0 : 2; });
     ASSERT_EQ(exitStatusOf(crashed), 0);
-    ASSERT_TRUE(fs::is_socket(shellEndpointPath(kKey))) << "the dead process left its socket";
+    ASSERT_TRUE(fs::is_socket(host::endpointPath(kKey))) << "the dead process left its socket";
 
-    EXPECT_FALSE(shellFindWindow(kKey));
-    EXPECT_FALSE(shellRequestRaise(kKey));
-    ASSERT_TRUE(shellPublishWindow(kKey));
-    EXPECT_TRUE(shellFindWindow(kKey));
-    shellUnpublish();
-    EXPECT_FALSE(fs::exists(shellEndpointPath(kKey)));
+    EXPECT_FALSE(host::findEndpoint(kKey));
+    EXPECT_FALSE(host::requestRaise(kKey));
+    ASSERT_TRUE(host::publishEndpoint(kKey));
+    EXPECT_TRUE(host::findEndpoint(kKey));
+    host::unpublishEndpoint();
+    EXPECT_FALSE(fs::exists(host::endpointPath(kKey)));
 }
 
 TEST_F(SingleCopyTest, AFileThatIsNotASocketIsLeftAlone) {
-    std::string path = shellEndpointPath(kKey);
+    std::string path = host::endpointPath(kKey);
     { std::ofstream(path) << "not a socket"; }
-    EXPECT_FALSE(shellPublishWindow(kKey));
+    EXPECT_FALSE(host::publishEndpoint(kKey));
     EXPECT_TRUE(fs::is_regular_file(path));
 }
 
 TEST_F(SingleCopyTest, ListenerOfAnotherUserIsNotBelieved) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to listen as another user";
-    std::string path = shellEndpointPath(kKey);
+    std::string path = host::endpointPath(kKey);
     int ready[2];
     int done[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -204,8 +206,8 @@ TEST_F(SingleCopyTest, ListenerOfAnotherUserIsNotBelieved) {
     close(ready[1]);
     close(done[0]);
     ASSERT_EQ(readByte(ready[0]), 'p');
-    EXPECT_FALSE(shellFindWindow(kKey));
-    EXPECT_FALSE(shellRequestRaise(kKey));
+    EXPECT_FALSE(host::findEndpoint(kKey));
+    EXPECT_FALSE(host::requestRaise(kKey));
     writeByte(done[1], 'd');
     EXPECT_EQ(exitStatusOf(stranger), 0);
     close(ready[0]);
@@ -227,7 +229,7 @@ TEST_F(SingleCopyTest, HostileKeysGiveDistinctPlainNamesInTheRuntimeFolder) {
     const std::regex plainName("shell-window-[0-9a-f]{16}");
     std::set<std::string> seen;
     for (const auto& [name, key] : keys) {
-        std::string path = shellEndpointPath(key);
+        std::string path = host::endpointPath(key);
         ASSERT_FALSE(path.empty()) << name;
         EXPECT_LT(path.size(), sizeof(sockaddr_un::sun_path)) << name;
         EXPECT_EQ(fs::path(path).parent_path(), runtimeFolder) << name;
@@ -236,25 +238,25 @@ TEST_F(SingleCopyTest, HostileKeysGiveDistinctPlainNamesInTheRuntimeFolder) {
         EXPECT_TRUE(seen.insert(path).second) << name << " collides";
     }
     for (const auto& [name, key] : keys) {
-        ASSERT_TRUE(shellPublishWindow(key)) << name;
-        EXPECT_TRUE(shellFindWindow(key)) << name;
-        shellUnpublish();
+        ASSERT_TRUE(host::publishEndpoint(key)) << name;
+        EXPECT_TRUE(host::findEndpoint(key)) << name;
+        host::unpublishEndpoint();
     }
-    ASSERT_TRUE(shellPublishWindow(std::string("ab\0cd", 5)));
-    EXPECT_FALSE(shellFindWindow("ab")) << "the key must not end at a NUL";
+    ASSERT_TRUE(host::publishEndpoint(std::string("ab\0cd", 5)));
+    EXPECT_FALSE(host::findEndpoint("ab")) << "the key must not end at a NUL";
 }
 
 TEST_F(SingleCopyTest, EachDisplayHasItsOwnEndpoint) {
-    ASSERT_TRUE(shellPublishWindow(kKey));
-    std::string onFirstDisplay = shellEndpointPath(kKey);
+    ASSERT_TRUE(host::publishEndpoint(kKey));
+    std::string onFirstDisplay = host::endpointPath(kKey);
     setenv("DISPLAY", ":8", 1);
-    EXPECT_NE(shellEndpointPath(kKey), onFirstDisplay);
-    EXPECT_FALSE(shellFindWindow(kKey)) << "found on another X display";
+    EXPECT_NE(host::endpointPath(kKey), onFirstDisplay);
+    EXPECT_FALSE(host::findEndpoint(kKey)) << "found on another X display";
     setenv("DISPLAY", ":7", 1);
     setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-    EXPECT_FALSE(shellFindWindow(kKey)) << "found on another Wayland display";
+    EXPECT_FALSE(host::findEndpoint(kKey)) << "found on another Wayland display";
     unsetenv("WAYLAND_DISPLAY");
-    EXPECT_TRUE(shellFindWindow(kKey));
+    EXPECT_TRUE(host::findEndpoint(kKey));
 }
 
 TEST_F(SingleCopyTest, UnusableRuntimeFolderFallsBackToPrivateTmpFolder) {
@@ -274,7 +276,7 @@ TEST_F(SingleCopyTest, UnusableRuntimeFolderFallsBackToPrivateTmpFolder) {
         } else {
             setenv("XDG_RUNTIME_DIR", value, 1);
         }
-        std::string path = shellEndpointPath(kKey);
+        std::string path = host::endpointPath(kKey);
         EXPECT_EQ(fs::path(path).parent_path(), expectedFolder) << name;
         struct stat info {};
         ASSERT_EQ(lstat(expectedFolder.c_str(), &info), 0) << name;
@@ -283,11 +285,11 @@ TEST_F(SingleCopyTest, UnusableRuntimeFolderFallsBackToPrivateTmpFolder) {
         EXPECT_EQ(info.st_uid, geteuid()) << name;
     }
     std::string key = "fallback key " + std::to_string(getpid());
-    ASSERT_TRUE(shellPublishWindow(key));
-    EXPECT_TRUE(shellFindWindow(key));
-    shellUnpublish();
-    EXPECT_FALSE(fs::exists(shellEndpointPath(key)));
-    fs::remove(shellEndpointPath(key) + ".lock");
+    ASSERT_TRUE(host::publishEndpoint(key));
+    EXPECT_TRUE(host::findEndpoint(key));
+    host::unpublishEndpoint();
+    EXPECT_FALSE(fs::exists(host::endpointPath(key)));
+    fs::remove(host::endpointPath(key) + ".lock");
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// The device record: the whole state of the simulated device in one place, behind one accessor.
+// Every module of platform/ keeps its part here instead of in a static of its own, so starting
+// from nothing and stopping the device are one reset of the record. The records that several
+// files share are in device_state.h and gdi_state.h; the parts below belong to one module each.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/device_state.h"
+#include "platform/font.h"
+#include "platform/gdi_state.h"
+
+struct FT_LibraryRec_;  // FreeType's FT_Library points to one
+
+namespace platform {
+
+// ---- Fonts (font.cpp) ----------------------------------------------------------------------
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+using FaceKey = std::tuple<LONG, LONG, int>;  // height, width, weight
+
+// Owns the FreeType library and its faces; giving it up also gives back fontconfig's caches.
+struct FontState {
+    FontState() = default;
+    FontState(const FontState&) = delete;
+    FontState& operator=(const FontState&) = delete;
+    ~FontState();
+
+    FT_LibraryRec_* library = nullptr;
+    std::map<int, FontFile> filesByWeight;
+    std::map<FaceKey, std::unique_ptr<FontFace>> faces;
+    std::map<std::uintptr_t, HFONT> uiFonts;
+};
+
+// ---- Resources (resource.cpp) --------------------------------------------------------------
+struct FoundResource {
+    const std::vector<std::byte>* bytes;
+};
+
+struct ResourceStore {
+    std::map<UINT, std::wstring> strings;
+    std::map<UINT, std::vector<IconImage>> icons;
+    std::map<UINT, MenuBarResource> menuBars;
+    std::map<UINT, std::vector<std::byte>> dialogs;
+    std::map<UINT, HICON> iconHandles;
+    std::map<std::uintptr_t, FoundResource> found;
+};
+
+// ---- Pop-up menus (menu.cpp) ---------------------------------------------------------------
+struct MenuItem {
+    UINT flags;
+    UINT id;
+    std::wstring text;
+};
+
+struct PopupMenu {
+    std::vector<MenuItem> items;
+};
+
+struct MenuTracking;  // the open menu, kept by its modal loop
+
+struct MenuState {
+    std::map<std::uintptr_t, PopupMenu> menus;
+    MenuTracking* tracking = nullptr;
+};
+
+// ---- Menu bars (menubar.cpp) ---------------------------------------------------------------
+struct BarButton {
+    UINT commandId;
+    std::wstring text;
+    HMENU subMenu;
+    RECT rect;  // client coordinates
+};
+
+struct MenuBar {
+    HWND window = nullptr;
+    HWND parent = nullptr;
+    std::vector<BarButton> buttons;
+    int pressed = -1;
+};
+
+struct MenuBarState {
+    std::map<std::uintptr_t, MenuBar> bars;  // by bar window
+};
+
+// ---- Message boxes and dialogs (msgbox.cpp, dialog.cpp) ------------------------------------
+struct OpenMessageBox;  // kept by its modal loop
+struct OpenDialog;      // kept by its modal loop
+
+struct BoxState {
+    BoxHook hook;
+    std::map<std::uintptr_t, OpenMessageBox*> boxes;
+};
+
+struct DialogState {
+    std::map<std::uintptr_t, OpenDialog*> dialogs;
+};
+
+// ---- Shell chrome (sip.cpp, taskbar.cpp, shell.cpp) ----------------------------------------
+struct InputPanelState {
+    bool up = false;
+    HWND window = nullptr;
+};
+
+struct TaskbarState {
+    HWND window = nullptr;
+};
+
+struct ShellState {
+    std::vector<std::wstring> helpRequests;
+    bool published = false;
+    HWND remoteWindow = nullptr;  // stands for the first copy's window
+    std::string remoteKey;
+};
+
+// ---- The record ----------------------------------------------------------------------------
+struct DeviceRecord {
+    bool running = false;
+    DeviceOptions options;
+    int lastQuitCode = 0;
+    std::unique_ptr<DeviceBackend> backend;
+    WindowManager windowManager;
+    MessageQueue messageQueue;
+    ScreenState screen;
+    GdiState gdi;
+    FontState fonts;
+    ResourceStore resources;
+    MenuState menus;
+    MenuBarState menuBars;
+    BoxState boxes;
+    DialogState dialogs;
+    InputPanelState inputPanel;
+    TaskbarState taskbar;
+    ShellState shell;
+};
+
+// The one record; deviceStop replaces it with a fresh one.
+DeviceRecord& device();
+
+}  // namespace platform

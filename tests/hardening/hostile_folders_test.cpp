@@ -257,7 +257,7 @@ TEST_F(HostileFolderTest, EnormousRatesLine) {
 TEST_F(HostileFolderTest, EnormousPrefsLine) {
     writeEnormousLine(folder / kPrefsFileName, "", "category=7 ");
     EXPECT_TRUE(readPrefs(state, at(folder.path())));
-    EXPECT_EQ(state.category, 0);
+    EXPECT_EQ(state.category, 2) << "no header: the key is not read, the default stays";
 
     writeEnormousLine(folder / kPrefsFileName, "[Quillo preferences]\n", "category=7 ");
     EXPECT_TRUE(readPrefs(state, at(folder.path())));

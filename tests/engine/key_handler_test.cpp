@@ -200,6 +200,30 @@ TEST(HandleKey, ExpressionLineFollowsEachEvaluation) {
     }
 }
 
+// A zero is shown as 0.00 in both rows, also when it comes out as -0: here in Length, metres
+// converted into centimetres.
+TEST(HandleKey, NegativeZeroShowsAsZeroInBothRows) {
+    const struct {
+        const char* keys;
+        const wchar_t* valueOne;
+        const wchar_t* valueTwo;
+    } cases[] = {
+        {"-0", L"0.00", L"0.00"},
+        {"0x-1", L"0.00", L"0.00"},
+        {"-0.001", L"0.00", L"-0.10"},
+        {"-5", L"-5.00", L"-500.00"},
+    };
+    for (const auto& c : cases) {
+        auto calc = startedCalculator();
+        initUnitCatalog(calc->units);
+        calc->state.category = 1;
+        calc->state.unitTwo[1] = 1;
+        press(*calc, c.keys);
+        EXPECT_STREQ(calc->state.valueOneText, c.valueOne) << "keys " << c.keys;
+        EXPECT_STREQ(calc->state.valueTwoText, c.valueTwo) << "keys " << c.keys;
+    }
+}
+
 TEST(HandleKey, EditingAndResults) {
     expectSequences(std::begin(kEditing), std::end(kEditing));
 }

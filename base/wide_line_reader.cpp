@@ -4,51 +4,13 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/utf8_text.h"
+
 namespace quillo {
 
 namespace {
 
 constexpr std::size_t kLongestSequence = 4;
-
-bool isContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
-
-// Length of the valid UTF-8 sequence at `p` (at most `available` bytes), or 0 when the bytes
-// there form none: overlong forms, surrogates and values beyond U+10FFFF are refused.
-std::size_t validSequenceLength(const unsigned char* p, std::size_t available) {
-    const unsigned char lead = p[0];
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (available < length || p[1] < low || p[1] > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!isContinuation(p[i])) return 0;
-    }
-    return length;
-}
-
-wchar_t decodeSequence(const unsigned char* p, std::size_t length) {
-    static constexpr unsigned char leadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
-    char32_t code = p[0] & leadMask[length];
-    for (std::size_t i = 1; i < length; ++i) {
-        code = (code << 6) | (p[i] & 0x3F);
-    }
-    return static_cast<wchar_t>(code);
-}
 
 }  // namespace
 
@@ -82,18 +44,9 @@ void WideLineReader::refill() {
 }
 
 wchar_t WideLineReader::decodeNext() {
-    const unsigned char* p = bytes_ + begin_;
-    if (p[0] < 0x80) {
-        ++begin_;
-        return static_cast<wchar_t>(p[0]);
-    }
-    const std::size_t length = validSequenceLength(p, end_ - begin_);
-    if (length == 0) {
-        ++begin_;
-        return static_cast<wchar_t>(p[0]);  // Latin-1
-    }
-    begin_ += length;
-    return decodeSequence(p, length);
+    const DecodedChar c = decodeUtf8(bytes_ + begin_, end_ - begin_);
+    begin_ += c.length;
+    return c.character;
 }
 
 bool WideLineReader::readLine(wchar_t (&line)[kLineCapacity]) {

@@ -8,6 +8,7 @@
 #include "base/build_settings.h"
 #include "base/fixed_text.h"
 #include "base/line_tokens.h"
+#include "base/utf8_text.h"
 #include "base/wide_line_reader.h"
 
 namespace quillo {
@@ -34,9 +35,12 @@ void appendCut(wchar_t (&dst)[kMessageCapacity], const wchar_t* src) {
 }
 
 void showMissingRates(const CoreContext& ctx) {
+    wchar_t file[kMessageCapacity];
+    writeAbsolutePathText(file, ratesPath(ctx));
     wchar_t text[kMessageCapacity] = L"Please download:\n";
     appendCut(text, ratesDownloadHost);
-    appendCut(text, L"/currencies.txt\nto your root directory");
+    appendCut(text, L"/currencies.txt\nto ");
+    appendCut(text, file);
     showMessage(ctx, L" Missing Currencies", text);
 }
 
@@ -46,10 +50,12 @@ void showRejectedDate(const CoreContext& ctx) {
 }
 
 void showUpdateReport(const CoreContext& ctx, int count) {
+    wchar_t file[kMessageCapacity];
+    writeAbsolutePathText(file, ratesPath(ctx));
     wchar_t text[kMessageCapacity] = {};
-    std::swprintf(text, kMessageCapacity,
-                  L"%d rates updated from file:\n\\currencies.txt\n\nAvailable daily from\n",
-                  count);
+    std::swprintf(text, kMessageCapacity, L"%d rates updated from file:\n", count);
+    appendCut(text, file);
+    appendCut(text, L"\n\nAvailable daily from\n");
     appendCut(text, ratesDownloadHost);
     appendCut(text, L"/currencies.txt");
     showMessage(ctx, L" Currency rates refresh", text);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/utf8_text.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -38,14 +39,10 @@ void WideLineReader::refill() {
     }
 }
 
-// The data files' policy on top of the codec: a byte that starts no valid sequence is read as
-// the Latin-1 character of the same value, so files saved in that encoding still load.
 wchar_t WideLineReader::decodeNext() {
-    const utf8::Sequence sequence = utf8::decodeFirst(
-        std::string_view(reinterpret_cast<const char*>(bytes_ + begin_), end_ - begin_));
-    if (sequence.length == 0) return static_cast<wchar_t>(bytes_[begin_++]);
-    begin_ += sequence.length;
-    return static_cast<wchar_t>(sequence.code);
+    const DecodedChar c = decodeUtf8(bytes_ + begin_, end_ - begin_);
+    begin_ += c.length;
+    return c.character;
 }
 
 bool WideLineReader::readLine(wchar_t (&line)[kLineCapacity]) {

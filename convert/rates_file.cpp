@@ -8,6 +8,7 @@
 #include "base/build_settings.h"
 #include "base/fixed_text.h"
 #include "base/line_tokens.h"
+#include "base/utf8_text.h"
 #include "base/wide_line_reader.h"
 
 namespace quillo {
@@ -26,9 +27,12 @@ std::filesystem::path ratesPath(const CoreContext& ctx) {
 }
 
 void showMissingRates(const CoreContext& ctx) {
+    wchar_t file[kMessageCapacity];
+    writeAbsolutePathText(file, ratesPath(ctx));
     wchar_t text[kMessageCapacity] = L"Please download:\n";
     appendTruncated(text, ratesDownloadHost);
-    appendTruncated(text, L"/currencies.txt\nto your root directory");
+    appendTruncated(text, L"/currencies.txt\nto ");
+    appendTruncated(text, file);
     showMessage(ctx, L" Missing Currencies", text);
 }
 
@@ -38,10 +42,12 @@ void showRejectedDate(const CoreContext& ctx) {
 }
 
 void showUpdateReport(const CoreContext& ctx, int count) {
+    wchar_t file[kMessageCapacity];
+    writeAbsolutePathText(file, ratesPath(ctx));
     wchar_t text[kMessageCapacity] = {};
-    std::swprintf(text, kMessageCapacity,
-                  L"%d rates updated from file:\n\\currencies.txt\n\nAvailable daily from\n",
-                  count);
+    std::swprintf(text, kMessageCapacity, L"%d rates updated from file:\n", count);
+    appendTruncated(text, file);
+    appendTruncated(text, L"\n\nAvailable daily from\n");
     appendTruncated(text, ratesDownloadHost);
     appendTruncated(text, L"/currencies.txt");
     showMessage(ctx, L" Currency rates refresh", text);

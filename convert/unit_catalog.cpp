@@ -2,6 +2,8 @@
 // categories with their texts and factors, and the known currency codes with their names.
 #include "convert/unit_catalog.h"
 
+#include <numbers>
+
 #include "base/fixed_text.h"
 
 namespace quillo {
@@ -13,148 +15,176 @@ struct BuiltInUnit {
     double factor;
 };
 
-// In slot order; the factor is how many of the unit make one base unit of its category.
-// Temperature converts by formulas, so its factors are never used.
+// Sizes that several units are built on, each in the base unit of its category (m, L, kg, N,
+// Pa, J), from the 1959 international yard and pound and the standard gravity.
+constexpr double kInch = 0.0254;
+constexpr double kFoot = 0.3048;
+constexpr double kYard = 0.9144;
+constexpr double kMile = 1609.344;
+constexpr double kCubicInch = kInch * kInch * kInch * 1000.0;  // in litres
+constexpr double kUsGallon = 231.0 * kCubicInch;
+constexpr double kUsFluidOunce = kUsGallon / 128.0;
+constexpr double kUsTeaspoon = kUsFluidOunce / 6.0;
+constexpr double kUsDryGallon = 268.8025 * kCubicInch;
+constexpr double kUkGallon = 4.54609;
+constexpr double kUkFluidOunce = kUkGallon / 160.0;
+constexpr double kPound = 0.45359237;
+constexpr double kTroyOunce = 0.0311034768;
+constexpr double kStandardGravity = 9.80665;
+constexpr double kPoundForce = kPound * kStandardGravity;
+// The conventional mercury column: density 13.5951 g/cm³ under the standard gravity.
+constexpr double kMillimetreOfMercury = 13595.1 * kStandardGravity * 0.001;
+constexpr double kThermochemicalCalorie = 4.184;
+constexpr double kInternationalTableBtu = 1055.05585262;
+constexpr double kRevolution = 2.0 * std::numbers::pi;
+constexpr double kBarInPascal = 100000.0;
+
+// In slot order; the factor is how many of the unit make one base unit of its category,
+// so each is one over the unit's size. Temperature converts by formulas, so its factors are
+// never used.
 constexpr BuiltInUnit builtInUnits[kBuiltInUnitCount] = {
     // Temperature
     {L"F\tFahrenheit", 1.0},
     {L"\u00B0C\tCelsius", 1.0},
     {L"K\tKelvin", 1.0},
-    // Length
+    // Length, base m
     {L"m\tMeter", 1.0},
     {L"cm\tCentimeter", 100.0},
     {L"mm\tMillimeter", 1000.0},
-    {L"in\tInch", 39.37007874},
-    {L"ft\tFoot", 3.280839895},
-    {L"yd\tYard", 1.093613298},
-    {L"rd\tRod", 0.198838},
-    {L"mi\tMile", 0.000621371},
-    {L"nmi\tNautical mi", 0.000539957},
+    {L"in\tInch", 1.0 / kInch},
+    {L"ft\tFoot", 1.0 / kFoot},
+    {L"yd\tYard", 1.0 / kYard},
+    {L"rd\tRod", 1.0 / (16.5 * kFoot)},
+    {L"mi\tMile", 1.0 / kMile},
+    {L"nmi\tNautical mi", 1.0 / 1852.0},
     {L"km\tKilometer", 0.001},
-    // Area
+    // Area, base m²; the acre is the international one, 43 560 ft²
     {L"m\u00B2\tSq.Meter", 1.0},
     {L"cm\u00B2\tSq.Centimeter", 10000.0},
-    {L"in\u00B2\tSq.Inch", 1550.0031},
-    {L"ft\u00B2\tSq.Foot", 10.76391},
-    {L"yd\u00B2\tSq.Yard", 1.19599},
-    {L"ac\tAcre", 0.000247105},
+    {L"in\u00B2\tSq.Inch", 1.0 / (kInch * kInch)},
+    {L"ft\u00B2\tSq.Foot", 1.0 / (kFoot * kFoot)},
+    {L"yd\u00B2\tSq.Yard", 1.0 / (kYard * kYard)},
+    {L"ac\tAcre", 1.0 / (43560.0 * kFoot * kFoot)},
     {L"ha\tHectare", 0.0001},
-    {L"mi\u00B2\tSq.Mile", 3.861022e-07},
+    {L"mi\u00B2\tSq.Mile", 1.0 / (kMile * kMile)},
     {L"km\u00B2\tSq.Kilometer", 1e-06},
-    // Volume
+    // Volume, base L
     {L"mL\tMilliliter", 1000.0},
     {L"dL\tDeciliter", 10.0},
     {L"L\tLiter", 1.0},
     {L"m\u00B3\tCubic Meter", 0.001},
-    {L"yd\u00B3\tCubic Yard", 0.001308},
-    {L"ft\u00B3\tCubic Foot", 0.035314667},
-    {L"in\u00B3\tCubic Inch", 61.0417269},
-    {L"gal\tGallon dry US", 0.227023},
-    {L"gal\tGallon US", 0.264172052},
-    {L"GAL\tGallon UK", 0.21996915},
-    {L"floz\tFluid Ounce US", 33.8140227},
-    {L"flOZ\tFluid Ounce UK", 35.19507973},
-    {L"drp\tDrop", 15419.19347},
-    {L"dsh\tDash", 3246.146175},
-    {L"Pch\tPinch", 1623.073088},
-    {L"cs\tCoffee Spoon", 811.536478},
-    {L"fld\tFluid dram", 270.5121666},
-    {L"ts\tTeaspoon US", 202.9439232},
-    {L"TS\tTeaspoon UK", 216.4158195},
-    {L"tbs\tTablespoon US", 67.6479744},
-    {L"TBS\tTablespoon UK", 54.1039554},
-    {L"gi\tGill US", 8.4559968},
-    {L"GI\tGill UK", 7.0390116},
-    {L"c\tCup US", 4.2279984},
-    {L"dpt\tPint dry US", 1.81616597},
-    {L"pt\tPint US", 2.1139992},
-    {L"PT\tPint UK", 1.7597532},
-    {L"dqt\tQuart dry US", 0.90808298},
-    {L"qt\tQuart US", 1.0569996},
-    {L"QT\tQuart UK", 0.87987699},
-    {L"pk\tPeck dry", 0.11351037},
-    {L"bu\tBushel dry", 0.02837759},
-    {L"bbl\tBarrel US (oil)", 0.006289811},
-    {L"BBL\tBarrel UK (oil)", 0.00611},
-    // Angle
+    {L"yd\u00B3\tCubic Yard", 1.0 / (46656.0 * kCubicInch)},
+    {L"ft\u00B3\tCubic Foot", 1.0 / (1728.0 * kCubicInch)},
+    {L"in\u00B3\tCubic Inch", 1.0 / kCubicInch},
+    {L"gal\tGallon dry US", 1.0 / kUsDryGallon},
+    {L"gal\tGallon US", 1.0 / kUsGallon},
+    {L"GAL\tGallon UK", 1.0 / kUkGallon},
+    {L"floz\tFluid Ounce US", 1.0 / kUsFluidOunce},
+    {L"flOZ\tFluid Ounce UK", 1.0 / kUkFluidOunce},
+    // drop, dash, pinch and coffee spoon: 1/76, 1/16, 1/8 and 1/4 of a US teaspoon
+    {L"drp\tDrop", 76.0 / kUsTeaspoon},
+    {L"dsh\tDash", 16.0 / kUsTeaspoon},
+    {L"Pch\tPinch", 8.0 / kUsTeaspoon},
+    {L"cs\tCoffee Spoon", 4.0 / kUsTeaspoon},
+    {L"fld\tFluid dram", 8.0 / kUsFluidOunce},
+    {L"ts\tTeaspoon US", 1.0 / kUsTeaspoon},
+    {L"TS\tTeaspoon UK", 1000.0 / 5.0},  // the 5 mL spoon
+    {L"tbs\tTablespoon US", 1.0 / (3.0 * kUsTeaspoon)},
+    {L"TBS\tTablespoon UK", 1000.0 / 15.0},  // the 15 mL spoon
+    {L"gi\tGill US", 1.0 / (4.0 * kUsFluidOunce)},
+    {L"GI\tGill UK", 1.0 / (5.0 * kUkFluidOunce)},
+    {L"c\tCup US", 1.0 / (8.0 * kUsFluidOunce)},
+    {L"dpt\tPint dry US", 8.0 / kUsDryGallon},
+    {L"pt\tPint US", 8.0 / kUsGallon},
+    {L"PT\tPint UK", 8.0 / kUkGallon},
+    {L"dqt\tQuart dry US", 4.0 / kUsDryGallon},
+    {L"qt\tQuart US", 4.0 / kUsGallon},
+    {L"QT\tQuart UK", 4.0 / kUkGallon},
+    {L"pk\tPeck dry", 1.0 / (2.0 * kUsDryGallon)},
+    {L"bu\tBushel dry", 1.0 / (8.0 * kUsDryGallon)},
+    {L"bbl\tBarrel US (oil)", 1.0 / (42.0 * kUsGallon)},
+    {L"BBL\tBarrel UK (oil)", 1.0 / (36.0 * kUkGallon)},
+    // Angle, base rad; the mil is 1/6400 and the point 1/32 of a revolution
     {L"rad\tRadian", 1.0},
-    {L"mil\tMil", 1018.591636},
-    {L"gra\tGrade", 63.6619772},
-    {L"deg\tDegree", 57.2957795},
-    {L"min\tMinute", 3437.746771},
-    {L"s\tSecond", 206264.8062},
-    {L"pt\tPoint", 5.0929582},
-    {L"rev\tRevolution", 0.1591549},
-    // Time
+    {L"mil\tMil", 6400.0 / kRevolution},
+    {L"gra\tGrade", 400.0 / kRevolution},
+    {L"deg\tDegree", 360.0 / kRevolution},
+    {L"min\tMinute", 360.0 * 60.0 / kRevolution},
+    {L"s\tSecond", 360.0 * 3600.0 / kRevolution},
+    {L"pt\tPoint", 32.0 / kRevolution},
+    {L"rev\tRevolution", 1.0 / kRevolution},
+    // Time, base s
     {L"ms\tMillisecond", 1000.0},
     {L"s\tSecond", 1.0},
     {L"mn\tMinute", 1.0 / 60.0},
     {L"h\tHour", 1.0 / 3600.0},
     {L"d\tDay", 1.0 / 86400.0},
-    // Speed
+    // Speed, base m/s; the UK (Admiralty) knot is 6080 ft per hour
     {L"m/s\tMeter per Second", 1.0},
-    {L"ft/s\tFoot per Second", 3.280839895},
-    {L"in/s\tInch per Second", 39.37007874},
-    {L"km/h\tKilometer per Hour", 3.6},
-    {L"mph\tMile per Hour", 2.236936292},
-    {L"kn\tKnot UK (nmi/h)", 1.942603},
-    {L"kn\tKnot (nmi/h)", 1.943844492},
-    {L"M\tMach (340 m/s)", 0.002941},
-    // Acceleration
-    {L"in/s\u00B2\tInch/sq.second", 39.3700787},
+    {L"ft/s\tFoot per Second", 1.0 / kFoot},
+    {L"in/s\tInch per Second", 1.0 / kInch},
+    {L"km/h\tKilometer per Hour", 3600.0 / 1000.0},
+    {L"mph\tMile per Hour", 3600.0 / kMile},
+    {L"kn\tKnot UK (nmi/h)", 3600.0 / (6080.0 * kFoot)},
+    {L"kn\tKnot (nmi/h)", 3600.0 / 1852.0},
+    {L"M\tMach (340 m/s)", 1.0 / 340.0},
+    // Acceleration, base m/s²; the celo is 1 ft/s², the galileo 1 cm/s²
+    {L"in/s\u00B2\tInch/sq.second", 1.0 / kInch},
     {L"m/s\u00B2\tMeter/sq.second", 1.0},
     {L"km/s\u00B2\tKilometer/sq.second", 0.001},
-    {L"km/h\u00B2\tKilometer/sq.hour", 12960.0},
-    {L"mi/s\u00B2\tMile/sq.second", 0.0006214},
-    {L"mi/h\u00B2\tMile/sq.hour", 8052.970651},
-    {L"G\tGravity", 0.1019716},
+    {L"km/h\u00B2\tKilometer/sq.hour", 3600.0 * 3600.0 / 1000.0},
+    {L"mi/s\u00B2\tMile/sq.second", 1.0 / kMile},
+    {L"mi/h\u00B2\tMile/sq.hour", 3600.0 * 3600.0 / kMile},
+    {L"G\tGravity", 1.0 / kStandardGravity},
     {L"gal\tGalileo", 100.0},
-    {L"celo\tCelo", 3.2808399},
-    // Mass
+    {L"celo\tCelo", 1.0 / kFoot},
+    // Mass, base kg
     {L"kg\tKilogram", 1.0},
     {L"g\tGram", 1000.0},
-    {L"gr\tGrain", 15432.35835},
-    {L"oz\tOunce", 35.273944},
-    {L"ozT\tOunce (Troy)", 32.150747},
-    {L"lb\tPound", 2.2046215},
-    {L"lb\tPound (Troy)", 2.2046226},
-    {L"st\tStone", 0.157472964},
+    {L"gr\tGrain", 1.0 / 64.79891e-6},
+    {L"oz\tOunce", 16.0 / kPound},
+    {L"ozT\tOunce (Troy)", 1.0 / kTroyOunce},
+    {L"lb\tPound", 1.0 / kPound},
+    {L"lb\tPound (Troy)", 1.0 / (12.0 * kTroyOunce)},
+    {L"st\tStone", 1.0 / (14.0 * kPound)},
     {L"t\tTon metric", 0.001},
-    {L"shtn\tShort Ton US", 0.001102311},
-    {L"ton\tLong Ton UK", 0.000984207},
-    // Force
+    {L"shtn\tShort Ton US", 1.0 / (2000.0 * kPound)},
+    {L"ton\tLong Ton UK", 1.0 / (2240.0 * kPound)},
+    // Force, base N; the poundal is 1 lb ft/s²
     {L"N\tNewton", 1.0},
-    {L"P\tPoundal", 7.2330115},
-    {L"ozf\tOunce-force", 3.596943},
-    {L"lbf\tPound-force", 0.2248089},
-    {L"kgf\tkpond: kg-force", 0.1019716},
-    {L"gf\tGram-force", 101.9716213},
-    {L"Kip\t1000 lbf", 0.0002248},
+    {L"P\tPoundal", 1.0 / (kPound * kFoot)},
+    {L"ozf\tOunce-force", 16.0 / kPoundForce},
+    {L"lbf\tPound-force", 1.0 / kPoundForce},
+    {L"kgf\tkpond: kg-force", 1.0 / kStandardGravity},
+    {L"gf\tGram-force", 1000.0 / kStandardGravity},
+    {L"Kip\t1000 lbf", 1.0 / (1000.0 * kPoundForce)},
     {L"dyn\tDyne", 100000.0},
-    // Pressure
+    // Pressure, base bar; the water column is the conventional one, 1000 kg/m³
     {L"bar\tBar", 1.0},
     {L"mbar\tMillibar", 1000.0},
-    {L"Pa\tPascal", 100000.0},
-    {L"hPa\tHectoPascal", 1000.0},
-    {L"atm\tAtmosphere", 0.98692326},
-    {L"psi\tPound / sq.inch", 14.503774},
-    {L"psf\tPound / sq.foot", 2088.54},
-    {L"mmH2O\tmm of Water", 10197.16213},
-    {L"mmHg\tmm of Mercury", 750.063755},
-    {L"inHg\tInch of Mercury", 29.530058},
-    // Energy
+    {L"Pa\tPascal", kBarInPascal},
+    {L"hPa\tHectoPascal", kBarInPascal / 100.0},
+    {L"atm\tAtmosphere", kBarInPascal / 101325.0},
+    {L"psi\tPound / sq.inch", kBarInPascal* kInch* kInch / kPoundForce},
+    {L"psf\tPound / sq.foot", kBarInPascal* kFoot* kFoot / kPoundForce},
+    {L"mmH2O\tmm of Water", kBarInPascal / (1000.0 * kStandardGravity * 0.001)},
+    {L"mmHg\tmm of Mercury", kBarInPascal / kMillimetreOfMercury},
+    {L"inHg\tInch of Mercury", kBarInPascal / (25.4 * kMillimetreOfMercury)},
+    // Energy, base J; this Btu is the thermochemical one: what warms a pound by 1 °F
+    // (5/9 °C) at 1 cal_th per gram and °C
     {L"J\tJoule", 1.0},
-    {L"cal\tCalorie (th)", 0.239006},
+    {L"cal\tCalorie (th)", 1.0 / kThermochemicalCalorie},
     {L"kWh\tkilo Watt hour", 1.0 / 3600000.0},
-    {L"Btu\tBritish thermal unit", 0.000948452},
-    // Power; the base unit's label keeps its trailing blank
+    {L"Btu\tBritish thermal unit", 1.0 / (kThermochemicalCalorie * kPound * 1000.0 * 5.0 / 9.0)},
+    // Power, base W; the base unit's label keeps its trailing blank; btu/h uses the
+    // international table Btu
     {L"W \tWatt", 1.0},
     {L"J/s\tJ/s", 1.0},
     {L"kW\tkilo Watt", 0.001},
-    {L"cal/s\tCalorie / s", 0.2390057},
-    {L"hp\tHorse Power (electric)", 0.00134102},
-    {L"hp(m)\tHorse Power (mech.)", 0.00135962},
-    {L"btu/h\tBritish therm. unit / h", 3.412142},
+    {L"cal/s\tCalorie / s", 1.0 / kThermochemicalCalorie},
+    {L"hp\tHorse Power (electric)", 1.0 / 746.0},
+    {L"hp(m)\tHorse Power (metric)", 1.0 / 735.49875},
+    {L"btu/h\tBritish therm. unit / h", 3600.0 / kInternationalTableBtu},
 };
 
 }  // namespace

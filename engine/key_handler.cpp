@@ -223,7 +223,8 @@ bool writeResult(CalcState& state) {
 }
 
 // After an edit: a failure leaves "e" without refresh; an empty expression, a result or a
-// lone sign are shown without evaluation; anything else is evaluated.
+// lone sign are shown without evaluation; anything else is evaluated (and a successful
+// evaluation shows the expression on the line again).
 void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
     CalcState& state = calc.state;
     if (result == KeyResult::failed) {
@@ -247,6 +248,8 @@ void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
         return;
     }
     if (exprIsLoneSign(state)) {
+        // Not evaluated, and no error either: the line shows the sign, not an earlier "e".
+        assignText(state.displayText, state.exprText);
         refresh(calc, false);
         return;
     }

@@ -38,6 +38,9 @@ void refresh(Calculator& calc, bool evaluate) {
         showError(state);
         return;
     }
+    // A successful evaluation puts the expression line back in step with the expression,
+    // whatever an earlier error left on it; signChar widens to U+00AC.
+    if (evaluate) assignText(state.displayText, state.exprText);
     writeValueText(state.valueOneText, state.currentValue);
     convertValue(state, calc.units);
 }

@@ -1,8 +1,9 @@
 // Fonts: CreateFontIndirectW on the system's default sans-serif face as fontconfig chooses
 // it. A positive lfHeight is the cell height (ascent + descent), a negative one the em height;
 // lfWidth is the average character width (0 keeps the face's own proportions, other values
-// scale it horizontally); lfWeight picks the nearest weight installed. Face names are not
-// consulted: the device has one face. Glyphs are rendered anti-aliased by FreeType and kept.
+// scale it horizontally); lfWeight picks one of the two weights the device's face has,
+// regular below 550 and bold from 550 on. Face names are not consulted: the device has one
+// face. Glyphs are rendered anti-aliased by FreeType and kept.
 #include "platform/font.h"
 
 #include <fontconfig/fontconfig.h>
@@ -96,10 +97,16 @@ std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight) {
     return face;
 }
 
+// The device's face comes in a regular and a bold weight only, so a light weight such as 200
+// is drawn regular rather than in the nearest light face installed here.
+int deviceWeight(LONG weight) {
+    return weight < 550 ? FW_NORMAL : FW_BOLD;
+}
+
 }  // namespace
 
 FontFace* fontFaceFor(const LOGFONTW& logFont) {
-    int weight = logFont.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(logFont.lfWeight, 1000);
+    const int weight = deviceWeight(logFont.lfWeight);
     FaceKey key{logFont.lfHeight, std::max<LONG>(logFont.lfWidth, 0), weight};
     auto& faces = device().fonts.faces;
     auto found = faces.find(key);

@@ -306,6 +306,8 @@ bool writePrefs(const CalcState& state, const CoreContext& ctx) {
 bool readPrefs(CalcState& state, const CoreContext& ctx) {
     WideLineReader reader(ctx.dataFolder / kPrefsFileName);
     if (!reader.isOpen()) return false;
+    // A key the file lacks keeps its default: an empty file starts like a first start.
+    applyDefaults(state);
     int section = kBeforeHeader;
     wchar_t line[kLineCapacity];
     while (reader.readLine(line)) {

@@ -16,9 +16,10 @@ inline constexpr char kPrefsTempFileName[] = "Quillo.txt.tmp";
 // result is false.
 bool writePrefs(const CalcState& state, const CoreContext& ctx);
 
-// Reads the file, storing each setting as its line is met. False when the file is missing
-// or rejected (a wrong header or category section line); settings met before a rejection
-// stay. Values out of range are ignored, the field keeping its value.
+// Reads the file: the defaults first (applyDefaults), then each setting as its line is met,
+// so a setting the file does not name keeps its default. False when the file is missing
+// (nothing changed) or rejected (a wrong header or category section line); settings met
+// before a rejection stay. Values out of range are ignored, the field keeping its value.
 bool readPrefs(CalcState& state, const CoreContext& ctx);
 
 // Version 1, category Area, and in every category the first and the second unit. Memory,

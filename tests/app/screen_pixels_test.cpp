@@ -1,6 +1,6 @@
 // The painted screen by pixel colour: the keys' colour rule, in the full paint and key by
-// key, grid lines, the separator, the pressed look and its pen-up rules, and the rates date,
-// only in Currency and drawn once.
+// key, grid lines, the separator, the pressed look and its pen-up rules, black text at full
+// ink, and the rates date, only in Currency and drawn once.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -156,6 +156,39 @@ TEST_F(ScreenPixelsTest, RowZeroKeyAtY81AndTapsBelowTheKeypadAreIgnored) {
     penDown(100, layout().rowY[4] + layout().rowHeight);  // the strip below the fifth row
     penUp(100, layout().rowY[4] + layout().rowHeight);
     EXPECT_EQ(std::wstring(state().displayText), before);
+}
+
+class BlackTextTest : public AppFixture {
+  protected:
+    // The darkest pixel of a rectangle, as the largest of its three channels: 0 is full black.
+    int darkest(const RECT& rect) const {
+        int darkest = 255;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                const COLORREF c = clientPixel(x, y);
+                darkest =
+                    std::min<int>(darkest, std::max({GetRValue(c), GetGValue(c), GetBValue(c)}));
+            }
+        }
+        return darkest;
+    }
+};
+
+// Text drawn in the text colour reads black: its strokes reach full ink, whatever weight
+// the element asks for.
+TEST_F(BlackTextTest, EveryBlackTextElementReachesFullInk) {
+    startProgram();
+    typeText(L"12+3x4");
+    const ScreenLayout& l = layout();
+    EXPECT_LE(darkest(l.unitRect[0]), 40) << "unit label of row 1";
+    EXPECT_LE(darkest(l.unitRect[1]), 40) << "unit label of row 2";
+    EXPECT_LE(darkest(l.valueRect[0]), 40) << "value of row 1";
+    EXPECT_LE(darkest(l.valueRect[1]), 40) << "value of row 2";
+    EXPECT_LE(darkest(l.exprRect), 40) << "expression line";
+    // The rates date shares the expression line's area: measured with an empty expression.
+    typeText(L"C");
+    command(40048);
+    EXPECT_LE(darkest(l.ratesRect), 40) << "rates date";
 }
 
 class RatesDateTest : public AppFixture {

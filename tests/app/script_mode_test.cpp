@@ -32,6 +32,25 @@ TEST(ScriptMode, StartWithNoFilesWritesAndLoadsTheDefaultRates) {
     EXPECT_NE(again.out.find("rates: Rates updated\\n2006-11-11\n"), std::string::npos);
 }
 
+// A settings file that names nothing starts like a first start: Area, the first and the
+// second unit of each category.
+TEST(ScriptMode, SettingsFileWithoutKeysStartsWithTheDefaults) {
+    for (const std::string& file : {std::string(""), std::string("[Quillo preferences]\n")}) {
+        const auto folder = freshDataFolder("settings_without_keys");
+        writeFile(folder / "Quillo.txt", file);
+        const RunResult r = runScript(folder, "show\nmenu Area Temperature\nshow\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("category: Area\nunit1: m²\nvalue1: 0.00\nunit2: cm²\n"),
+                  std::string::npos)
+            << "file \"" << file << "\"\n"
+            << r.out;
+        EXPECT_NE(r.out.find("category: Temperature\nunit1: F\nvalue1: 0.00\nunit2: °C\n"),
+                  std::string::npos)
+            << "file \"" << file << "\"\n"
+            << r.out;
+    }
+}
+
 TEST(ScriptMode, PreferencesRoundTrip) {
     const auto folder = freshDataFolder("round_trip");
     const RunResult first = runScript(folder,

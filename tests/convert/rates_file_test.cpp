@@ -24,18 +24,24 @@ std::ostream& operator<<(std::ostream& out, const Currency& currency) {
     return out << ::testing::PrintToString(currency.name) << " " << currency.rate;
 }
 
-const ShownMessage missingMessage{L" Missing Currencies",
-                                  std::wstring(L"Please download:\n") + ratesDownloadHost +
-                                      L"/currencies.txt\nto your root directory"};
+// The messages name the rates file of the data folder by its absolute path (the test folders
+// are absolute and ASCII).
+std::wstring ratesFileShown(const std::filesystem::path& dataFolder) {
+    return dataFolder.wstring() + L"/Currencies.txt";
+}
+
+ShownMessage missingMessage(const std::filesystem::path& dataFolder) {
+    return {L" Missing Currencies", std::wstring(L"Please download:\n") + ratesDownloadHost +
+                                        L"/currencies.txt\nto " + ratesFileShown(dataFolder)};
+}
 const ShownMessage formatMessage{
     L" Format problem: Currencies",
     L"First line must formatted as YYYY-MM-DD. Currency rates are not updated"};
 
-ShownMessage updateReport(int count) {
+ShownMessage updateReport(int count, const std::filesystem::path& dataFolder) {
     return {L" Currency rates refresh",
-            std::to_wstring(count) +
-                L" rates updated from file:\n\\currencies.txt\n\nAvailable daily from\n" +
-                ratesDownloadHost + L"/currencies.txt"};
+            std::to_wstring(count) + L" rates updated from file:\n" + ratesFileShown(dataFolder) +
+                L"\n\nAvailable daily from\n" + ratesDownloadHost + L"/currencies.txt"};
 }
 
 const char defaultRatesFile[] = "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n";
@@ -195,7 +201,7 @@ TEST_F(RatesFileTest, MissingFileTellsWhereToDownloadIt) {
     loadDefaults();
     std::filesystem::remove(ratesFile());
     EXPECT_FALSE(load());
-    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage});
+    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage(folder.path())});
     EXPECT_EQ(loadedCurrencies(), defaultCurrencies);
     EXPECT_EQ(ratesDate(), L"2006-11-11");
 }
@@ -275,16 +281,12 @@ TEST_F(RatesFileTest, StartupLoad) {
     const std::string rejectedFile = "Rates of today\nUSD 1.25\n";
     const struct {
         const char* name;
-        const std::string* file;  // null: no rates file
-        std::vector<ShownMessage> messages;
-        const char* fileAfter;  // null: the file as it was
+        const std::string* file;             // null: no rates file
+        std::vector<ShownMessage> messages;  // with no file: the missing message, always
+        const char* fileAfter;               // null: the file as it was
         int currencies;
     } cases[] = {
-        {"no file: the default one is written and loaded",
-         nullptr,
-         {missingMessage},
-         defaultRatesFile,
-         4},
+        {"no file: the default one is written and loaded", nullptr, {}, defaultRatesFile, 4},
         {"the user's file", &userFile, {}, nullptr, 2},
         {"a rejected file is kept", &rejectedFile, {formatMessage}, nullptr, 0},
     };
@@ -296,7 +298,9 @@ TEST_F(RatesFileTest, StartupLoad) {
         initUnitCatalog(catalog);
         if (c.file != nullptr) writeBytes(own / kRatesFileName, *c.file);
         loadRatesAtStartup(start, catalog, own.context(&messages));
-        EXPECT_EQ(messages.shown, c.messages) << c.name;
+        const std::vector<ShownMessage> expected =
+            c.file ? c.messages : std::vector<ShownMessage>{missingMessage(own.path())};
+        EXPECT_EQ(messages.shown, expected) << c.name;
         EXPECT_EQ(readBytes(own / kRatesFileName), c.fileAfter ? c.fileAfter : *c.file) << c.name;
         EXPECT_EQ(catalog.unitCount[kCurrencyCategory], c.currencies) << c.name;
     }
@@ -306,7 +310,7 @@ TEST_F(RatesFileTest, StartupLoadNeverReplacesWhatIsThere) {
     // A folder where the file should be cannot be read, and is not replaced either.
     std::filesystem::create_directory(ratesFile());
     loadRatesAtStartup(state, units, context());
-    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage});
+    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage(folder.path())});
     EXPECT_TRUE(std::filesystem::is_directory(ratesFile()));
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
 }
@@ -323,7 +327,8 @@ TEST_F(RatesFileTest, DefaultFileThatCannotBeCreatedIsReported) {
 TEST_F(RatesFileTest, StartupLoadWhenTheDefaultFileCannotBeWritten) {
     writeBytes(folder / "plain", "not a folder");
     loadRatesAtStartup(state, units, {folder / "plain", &sink});
-    EXPECT_EQ(sink.shown, (std::vector<ShownMessage>{missingMessage, missingMessage}));
+    const ShownMessage missing = missingMessage(folder / "plain");
+    EXPECT_EQ(sink.shown, (std::vector<ShownMessage>{missing, missing}));
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
 }
 
@@ -334,9 +339,9 @@ TEST_F(RatesFileTest, UpdateReportOnlyAfterACompletedLoad) {
         bool loaded;
         std::vector<ShownMessage> messages;
     } cases[] = {
-        {"completed", defaultRatesFile, true, {updateReport(4)}},
-        {"completed without rates", "2006-11-11\n", true, {updateReport(0)}},
-        {"missing file", nullptr, false, {missingMessage}},
+        {"completed", defaultRatesFile, true, {updateReport(4, folder.path())}},
+        {"completed without rates", "2006-11-11\n", true, {updateReport(0, folder.path())}},
+        {"missing file", nullptr, false, {missingMessage(folder.path())}},
         {"rejected date line", "0000-00-00\n", false, {formatMessage}},
     };
     for (const auto& c : cases) {
@@ -345,6 +350,28 @@ TEST_F(RatesFileTest, UpdateReportOnlyAfterACompletedLoad) {
         sink.shown.clear();
         EXPECT_EQ(updateRates(state, units, context()), c.loaded) << c.name;
         EXPECT_EQ(sink.shown, c.messages) << c.name;
+    }
+}
+
+// The file is named as the program finds it: a relative data folder is shown from the current
+// folder on, and a name that is no valid UTF-8 is shown byte by byte rather than failing.
+TEST_F(RatesFileTest, MessagesNameTheFileByItsAbsolutePath) {
+    const struct {
+        std::string folder;
+        std::wstring shown;
+    } cases[] = {
+        {"no-such-folder", L"no-such-folder"},
+        {"./no-such-folder/../other", L"other"},
+        {"caf\xC3\xA9", L"caf\u00E9"},
+        {"caf\xE9", L"caf\u00E9"},
+    };
+    for (const auto& c : cases) {
+        sink.shown.clear();
+        EXPECT_FALSE(loadRates(state, units, {c.folder, &sink}));
+        ASSERT_EQ(sink.shown.size(), 1u) << c.folder;
+        const std::wstring expected =
+            std::filesystem::current_path().wstring() + L"/" + c.shown + L"/Currencies.txt";
+        EXPECT_TRUE(sink.shown[0].text.ends_with(L"\nto " + expected)) << c.folder;
     }
 }
 

@@ -82,8 +82,8 @@ const KeyCase kEditing[] = {
     {"5+%", "5+", nullptr, '+', 5},
     {"5%+", "5%+", nullptr, '+', 0.05},
     {"5%3", "5%", nullptr, '%', 0.05},
-    // "(" alone fails, and the expression line then goes on from its "e".
-    {"(5)3", "(5)", "e5)", ')', 5},
+    // "(" alone fails; the next evaluation that succeeds shows the expression again.
+    {"(5)3", "(5)", nullptr, ')', 5},
     {"12<", "1", nullptr, '1', 1},
     {"1<", "", nullptr, '>', 0},
     {"<", "", nullptr, '>', 0},
@@ -109,11 +109,11 @@ const KeyCase kParentheses[] = {
     {"((", "(", "e", '(', 0},
     {"5(", "5", nullptr, '5', 5},
     {"5.(", "5.", nullptr, '.', 5},
-    {"(5)(", "(5)", "e5)", ')', 5},
+    {"(5)(", "(5)", nullptr, ')', 5},
     {"5%(", "5%", nullptr, '%', 0.05},
     {"()", "()", "e", ')', 0},
     {"5)", "5", nullptr, '5', 5},
-    {"(5))", "(5)", "e5)", ')', 5},
+    {"(5))", "(5)", nullptr, ')', 5},
     {"(+", "(+", "e", '+', 0},
     {"(%", "(%", "e", '%', 0},
     {"2x(3+4", "2x(3+4", nullptr, '4', 14},
@@ -123,7 +123,7 @@ const KeyCase kDecimalPoint[] = {
     {"5.2.", "5.2", nullptr, '2', 5.2},
     {"5+.", "5+0.", nullptr, '.', 5},
     {".", "0.", nullptr, '.', 0},
-    {"(.", "(0.", "e0.", '.', 0},
+    {"(.", "(0.", nullptr, '.', 0},
     {"1.5x2.", "1.5x2.", nullptr, '.', 3},
     // After a result the point continues the result's number.
     {"15=.", "15.", nullptr, '.', 15},
@@ -154,9 +154,75 @@ const KeyCase kResultKeys[] = {
      "5",
      nullptr, '>', -5},
     {"5/0", "5/0", "e", '0', 0},
-    {"5/0<", "5/", "e", '/', 5},
-    {"5/0<2", "5/2", "e2", '2', 2.5},
+    {"5/0<", "5/", nullptr, '/', 5},
+    {"5/0<2", "5/2", nullptr, '2', 2.5},
 };
+
+// What the user sees: the expression line and the first value after a sequence of keys.
+// An evaluation that succeeds shows the expression again, whatever error came before it; the
+// line keeps its "e" only while the expression is in error.
+struct LineCase {
+    const char* keys;
+    const wchar_t* line;
+    const wchar_t* valueOne;
+};
+
+const LineCase kExpressionLine[] = {
+    {"(", L"e", L"e"},
+    {"(25", L"(25", L"25.00"},
+    {"(2+3)x4", L"(2+3)x4", L"20.00"},
+    {"(-5", L"(-5", L"-5.00"},
+    {"12+3=(7", L"(7", L"7.00"},
+    {"5/0", L"e", L"e"},
+    {"5/0<", L"5/", L"5.00"},
+    {"5/0<<", L"5", L"5.00"},
+    {"5/0<2", L"5/2", L"2.50"},
+    {"-5", L"\u00AC5", L"-5.00"},
+    {"2-5=x(4", L"\u00AC3x(4", L"-12.00"},
+    {"2-5=x(4)+(", L"\u00AC3x(4)+(", L"-12.00"},
+    {"2-5=x(4)+(3", L"\u00AC3x(4)+(3", L"-9.00"},
+    // The error mark itself is an expression in error until it is cleared.
+    {"0I", L"e", L"0.00"},
+    {"0I5", L"e", L"e"},
+    {"0I5<", L"e", L"e"},
+    {"0I5<<", L"", L"0.00"},
+    // "-" after "-" fails; "<" back to the lone sign shows the sign, which is no error.
+    {"--", L"e", L"e"},
+    {"--<", L"\u00AC", L"0.00"},
+};
+
+TEST(HandleKey, ExpressionLineFollowsEachEvaluation) {
+    for (const LineCase& c : kExpressionLine) {
+        auto calc = startedCalculator();
+        press(*calc, c.keys);
+        EXPECT_STREQ(calc->state.displayText, c.line) << "keys " << c.keys;
+        EXPECT_STREQ(calc->state.valueOneText, c.valueOne) << "keys " << c.keys;
+    }
+}
+
+// A zero is shown as 0.00 in both rows, also when it comes out as -0: here in Length, metres
+// converted into centimetres.
+TEST(HandleKey, NegativeZeroShowsAsZeroInBothRows) {
+    const struct {
+        const char* keys;
+        const wchar_t* valueOne;
+        const wchar_t* valueTwo;
+    } cases[] = {
+        {"-0", L"0.00", L"0.00"},
+        {"0x-1", L"0.00", L"0.00"},
+        {"-0.001", L"0.00", L"-0.10"},
+        {"-5", L"-5.00", L"-500.00"},
+    };
+    for (const auto& c : cases) {
+        auto calc = startedCalculator();
+        initUnitCatalog(calc->units);
+        calc->state.category = 1;
+        calc->state.unitTwo[1] = 1;
+        press(*calc, c.keys);
+        EXPECT_STREQ(calc->state.valueOneText, c.valueOne) << "keys " << c.keys;
+        EXPECT_STREQ(calc->state.valueTwoText, c.valueTwo) << "keys " << c.keys;
+    }
+}
 
 TEST(HandleKey, EditingAndResults) {
     expectSequences(std::begin(kEditing), std::end(kEditing));
@@ -340,13 +406,16 @@ TEST(HandleKey, ResultThatIsNoNumberGivesTheErrorMark) {
 }
 
 // The texts never pass their capacity, and the expression line either holds the expression
-// or, after an evaluation error, an "e" followed by at most as many characters.
+// or, while the expression is in error, an "e" followed by at most as many characters.
 void expectTextsWithinCapacityAndInStep(const CalcState& s, const std::string& keys) {
     const std::string expr = s.exprText;
     const std::string display = narrowed(s.displayText);
     ASSERT_LE(expr.size(), 127u) << "keys " << keys;
     ASSERT_TRUE(display == expr || (display[0] == 'e' && display.size() <= expr.size()))
         << "keys " << keys << "\nexpr    " << expr << "\ndisplay " << display;
+    ASSERT_TRUE(display == expr || s.valueOneText[0] == L'e')
+        << "only an error leaves the line apart from the expression; keys " << keys << "\nexpr "
+        << expr << "\ndisplay " << display;
     ASSERT_LT(std::wcslen(s.valueOneText), 32u) << "keys " << keys;
     ASSERT_LT(std::wcslen(s.valueTwoText), 32u) << "keys " << keys;
 }

@@ -19,9 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const ShownMessage missingMessage{L" Missing Currencies",
-                                  std::wstring(L"Please download:\n") + ratesDownloadHost +
-                                      L"/currencies.txt\nto your root directory"};
+// The message names the rates file of the data folder it looked in.
+ShownMessage missingMessage(const fs::path& dataFolder) {
+    return {L" Missing Currencies", std::wstring(L"Please download:\n") + ratesDownloadHost +
+                                        L"/currencies.txt\nto " + dataFolder.wstring() +
+                                        L"/Currencies.txt"};
+}
 
 const char goodRates[] = "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n";
 const char goodPrefs[] = "[Quillo preferences]\r\ncategory=5\r\n";
@@ -103,7 +106,7 @@ TEST_F(HostileFolderTest, RatesFile) {
             EXPECT_EQ(units.unitCount[kCurrencyCategory], 4);
             EXPECT_STREQ(state.ratesDate, L"2006-11-11");
         } else {
-            EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage});
+            EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage(data)});
             EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
             EXPECT_STREQ(state.ratesDate, L"");
         }
@@ -138,7 +141,7 @@ TEST_F(HostileFolderTest, RatesFileAtStartup) {
         EXPECT_EQ(units.unitCount[kCurrencyCategory], expected[i].currencies);
         EXPECT_EQ(sink.shown.size(), expected[i].messages);
         for (const ShownMessage& shown : sink.shown)
-            EXPECT_EQ(shown, missingMessage);
+            EXPECT_EQ(shown, missingMessage(data));
         if (shape.name == std::string("file is a dangling link")) {
             EXPECT_TRUE(fs::is_symlink(own.path() / kRatesFileName));
             EXPECT_FALSE(fs::exists(own / "nowhere")) << "the default file went through the link";
@@ -168,7 +171,7 @@ TEST_F(HostileFolderTest, UnreadableFiles) {
     fs::permissions(folder / kPrefsFileName, fs::perms::none);
 
     EXPECT_FALSE(loadRates(state, units, at(folder.path())));
-    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage});
+    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage(folder.path())});
     loadRatesAtStartup(state, units, at(folder.path()));
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
     fs::permissions(folder / kRatesFileName, fs::perms::owner_read);
@@ -257,7 +260,7 @@ TEST_F(HostileFolderTest, EnormousRatesLine) {
 TEST_F(HostileFolderTest, EnormousPrefsLine) {
     writeEnormousLine(folder / kPrefsFileName, "", "category=7 ");
     EXPECT_TRUE(readPrefs(state, at(folder.path())));
-    EXPECT_EQ(state.category, 0);
+    EXPECT_EQ(state.category, 2) << "no header: the key is not read, the default stays";
 
     writeEnormousLine(folder / kPrefsFileName, "[Quillo preferences]\n", "category=7 ");
     EXPECT_TRUE(readPrefs(state, at(folder.path())));

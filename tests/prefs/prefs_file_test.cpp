@@ -120,19 +120,19 @@ TEST_F(PrefsFileTest, HeaderLine) {
     const struct {
         std::string file;
         bool accepted;
-        int category;  // 0 when nothing was set
+        int category;  // 2, the default, when nothing was set
     } cases[] = {
-        {"[Quillo preferences]", true, 0},
+        {"[Quillo preferences]", true, 2},
         {"[Quillo preferences]\ncategory=5\n", true, 5},
         {"[Quillo preferences]\r\ncategory=5\r\n", true, 5},
         {"; comment\n\ncategory=4\n[Quillo preferences]\ncategory=5", true, 5},
-        {"", true, 0},
-        {"category=5\nversion=3\n", true, 0},
-        {"[Quillo preferences] \ncategory=5\n", false, 0},
-        {"[Quillo preferences]\r\r\ncategory=5\n", false, 0},
-        {"[Quillo preferences]x\ncategory=5\n", false, 0},
-        {"[quillo preferences]\ncategory=5\n", false, 0},
-        {"[00=Temperature]\ncategory=5\n", false, 0},
+        {"", true, 2},
+        {"category=5\nversion=3\n", true, 2},
+        {"[Quillo preferences] \ncategory=5\n", false, 2},
+        {"[Quillo preferences]\r\r\ncategory=5\n", false, 2},
+        {"[Quillo preferences]x\ncategory=5\n", false, 2},
+        {"[quillo preferences]\ncategory=5\n", false, 2},
+        {"[00=Temperature]\ncategory=5\n", false, 2},
     };
     for (const auto& c : cases) {
         state = CalcState{};
@@ -199,7 +199,12 @@ double memory3(const CalcState& s) {
     return s.memory[3];
 }
 
-// Every field read here starts at 1, so an ignored line leaves 1.
+// Every field read here starts at 1. The reader first puts the defaults over the settings
+// (category 2, unitOne 0, unitTwo 1, version 1), so an ignored line leaves those, and 1 in
+// display and memory, which have no default.
+constexpr double kDefaultCategory = 2;
+constexpr double kDefaultUnitOne = 0;
+
 CalcState startingState() {
     CalcState s;
     s.version = 1;
@@ -234,7 +239,7 @@ TEST_F(KeyLineTest, OddKeyLines) {
         {3, "memory03-2.5\n", memory3, 2.5},
         {3, "memory03=2.5e-1\n", memory3, 2.5},
         {3, "memory03=1,5\n", memory3, 1},
-        {5, "unitOne04=1\n", unitOne5, 1},
+        {5, "unitOne04=1\n", unitOne5, kDefaultUnitOne},
         {5, "unitOne05=\t 4", unitOne5, 4},
         {-1, "display=-3.25\r\n", display, -3.25},
         {-1, "categoryX=4\n", category, 4},
@@ -244,7 +249,7 @@ TEST_F(KeyLineTest, OddKeyLines) {
         {-1, "version=\n", version, 1},
         {-1, "version=\r\n", version, 1},
         {-1, " = ,\t", version, 1},
-        {-1, "unitOne00=2\n", unitOne0, 1},
+        {-1, "unitOne00=2\n", unitOne0, kDefaultUnitOne},
         {0, "version=7\n", version, 1},
     };
     expectKeyLines(cases);
@@ -252,13 +257,19 @@ TEST_F(KeyLineTest, OddKeyLines) {
 
 TEST_F(KeyLineTest, ValuesOutOfRangeAreIgnored) {
     const KeyLineCase cases[] = {
-        {-1, "category=13\n", category, 13},   {-1, "category=0.5\n", category, 0},
-        {-1, "category=14\n", category, 1},    {-1, "category=-1\n", category, 1},
-        {-1, "version=-5\n", version, -5},     {-1, "version=1e10\n", version, 1},
-        {0, "unitOne00=2\n", unitOne0, 2},     {0, "unitOne00=3\n", unitOne0, 1},
-        {0, "unitOne00=-1\n", unitOne0, 1},    {3, "unitTwo03=33\n", unitTwo3, 33},
-        {3, "unitTwo03=34\n", unitTwo3, 1},    {13, "unitOne13=189\n", unitOne13, 189},
-        {13, "unitOne13=190\n", unitOne13, 1},
+        {-1, "category=13\n", category, 13},
+        {-1, "category=0.5\n", category, 0},
+        {-1, "category=14\n", category, kDefaultCategory},
+        {-1, "category=-1\n", category, kDefaultCategory},
+        {-1, "version=-5\n", version, -5},
+        {-1, "version=1e10\n", version, 1},
+        {0, "unitOne00=2\n", unitOne0, 2},
+        {0, "unitOne00=3\n", unitOne0, kDefaultUnitOne},
+        {0, "unitOne00=-1\n", unitOne0, kDefaultUnitOne},
+        {3, "unitTwo03=33\n", unitTwo3, 33},
+        {3, "unitTwo03=34\n", unitTwo3, 1},
+        {13, "unitOne13=189\n", unitOne13, 189},
+        {13, "unitOne13=190\n", unitOne13, kDefaultUnitOne},
     };
     expectKeyLines(cases);
 }
@@ -291,6 +302,39 @@ TEST_F(PrefsFileTest, LongLineArrivesInPieces) {
 
 TEST_F(PrefsFileTest, MissingFile) {
     EXPECT_FALSE(readPrefs(state, context()));
+}
+
+// The defaults come first and the file's keys override them: a file that names nothing starts
+// like a first start, and a key that is missing keeps its default.
+TEST_F(PrefsFileTest, MissingKeysKeepTheirDefaults) {
+    const struct {
+        std::string file;
+        int category;
+        int unitOne3;
+        int unitTwo3;
+    } cases[] = {
+        {"", 2, 0, 1},
+        {header, 2, 0, 1},
+        {withCrLf(header), 2, 0, 1},
+        {"; only a comment\n", 2, 0, 1},
+        {header + "category=5\n", 5, 0, 1},
+        {sectionsThrough(3) + "unitOne03=4\n", 2, 4, 1},
+        {sectionsThrough(3) + "unitTwo03=0\n", 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        state = CalcState{};
+        state.memory[3] = 6.5;
+        ASSERT_TRUE(read(c.file)) << c.file;
+        EXPECT_EQ(state.version, 1) << c.file;
+        EXPECT_EQ(state.category, c.category) << c.file;
+        EXPECT_EQ(state.unitOne[3], c.unitOne3) << c.file;
+        EXPECT_EQ(state.unitTwo[3], c.unitTwo3) << c.file;
+        for (int k : {0, 13}) {
+            EXPECT_EQ(state.unitOne[k], 0) << c.file << " category " << k;
+            EXPECT_EQ(state.unitTwo[k], 1) << c.file << " category " << k;
+        }
+        EXPECT_EQ(state.memory[3], 6.5) << "registers have no default";
+    }
 }
 
 TEST(ApplyDefaults, SetsVersionUnitsAndCategoryOnly) {

@@ -36,7 +36,7 @@ void appendCut(wchar_t (&dst)[kMessageCapacity], const wchar_t* src) {
 void showMissingRates(const CoreContext& ctx) {
     wchar_t text[kMessageCapacity] = L"Please download:\n";
     appendCut(text, ratesDownloadHost);
-    appendCut(text, L"/currencies.txt\nto your root directory");
+    appendCut(text, L"/currencies.txt\nto your root directory\nor choose Menu, Download rates");
     showMessage(ctx, L" Missing Currencies", text);
 }
 

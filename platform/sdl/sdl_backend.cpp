@@ -87,6 +87,7 @@ class SdlBackend final : public DeviceBackend {
             }
             if (shellPollRaiseRequest()) raise();
             if (ScreenState& screen = screenState(); screen.unpresented) presentScreen();
+            takeCrossThreadPosts();  // a worker's report arrives within one wait
         }
         return true;
     }

@@ -24,9 +24,10 @@ std::ostream& operator<<(std::ostream& out, const Currency& currency) {
     return out << ::testing::PrintToString(currency.name) << " " << currency.rate;
 }
 
-const ShownMessage missingMessage{L" Missing Currencies",
-                                  std::wstring(L"Please download:\n") + ratesDownloadHost +
-                                      L"/currencies.txt\nto your root directory"};
+const ShownMessage missingMessage{
+    L" Missing Currencies",
+    std::wstring(L"Please download:\n") + ratesDownloadHost +
+        L"/currencies.txt\nto your root directory\nor choose Menu, Download rates"};
 const ShownMessage formatMessage{
     L" Format problem: Currencies",
     L"First line must formatted as YYYY-MM-DD. Currency rates are not updated"};

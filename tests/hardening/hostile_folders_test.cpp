@@ -19,9 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const ShownMessage missingMessage{L" Missing Currencies",
-                                  std::wstring(L"Please download:\n") + ratesDownloadHost +
-                                      L"/currencies.txt\nto your root directory"};
+const ShownMessage missingMessage{
+    L" Missing Currencies",
+    std::wstring(L"Please download:\n") + ratesDownloadHost +
+        L"/currencies.txt\nto your root directory\nor choose Menu, Download rates"};
 
 const char goodRates[] = "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n";
 const char goodPrefs[] = "[Quillo preferences]\r\ncategory=5\r\n";

@@ -1,6 +1,8 @@
 // The run's shell record and the core's message boxes.
 #include "app/app_shell.h"
 
+#include "app/rates_download.h"
+
 namespace quillo {
 
 AppShell& app() {
@@ -10,6 +12,7 @@ AppShell& app() {
 
 void resetApp(const std::filesystem::path& dataFolder) {
     AppShell& a = app();
+    stopRatesDownload();  // a download of an earlier run reports to nobody
     releaseScreenFont(a.screen);
     a.appInstance = nullptr;
     a.mainWindow = nullptr;

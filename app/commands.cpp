@@ -1,8 +1,10 @@
-// The menu commands: category changes, swap units, view memory, update rates, About, Help,
+// The menu commands: category changes, swap units, view memory, update rates, download
+// rates (started here, run by app/rates_download), About, Help,
 // Exit, and the items of the unit picker.
 #include <cwchar>
 
 #include "app/app_shell.h"
+#include "app/rates_download.h"
 #include "convert/rates_file.h"
 #include "engine/refresh.h"
 #include "resources/resource_ids.h"
@@ -92,6 +94,9 @@ bool runCommand(HWND window, int id) {
             return true;
         case IDM_UPDATE_RATES:
             updateRatesCommand(window);
+            return true;
+        case IDM_DOWNLOAD_RATES:
+            startRatesDownload(window);
             return true;
         case IDM_ABOUT:
             showAbout(window);

@@ -1,6 +1,7 @@
 // The process entry: reads the command line and starts a run.
 #include <cstdio>
 
+#include "app/fetch_command.h"
 #include "app/options.h"
 #include "app/program.h"
 #include "base/build_settings.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         std::printf("quillo %s\n", quillo::programVersion);
         return 0;
     }
+    if (options->fetchRates) return quillo::runFetchRates(*options);
     return quillo::runProgram(*options);
 }

@@ -2,6 +2,7 @@
 // typed characters, commands, help requests and the pen.
 #include "app/app_shell.h"
 #include "app/keyboard_map.h"
+#include "app/rates_download.h"
 #include "convert/rates_file.h"
 #include "engine/key_handler.h"
 #include "prefs/prefs_file.h"
@@ -104,6 +105,9 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_COMMAND:
             if (runCommand(window, LOWORD(wParam))) return 0;
             return DefWindowProcW(window, message, wParam, lParam);
+        case WM_RATES_DOWNLOADED:
+            onRatesDownloaded(window);
+            return 0;
         case WM_HELP:
             runCommand(window, IDM_HELP);
             return 0;

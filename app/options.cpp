@@ -1,6 +1,7 @@
 // Parsing of the command line.
 #include "app/options.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace quillo {
@@ -19,6 +20,32 @@ bool parseScale(std::string_view text, int& scale) {
     return true;
 }
 
+// --rates-url URL (http:// or https://) and --rates-timeout SECONDS (1 to 600).
+bool parseRatesOption(std::string_view arg, const char* value, Options& options,
+                      std::string& error) {
+    if (value == nullptr) {
+        error = std::string(arg).append(" needs a value");
+        return false;
+    }
+    const std::string_view text = value;
+    if (arg == "--rates-url") {
+        if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
+            error = "--rates-url needs an http:// or https:// address";
+            return false;
+        }
+        options.ratesUrl = std::string(text);
+        return true;
+    }
+    int seconds = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (ec != std::errc() || end != text.data() + text.size() || seconds < 1 || seconds > 600) {
+        error = "--rates-timeout needs a whole number of seconds from 1 to 600";
+        return false;
+    }
+    options.ratesTimeout = seconds;
+    return true;
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
@@ -32,6 +59,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             options.version = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--fetch-rates") {
+            options.fetchRates = true;
+        } else if (arg == "--rates-url" || arg == "--rates-timeout") {
+            if (!parseRatesOption(arg, hasValue ? argv[++i] : nullptr, options, error))
+                return std::nullopt;
         } else if (arg == "--data-dir" || arg == "--scale" || arg == "--script") {
             if (!hasValue) {
                 error = std::string(arg) + " needs a value";
@@ -54,6 +86,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         }
+    }
+    if (options.fetchRates && (options.headless || !options.scriptFile.empty())) {
+        error = "--fetch-rates runs without a window or a script";
+        return std::nullopt;
     }
     if (!options.scriptFile.empty() && !options.headless) {
         error = "--script needs --headless";

@@ -8,6 +8,7 @@
 
 #include "app/app_shell.h"
 #include "app/data_folder.h"
+#include "app/rates_download.h"
 #include "app/script_runner.h"
 #include "platform/device.h"
 #include "resources/app_resources.h"
@@ -58,9 +59,11 @@ int runProgram(const Options& options) {
                      "without one\n");
         return 1;
     }
+    configureRatesDownload(options);
     if (options.headless) startScript(parseScript(scriptText));
     wchar_t commandLine[] = L"";
     const int code = WinMain(platform::deviceInstance(), nullptr, commandLine, SW_SHOW);
+    stopRatesDownload();
     releaseScreenFont(app().screen);
     platform::deviceStop();
     return code;

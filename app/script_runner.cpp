@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/app_shell.h"
+#include "app/rates_download.h"
 #include "platform/device.h"
 #include "resources/resource_ids.h"
 #include "screen/key_table.h"
@@ -164,6 +165,8 @@ bool keepsMenuOpen(ScriptOp op) {
 
 // The event source: false when the script has nothing more to run.
 bool runNextCommand() {
+    // A download started by the last command ends, and its report is handled, first.
+    if (waitForRatesDownload()) return true;
     RunnerState& r = runner();
     if (r.pending) {
         auto pending = std::exchange(r.pending, nullptr);

@@ -33,6 +33,7 @@ void showMissingRates(const CoreContext& ctx) {
     appendTruncated(text, ratesDownloadHost);
     appendTruncated(text, L"/currencies.txt\nto ");
     appendTruncated(text, file);
+    appendTruncated(text, L"\nor choose Menu, Download rates");
     showMessage(ctx, L" Missing Currencies", text);
 }
 

@@ -161,6 +161,11 @@ struct MessageQueue {
     std::vector<HWND> modalStack;  // open menus and boxes, innermost last
 };
 
+// PostMessageW may be called from any thread; a message posted from a thread other than the
+// one running the loops waits here until that thread moves it into `posted`. True when it
+// moved any.
+bool takeCrossThreadPosts();
+
 enum class PumpResult { message, idle, exhausted };
 // Takes the next message: posted ones, then input, then WM_QUIT, then WM_PAINT. When there is
 // nothing and `wait` is set, asks the backend (and so the event source) for more.

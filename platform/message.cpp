@@ -1,8 +1,39 @@
 // The message queue and loops: posted messages, input turned into messages, WM_QUIT, WM_PAINT
 // generated when the queue is empty, the main GetMessageW loop and the nested modal loops.
+#include <mutex>
+#include <thread>
+
 #include "platform/device_record.h"
 
 namespace platform {
+
+namespace {
+
+// Messages posted by other threads (a worker reporting back to its window), under a lock.
+// The loops run on the thread that first pumped messages. This lives outside the device
+// record: a worker may still post while a device stops and the next one starts.
+struct CrossThreadPosts {
+    std::mutex lock;
+    std::deque<MSG> messages;
+    std::thread::id loopThread = std::this_thread::get_id();
+};
+
+CrossThreadPosts& crossThreadPosts() {
+    static CrossThreadPosts* posts = new CrossThreadPosts();  // outlives every thread
+    return *posts;
+}
+
+}  // namespace
+
+bool takeCrossThreadPosts() {
+    CrossThreadPosts& posts = crossThreadPosts();
+    std::lock_guard<std::mutex> hold(posts.lock);
+    if (posts.messages.empty()) return false;
+    for (const MSG& msg : posts.messages)
+        device().messageQueue.posted.push_back(msg);
+    posts.messages.clear();
+    return true;
+}
 
 static Window* windowNeedingPaint() {
     for (HWND handle : device().windowManager.zOrder) {
@@ -15,6 +46,7 @@ static Window* windowNeedingPaint() {
 PumpResult pumpMessage(MSG& msg, bool wait) {
     MessageQueue& queue = device().messageQueue;
     for (;;) {
+        takeCrossThreadPosts();
         if (!queue.posted.empty()) {
             msg = queue.posted.front();
             queue.posted.pop_front();
@@ -107,6 +139,14 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CrossThreadPosts& posts = crossThreadPosts();
+        std::this_thread::get_id() != posts.loopThread) {
+        // The window records belong to the loop thread; a message for a window that has
+        // gone by the time it is taken is dropped there.
+        std::lock_guard<std::mutex> hold(posts.lock);
+        posts.messages.push_back(MSG{window, message, wParam, lParam, 0, {}});
+        return TRUE;
+    }
     if (window && !findWindow(window)) return FALSE;
     device().messageQueue.posted.push_back(MSG{window, message, wParam, lParam, 0, {}});
     return TRUE;

@@ -29,6 +29,7 @@ inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_USER = 0x0400;
+inline constexpr UINT WM_APP = 0x8000;  // the first of the messages private to a program
 inline constexpr UINT TB_SETBUTTONINFO = WM_USER + 64;  // 0x0440
 inline constexpr UINT TB_GETBUTTONINFO = WM_USER + 63;
 

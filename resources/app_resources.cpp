@@ -50,6 +50,7 @@ std::vector<platform::MenuItemResource> mainMenu() {
             item(IDM_VIEW_MEMORY, L"View memory"),
             separator(),
             item(IDM_UPDATE_RATES, L"Update rates"),
+            item(IDM_DOWNLOAD_RATES, L"Download rates"),
             separator(),
             item(IDM_ABOUT, L"About"),
             item(IDM_HELP, L"Help"),

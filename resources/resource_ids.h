@@ -25,6 +25,7 @@ inline constexpr int categoryCommands[14] = {40034, 40035, 40036, 40037, 40038, 
 inline constexpr int IDM_SWAP_UNITS = 40057;
 inline constexpr int IDM_VIEW_MEMORY = 40059;
 inline constexpr int IDM_UPDATE_RATES = 40058;
+inline constexpr int IDM_DOWNLOAD_RATES = 40063;
 inline constexpr int IDM_ABOUT = 40052;
 inline constexpr int IDM_HELP = 40062;
 inline constexpr int IDM_EXIT = 40053;

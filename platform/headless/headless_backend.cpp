@@ -27,6 +27,7 @@ class HeadlessBackend final : public DeviceBackend {
             queue.inEventSource = true;
             bool more = queue.eventSource();
             queue.inEventSource = false;
+            takeCrossThreadPosts();
             bool grew = queue.input.size() + queue.posted.size() > before;
             if (grew || queue.quitPosted || somethingToPaint()) return true;
             if (!more) return false;

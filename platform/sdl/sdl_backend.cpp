@@ -85,6 +85,7 @@ class SdlBackend final : public DeviceBackend {
             }
             if (host::pollRaiseRequest()) raise();
             if (ScreenState& screen = device().screen; screen.unpresented) presentScreen();
+            takeCrossThreadPosts();  // a worker's report arrives within one wait
         }
         return true;
     }

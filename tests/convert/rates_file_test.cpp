@@ -32,7 +32,8 @@ std::wstring ratesFileShown(const std::filesystem::path& dataFolder) {
 
 ShownMessage missingMessage(const std::filesystem::path& dataFolder) {
     return {L" Missing Currencies", std::wstring(L"Please download:\n") + ratesDownloadHost +
-                                        L"/currencies.txt\nto " + ratesFileShown(dataFolder)};
+                                        L"/currencies.txt\nto " + ratesFileShown(dataFolder) +
+                                        L"\nor choose Menu, Download rates"};
 }
 const ShownMessage formatMessage{
     L" Format problem: Currencies",
@@ -371,7 +372,9 @@ TEST_F(RatesFileTest, MessagesNameTheFileByItsAbsolutePath) {
         ASSERT_EQ(sink.shown.size(), 1u) << c.folder;
         const std::wstring expected =
             std::filesystem::current_path().wstring() + L"/" + c.shown + L"/Currencies.txt";
-        EXPECT_TRUE(sink.shown[0].text.ends_with(L"\nto " + expected)) << c.folder;
+        EXPECT_TRUE(
+            sink.shown[0].text.ends_with(L"\nto " + expected + L"\nor choose Menu, Download rates"))
+            << c.folder;
     }
 }
 

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 ShownMessage missingMessage(const fs::path& dataFolder) {
     return {L" Missing Currencies", std::wstring(L"Please download:\n") + ratesDownloadHost +
                                         L"/currencies.txt\nto " + dataFolder.wstring() +
-                                        L"/Currencies.txt"};
+                                        L"/Currencies.txt\nor choose Menu, Download rates"};
 }
 
 const char goodRates[] = "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n";

@@ -1,0 +1,29 @@
+// The command-line fetch.
+#include "app/fetch_command.h"
+
+#include <cstdio>
+
+#include "app/data_folder.h"
+#include "app/rates_download.h"
+
+namespace quillo {
+
+int runFetchRates(const Options& options) {
+    const std::filesystem::path folder = chooseDataFolder(options);
+    std::string error;
+    if (!prepareDataFolder(folder, error)) {
+        std::fprintf(stderr, "quillo: %s\n", error.c_str());
+        return 1;
+    }
+    configureRatesDownload(options);
+    initTransfers();
+    const FetchOutcome outcome = fetchRates(ratesRequest(folder));
+    if (!outcome.ok) {
+        std::fprintf(stderr, "quillo: %s\n", outcome.message.c_str());
+        return 1;
+    }
+    std::printf("%s\n", outcome.message.c_str());
+    return 0;
+}
+
+}  // namespace quillo

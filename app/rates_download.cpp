@@ -1,0 +1,120 @@
+// The worker of "Download rates". Only the worker touches the network and writes the rates
+// file (by one rename); the window thread reads the outcome after the worker has posted it.
+#include "app/rates_download.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "app/app_shell.h"
+#include "base/build_settings.h"
+#include "resources/resource_ids.h"
+#include "text/utf8.h"
+
+namespace quillo {
+
+namespace {
+
+struct DownloadState {
+    std::string url = ratesDownloadUrl;
+    TransferLimits limits;
+    // Window thread only: from the start of a download until its report has been handled.
+    bool running = false;
+    std::thread worker;
+    std::atomic<bool> cancel{false};
+    std::mutex lock;  // guards the two below
+    std::condition_variable ended;
+    bool finished = false;
+    FetchOutcome outcome;
+};
+
+DownloadState& download() {
+    static DownloadState* state = new DownloadState();  // lives for the whole process
+    return *state;
+}
+
+void runWorker(FetchRequest request, HWND window) {
+    DownloadState& d = download();
+    FetchOutcome outcome = fetchRates(request);
+    // Posted before `finished` is set, so that a waiting script finds the report queued.
+    PostMessageW(window, WM_RATES_DOWNLOADED, 0, 0);
+    std::lock_guard<std::mutex> hold(d.lock);
+    d.outcome = std::move(outcome);
+    d.finished = true;
+    d.ended.notify_all();
+}
+
+void joinWorker() {
+    DownloadState& d = download();
+    if (d.worker.joinable()) d.worker.join();
+}
+
+}  // namespace
+
+void configureRatesDownload(const Options& options) {
+    DownloadState& d = download();
+    d.url = options.ratesUrl.empty() ? std::string(ratesDownloadUrl) : options.ratesUrl;
+    d.limits = TransferLimits{};
+    d.limits.totalSeconds = options.ratesTimeout;
+    if (d.limits.connectSeconds > d.limits.totalSeconds)
+        d.limits.connectSeconds = d.limits.totalSeconds;
+}
+
+FetchRequest ratesRequest(const std::filesystem::path& dataFolder) {
+    const DownloadState& d = download();
+    FetchRequest request;
+    request.url = d.url;
+    request.dataFolder = dataFolder;
+    request.limits = d.limits;
+    return request;
+}
+
+void startRatesDownload(HWND window) {
+    DownloadState& d = download();
+    if (d.running) return;
+    joinWorker();
+    d.running = true;
+    d.finished = false;
+    d.cancel = false;
+    initTransfers();
+    FetchRequest request = ratesRequest(app().core.dataFolder);
+    request.cancel = &d.cancel;
+    d.worker = std::thread(runWorker, std::move(request), window);
+}
+
+void onRatesDownloaded(HWND window) {
+    DownloadState& d = download();
+    if (!d.running) return;
+    joinWorker();
+    d.running = false;
+    FetchOutcome outcome;
+    {
+        std::lock_guard<std::mutex> hold(d.lock);
+        outcome = std::move(d.outcome);
+    }
+    if (outcome.ok) {
+        runCommand(window, IDM_UPDATE_RATES);
+    } else {
+        MessageBoxW(window, utf8::decode(outcome.message).c_str(), L" Currency rates refresh",
+                    MB_OK);
+    }
+}
+
+bool waitForRatesDownload() {
+    DownloadState& d = download();
+    if (!d.running) return false;
+    std::unique_lock<std::mutex> hold(d.lock);
+    if (d.finished) return false;
+    d.ended.wait(hold, [&d] { return d.finished; });
+    return true;
+}
+
+void stopRatesDownload() {
+    DownloadState& d = download();
+    d.cancel = true;
+    joinWorker();
+    d.running = false;
+    d.finished = false;
+}
+
+}  // namespace quillo

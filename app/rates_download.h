@@ -1,0 +1,31 @@
+// "Download rates" in the window: the fetch runs on a worker thread while the window goes on
+// taking keys, and reports back to the window with a private message.
+#pragma once
+
+#include "app/options.h"
+#include "fetch/fetch_rates.h"
+#include "platform/winapi.h"
+
+namespace quillo {
+
+// Posted to the main window when a download has ended, well or not.
+inline constexpr UINT WM_RATES_DOWNLOADED = WM_APP + 1;
+
+// The address and time-out of the run (from --rates-url and --rates-timeout).
+void configureRatesDownload(const Options& options);
+// A fetch into `dataFolder` as configured; the command line's --fetch-rates uses it too.
+FetchRequest ratesRequest(const std::filesystem::path& dataFolder);
+
+// Starts a download into the data folder of the run. Ignored while one is running.
+void startRatesDownload(HWND window);
+// WM_RATES_DOWNLOADED: on success the file is loaded and reported as "Update rates" does; on
+// failure a box " Currency rates refresh" gives the reason and nothing changes.
+void onRatesDownloaded(HWND window);
+
+// For script mode: blocks until a running download has posted its result. True when it
+// waited.
+bool waitForRatesDownload();
+// Ends a running download (it is cancelled) and forgets it; run at the end of a run.
+void stopRatesDownload();
+
+}  // namespace quillo

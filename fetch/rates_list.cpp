@@ -1,0 +1,92 @@
+// The checks of a fetched rates list.
+#include "fetch/rates_list.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace quillo {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int twoDigits(const std::string& text, std::size_t at) {
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// Digits with at most one point, then an optional exponent whose sign can only be "+": the
+// rates file takes "-" as a separator, so a negative exponent could never be read back.
+bool isPlainDecimal(const std::string& text) {
+    std::size_t i = 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i])) {
+            ++digits;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (i == text.size()) return true;
+    if (text[i] != 'e' && text[i] != 'E') return false;
+    ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (!isDigit(text[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+bool isRatesDate(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!isDigit(text[i])) return false;
+    const int month = twoDigits(text, 5);
+    const int day = twoDigits(text, 8);
+    return text.compare(0, 4, "0000") != 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+bool isCurrencyCode(const std::string& text) {
+    return text.size() == 3 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool readRate(const std::string& text, double& rate) {
+    if (!isPlainDecimal(text)) return false;
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    if (!std::isfinite(value) || !(value > 0.0)) return false;
+    rate = value;
+    return true;
+}
+
+std::string checkRatesList(RatesList& list) {
+    if (!isRatesDate(list.date)) return "no date of the rates (YYYY-MM-DD)";
+    if (list.rates.empty()) return "no currency rates";
+    if (list.rates.size() > static_cast<std::size_t>(kMaxFetchedCurrencies))
+        return "more than 190 currencies";
+    std::sort(list.rates.begin(), list.rates.end(),
+              [](const CurrencyRate& a, const CurrencyRate& b) { return a.code < b.code; });
+    for (std::size_t i = 0; i < list.rates.size(); ++i) {
+        const CurrencyRate& r = list.rates[i];
+        if (!isCurrencyCode(r.code))
+            return std::string("the currency code \"").append(r.code) +
+                   "\" is not three capital letters";
+        if (!std::isfinite(r.rate) || !(r.rate > 0.0))
+            return std::string("the rate of ").append(r.code) + " is not above 0";
+        if (i > 0 && list.rates[i - 1].code == r.code)
+            return std::string("the currency ").append(r.code) + " is listed twice";
+    }
+    return {};
+}
+
+}  // namespace quillo

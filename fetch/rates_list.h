@@ -1,0 +1,37 @@
+// A list of currency rates taken from a downloaded document, and the checks it must pass
+// before it may replace the rates file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillo {
+
+inline constexpr int kMaxFetchedCurrencies = 190;  // the number of currency slots
+
+struct CurrencyRate {
+    std::string code;   // three capital letters
+    double rate = 0.0;  // units of this currency per unit of the reference currency
+};
+
+struct RatesList {
+    std::string date;  // YYYY-MM-DD
+    std::vector<CurrencyRate> rates;
+};
+
+// True for a date written YYYY-MM-DD with a year other than 0000, a month 01 to 12 and a
+// day 01 to 31.
+bool isRatesDate(const std::string& text);
+// True for exactly three letters A to Z.
+bool isCurrencyCode(const std::string& text);
+// Reads a whole text as a plain decimal number (digits, an optional point, an optional
+// exponent "e+NN" or "eNN"); false for anything else, and for a value that is not finite and
+// above 0.
+bool readRate(const std::string& text, double& rate);
+
+// Sorts the rates by code and checks the whole list: a date, 1 to 190 currencies, every code
+// three capital letters, every rate finite and above 0, no code twice. Returns the first
+// fault as one line, or an empty text when the list is sound.
+std::string checkRatesList(RatesList& list);
+
+}  // namespace quillo

@@ -1,0 +1,119 @@
+// The rates file written whole, checked by the loader, and put in place by one rename.
+#include "fetch/rates_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "base/calc_state.h"
+#include "base/core_context.h"
+#include "convert/rates_file.h"
+
+namespace quillo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxNoteLength = 300;
+
+std::string rateText(double rate) {
+    char buffer[512];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, rate, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+// A folder of this write alone, so that no one else's file or link can stand at the name
+// the new file is created under.
+bool makePrivateFolder(const fs::path& folder, fs::path& made) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        made = folder / (".Currencies.download." + std::to_string(random() % 1000000000u));
+        std::error_code error;
+        if (fs::create_directory(made, error)) return true;
+    }
+    return false;
+}
+
+bool writeWholeFile(const fs::path& file, const std::string& text) {
+    std::FILE* out = std::fopen(file.c_str(), "wx");
+    if (out == nullptr) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    ok = std::fflush(out) == 0 && ok;
+    ok = ::fsync(::fileno(out)) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    return ok;
+}
+
+// Records the loader's messages: a sound file gives none.
+class CountingSink final : public MessageSink {
+  public:
+    void showMessage(const wchar_t*, const wchar_t*) override { ++shown; }
+    int shown = 0;
+};
+
+bool readsBackAsWritten(const fs::path& folder, const RatesList& list) {
+    auto state = std::make_unique<CalcState>();
+    auto units = std::make_unique<UnitCatalog>();
+    initUnitCatalog(*units);
+    CountingSink sink;
+    const CoreContext ctx{folder, &sink};
+    if (!loadRates(*state, *units, ctx) || sink.shown != 0) return false;
+    if (units->unitCount[kCurrencyCategory] != static_cast<int>(list.rates.size())) return false;
+    for (std::size_t i = 0; i < list.date.size(); ++i)
+        if (state->ratesDate[i] != static_cast<unsigned char>(list.date[i])) return false;
+    for (std::size_t k = 0; k < list.rates.size(); ++k) {
+        const wchar_t* name = units->unitNames[kFirstCurrencySlot + k];
+        const std::string& code = list.rates[k].code;
+        for (std::size_t i = 0; i < code.size(); ++i)
+            if (name[i] != static_cast<unsigned char>(code[i])) return false;
+        if (units->unitFactors[kFirstCurrencySlot + k] != list.rates[k].rate) return false;
+    }
+    return true;
+}
+
+std::string writeAndReplace(const fs::path& folder, const fs::path& privateFolder,
+                            const std::string& text, const RatesList& list) {
+    const fs::path fresh = privateFolder / kRatesFileName;
+    if (!writeWholeFile(fresh, text)) return "cannot write " + fresh.string();
+    if (!readsBackAsWritten(privateFolder, list))
+        return "the written rates do not read back as downloaded";
+    std::error_code error;
+    fs::rename(fresh, folder / kRatesFileName, error);
+    if (error)
+        return "cannot replace " + (folder / kRatesFileName).string() + ": " + error.message();
+    return {};
+}
+
+}  // namespace
+
+std::string ratesFileText(const RatesList& list, const std::string& note) {
+    // The comment stays one printable ASCII line, well within the loader's 1023 characters: a
+    // longer line would be read in pieces and its second piece taken as the date line.
+    std::string comment = note.substr(0, kMaxNoteLength);
+    for (char& c : comment)
+        if (c < ' ' || c > '~') c = '?';
+    std::string text = "; " + comment + "\n" + list.date + "\n";
+    for (const CurrencyRate& r : list.rates)
+        text.append(r.code).append(" ").append(rateText(r.rate)).append("\n");
+    return text;
+}
+
+std::string writeRatesFile(const fs::path& folder, const RatesList& list, const std::string& note) {
+    fs::path privateFolder;
+    if (!makePrivateFolder(folder, privateFolder))
+        return "cannot make a temporary folder in " + folder.string();
+    const std::string fault =
+        writeAndReplace(folder, privateFolder, ratesFileText(list, note), list);
+    std::error_code error;
+    fs::remove_all(privateFolder, error);
+    return fault;
+}
+
+}  // namespace quillo

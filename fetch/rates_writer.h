@@ -1,0 +1,24 @@
+// Writing a checked rates list as the data folder's rates file, replacing the old file only
+// when the new one is complete and reads back as written.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "fetch/rates_list.h"
+
+namespace quillo {
+
+// The text of the rates file: the comment line "; " + `note`, the date line, then one line
+// "CODE RATE" per currency in the list's order, each rate in the fewest digits that read back
+// to the same double (never with an exponent, whose "-" the loader takes as a separator).
+std::string ratesFileText(const RatesList& list, const std::string& note);
+
+// Writes the text into a new file in a private folder made inside `folder`, flushes, syncs,
+// closes and checks it, reads it back with the program's own loader (same date, same codes,
+// same rates), and only then renames it over `folder`/Currencies.txt. Returns an empty text
+// on success, else one line saying what failed; the old file is then untouched.
+std::string writeRatesFile(const std::filesystem::path& folder, const RatesList& list,
+                           const std::string& note);
+
+}  // namespace quillo

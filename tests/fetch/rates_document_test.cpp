@@ -1,0 +1,197 @@
+// Reading downloaded rates documents (the central bank's XML and the rates file's own text),
+// the checks they must pass, and the rates file written from them.
+#include "fetch/rates_document.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "base/calc_state.h"
+#include "convert/rates_file.h"
+#include "fetch/rates_writer.h"
+#include "tests/base/temp_data_folder.h"
+
+namespace quillo {
+namespace {
+
+std::string fixture(const char* name) {
+    return readBytes(std::filesystem::path(QUILLO_TEST_DATA) / name);
+}
+
+std::string ecbWith(const std::string& cubes) {
+    return "<?xml version=\"1.0\"?>\n<gesmes:Envelope xmlns:gesmes=\"g\" xmlns=\"e\">\n<Cube>\n" +
+           cubes + "\n</Cube>\n</gesmes:Envelope>\n";
+}
+
+TEST(RatesDocumentTest, DailyXmlGivesItsRatesSortedWithTheEuroAdded) {
+    const ParsedRates parsed = parseRatesDocument(fixture("ecb_daily.xml"));
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.list.date, "2024-05-02");
+    ASSERT_EQ(parsed.list.rates.size(), 31u);
+    EXPECT_EQ(parsed.list.rates.front().code, "AUD");
+    EXPECT_EQ(parsed.list.rates.back().code, "ZAR");
+    for (std::size_t i = 1; i < parsed.list.rates.size(); ++i)
+        EXPECT_LT(parsed.list.rates[i - 1].code, parsed.list.rates[i].code);
+    auto rateOf = [&](const std::string& code) {
+        for (const CurrencyRate& r : parsed.list.rates)
+            if (r.code == code) return r.rate;
+        return -1.0;
+    };
+    EXPECT_EQ(rateOf("EUR"), 1.0);
+    EXPECT_EQ(rateOf("USD"), 1.0705);
+    EXPECT_EQ(rateOf("IDR"), 17306.01);
+}
+
+TEST(RatesDocumentTest, OwnTextFormatIsReadWithTheLoadersSeparators) {
+    const ParsedRates parsed = parseRatesDocument(fixture("own_format.txt"));
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.list.date, "2024-04-30");
+    ASSERT_EQ(parsed.list.rates.size(), 5u);  // no euro added: this file's reference is USD
+    const char* codes[] = {"CHF", "EUR", "GBP", "JPY", "USD"};
+    const double rates[] = {0.9167, 0.9335, 0.7991, 157.76, 1.0};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(parsed.list.rates[i].code, codes[i]);
+        EXPECT_EQ(parsed.list.rates[i].rate, rates[i]);
+    }
+}
+
+TEST(RatesDocumentTest, ByteOrderMarkAndCrLfAreAccepted) {
+    EXPECT_TRUE(parseRatesDocument("\xEF\xBB\xBF; x\r\n2024-01-02\r\nUSD 1.5\r\n").ok);
+    EXPECT_TRUE(parseRatesDocument("\xEF\xBB\xBF" + ecbWith("<Cube time='2024-01-02'>"
+                                                            "<Cube currency='USD' rate='1.1'/>"
+                                                            "</Cube>"))
+                    .ok);
+}
+
+TEST(RatesDocumentTest, FaultsAreRefusedWithWhereTheDocumentBroke) {
+    std::string many;
+    for (int i = 0; i < 191; ++i) {
+        const char code[] = {char('A' + i / 26 % 26), char('A' + i % 26), 'Q', '\0'};
+        many += std::string("<Cube currency='") + code + "' rate='2'/>";
+    }
+    struct Case {
+        std::string document;
+        const char* error;
+    };
+    const Case cases[] = {
+        {fixture("ecb_daily.xml").substr(0, 900), "not well-formed XML at line"},
+        {fixture("html_page.html"), "an HTML page, not a rates document"},
+        {"<html><body>Moved</body></html>", "line 1: an HTML page"},
+        {fixture("ecb_no_date.xml"),
+         "line 5: Cube currency=\"USD\" is not inside a Cube with a time"},
+        {ecbWith(""), "no Cube element with a time"},
+        {ecbWith("<Cube time='2024-05-02'></Cube>"), "no Cube element with a currency and a rate"},
+        {fixture("ecb_no_rate.xml"), "line 6: Cube currency=\"JPY\" has no rate"},
+        {fixture("ecb_rate_zero.xml"), "line 10: the rate \"0\" of JPY is not a number above 0"},
+        {fixture("ecb_rate_abc.xml"), "line 10: the rate \"abc\" of JPY is not a number above 0"},
+        {ecbWith("<Cube time='2024-5-2'/>"), "the Cube time \"2024-5-2\" is not a date"},
+        {ecbWith("<Cube time='2024-05-02'><Cube currency='usd' rate='1'/></Cube>"),
+         "the Cube currency \"usd\" is not three capital letters"},
+        {ecbWith("<Cube time='2024-05-02'><Cube currency='USD' rate='1e-5'/></Cube>"),
+         "the rate \"1e-5\" of USD"},
+        {ecbWith("<Cube time='2024-05-02'><Cube currency='USD' rate='inf'/></Cube>"),
+         "the rate \"inf\" of USD"},
+        {ecbWith("<Cube time='2024-05-02'><Cube currency='EUR' rate='1.1'/></Cube>"),
+         "the rate of EUR, the reference, is not 1"},
+        {ecbWith("<Cube time='2024-05-02'><Cube currency='USD' rate='1'/>"
+                 "<Cube currency='USD' rate='2'/></Cube>"),
+         "the currency USD is listed twice"},
+        {ecbWith("<Cube time='2024-05-02'/><Cube time='2024-05-03'/>"),
+         "a second Cube with a time"},
+        {ecbWith("<Cube time='2024-05-02'>" + many + "</Cube>"), "more than 190 currencies"},
+        {"<?xml version='1.0'?><!DOCTYPE r [<!ENTITY a 'aaaa'><!ENTITY b '&a;&a;&a;'>]><r>&b;</r>",
+         "a document type declaration"},
+        {"11/11/2006\nUSD 1\n", "line 1: the first line must be the date, written YYYY-MM-DD"},
+        {"; c\n\n0000-01-01\nUSD 1\n", "line 3: the first line must be the date"},
+        {"2024-05-02\nusd 1\n", "line 2: the currency code \"usd\" is not three capital letters"},
+        {"2024-05-02\nUSDOLLAR 1\n", "line 2: the currency code \"USDOLLAR\""},
+        {"2024-05-02\nUSD\n", "line 2: USD has no rate"},
+        {"2024-05-02\nUSD 0\n", "line 2: the rate \"0\" of USD is not a number above 0"},
+        {"2024-05-02\nUSD abc\n", "line 2: the rate \"abc\" of USD"},
+        {"2024-05-02\nUSD 1.2.3\n", "line 2: the rate \"1.2.3\" of USD"},
+        {"2024-05-02\nUSD 1\nUSD 2\n", "the currency USD is listed twice"},
+        {"2024-05-02\n", "no currency rates after the date"},
+        {"; only a comment\n", "no date line"},
+        {"", "no date line"},
+        {"2024-05-02\nUSD 1\n" + std::string(1100, 'x') + "\n", "line 3: longer than 1023"},
+        {std::string("2024-05-02\nUSD 1\0\n", 18), "line 2: a zero byte"},
+    };
+    for (const Case& c : cases) {
+        const ParsedRates parsed = parseRatesDocument(c.document);
+        EXPECT_FALSE(parsed.ok) << c.document;
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos)
+            << "got: " << parsed.error << "\nwanted: " << c.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+    }
+}
+
+// The file written for a list, loaded by the program's own loader.
+struct Loaded {
+    std::unique_ptr<CalcState> state = std::make_unique<CalcState>();
+    std::unique_ptr<UnitCatalog> units = std::make_unique<UnitCatalog>();
+    bool ok = false;
+};
+Loaded loadFrom(const TempDataFolder& folder) {
+    Loaded loaded;
+    initUnitCatalog(*loaded.units);
+    CapturingSink sink;
+    loaded.ok =
+        loadRates(*loaded.state, *loaded.units, folder.context(&sink)) && sink.shown.empty();
+    return loaded;
+}
+
+TEST(RatesWriterTest, RatesReadBackToTheSameDoubleWithoutAnExponent) {
+    const double values[] = {1e-5, 0.1 + 0.2,     1.0705, 17306.01,
+                             1e22, 123456789.125, 5e-324, DBL_MAX};
+    RatesList list{"2024-05-02", {}};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        list.rates.push_back({std::string{"AB"} + char('A' + i), values[i]});
+    TempDataFolder folder;
+    ASSERT_EQ(writeRatesFile(folder.path(), list, "test"), "");
+    const std::string text = readBytes(folder / kRatesFileName);
+    EXPECT_EQ(text.rfind("; test\n2024-05-02\nABA 0.00001\nABB 0.30000000000000004\n", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find('e', text.find('\n')), std::string::npos);  // no exponent
+    const Loaded loaded = loadFrom(folder);
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(loaded.units->unitCount[kCurrencyCategory], static_cast<int>(std::size(values)));
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(loaded.units->unitFactors[kFirstCurrencySlot + i], values[i]) << i;
+    EXPECT_STREQ(loaded.state->ratesDate, L"2024-05-02");
+}
+
+TEST(RatesWriterTest, ReplacesTheOldFileAndLeavesNoTemporaryBehind) {
+    TempDataFolder folder;
+    writeBytes(folder / kRatesFileName, "2006-11-11\nDEM 1.95583\n");
+    const RatesList list{"2024-05-02", {{"EUR", 1.0}, {"USD", 1.0705}}};
+    // A note with a line break and a length beyond a line of the loader stays one comment.
+    const std::string note = "from http://x/\n2099-01-01" + std::string(2000, 'n');
+    ASSERT_EQ(writeRatesFile(folder.path(), list, note), "");
+    const Loaded loaded = loadFrom(folder);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.units->unitCount[kCurrencyCategory], 2);
+    EXPECT_STREQ(loaded.state->ratesDate, L"2024-05-02");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST(RatesWriterTest, AFileThatCannotBeReplacedIsReportedAndNothingIsLeft) {
+    TempDataFolder folder;
+    std::filesystem::create_directories(folder / kRatesFileName);
+    writeBytes(folder / "Currencies.txt/keep", "x");
+    const RatesList list{"2024-05-02", {{"EUR", 1.0}}};
+    const std::string fault = writeRatesFile(folder.path(), list, "n");
+    EXPECT_NE(fault.find("cannot replace"), std::string::npos) << fault;
+    EXPECT_EQ(readBytes(folder / "Currencies.txt/keep"), "x");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+}  // namespace
+}  // namespace quillo

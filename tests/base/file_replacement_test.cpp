@@ -23,15 +23,6 @@ mode_t modeOf(const fs::path& file) {
     return info.st_mode & 07777;
 }
 
-// Every name in the folder; a replacement leaves no temporary file behind.
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Runs `body` in a child process and returns its exit code.
 template <typename Body>
 int inChild(Body body) {
@@ -101,6 +92,19 @@ TEST_F(FileReplacementTest, FolderThatCannotBeWrittenSaysSo) {
     std::string reason;
     EXPECT_FALSE(replaceFile(folder / "missing" / "Quillo.txt", "x", &reason));
     EXPECT_NE(reason.find("cannot create a temporary file"), std::string::npos) << reason;
+}
+
+// A second writer that starts and ends while the first is writing takes nothing from it: the
+// last complete writer wins and no temporary file is shared.
+TEST_F(FileReplacementTest, InterleavedWritersEachWriteTheirOwnFile) {
+    FileReplacement first(file());
+    ASSERT_NE(first.stream(), nullptr);
+    std::fputs("first, ", first.stream());
+    ASSERT_TRUE(replaceFile(file(), "second"));
+    std::fputs("complete", first.stream());
+    ASSERT_TRUE(first.commit());
+    EXPECT_EQ(readBytes(file()), "first, complete");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Quillo.txt"});
 }
 
 // Two writers in a loop and a reader beside them: every read finds one complete text.

@@ -1,8 +1,10 @@
 // Writing and reading the preferences file.
 #include "prefs/prefs_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <system_error>
 
@@ -288,7 +290,9 @@ bool writePrefs(const CalcState& state, const CoreContext& ctx, std::string* rea
     putAllLines(out, state);
     if (out.ok && replacement.commit()) return true;
     if (reason != nullptr) {
-        *reason = replacement.failure().empty() ? "cannot write" : replacement.failure();
+        *reason = !replacement.failure().empty()
+                      ? replacement.failure()
+                      : std::string("cannot write: ").append(std::strerror(errno));
     }
     return false;
 }

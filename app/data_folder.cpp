@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
+#include "base/file_replacement.h"
 #include "resources/help_page.h"
 #include "text/utf8.h"
 
@@ -20,12 +22,13 @@ std::filesystem::path fromEnvironment(const char* name) {
 
 }  // namespace
 
+// Folders from the environment count only when absolute: a relative one (an unexpanded
+// "~/x" among them) would put the settings wherever the program happens to be started.
 std::filesystem::path chooseDataFolder(const Options& options) {
     if (!options.dataDir.empty()) return options.dataDir;
-    if (auto home = fromEnvironment("QUILLO_HOME"); !home.empty()) return home;
-    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
+    if (auto home = fromEnvironment("QUILLO_HOME"); home.is_absolute()) return home;
     if (auto xdg = fromEnvironment("XDG_DATA_HOME"); xdg.is_absolute()) return xdg / "quillo";
-    if (auto home = fromEnvironment("HOME"); !home.empty())
+    if (auto home = fromEnvironment("HOME"); home.is_absolute())
         return home / ".local" / "share" / "quillo";
     return {};
 }
@@ -36,20 +39,24 @@ bool prepareDataFolder(const std::filesystem::path& folder, std::string& error) 
         return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::exists(folder, ec)) {
+        // The folders above are made as usual; the data folder itself is the user's alone.
+        std::filesystem::create_directories(folder.parent_path(), ec);
+        if (std::filesystem::create_directory(folder, ec)) {
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+        }
+    }
     if (!std::filesystem::is_directory(folder, ec)) {
-        error = "cannot create the data folder " + folder.string();
+        error = std::string("cannot create the data folder ").append(folder.string());
         return false;
     }
     const std::string page = utf8::encode(helpPageText);
     const std::filesystem::path file = folder / "Quillo.htm";
     std::ifstream in(file, std::ios::binary);
     const std::string have{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.is_open() || have != page) {
-        in.close();
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << page;  // a help page that cannot be written only leaves Help without a page
-    }
+    // Replaced whole, never written through a link planted at the name; a page that cannot be
+    // written only leaves Help without a page.
+    if (!in.is_open() || have != page) replaceFile(file, page);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "prefs/prefs_file.h"
 #include "resources/resource_ids.h"
 #include "screen/pen_input.h"
+#include "text/utf8.h"
 
 namespace quillo {
 
@@ -67,7 +68,16 @@ void setCategoryButtonText(HWND window, const wchar_t* text) {
 void runExitSequence(HWND window) {
     AppShell& a = app();
     a.calc.state.display = a.calc.state.currentValue;
-    writePrefs(a.calc.state, a.core);
+    std::string reason;
+    if (!writePrefs(a.calc.state, a.core, &reason)) {
+        // The previous file stays; the user learns that this run's settings are not in it.
+        const std::string text = std::string("The settings could not be saved to ")
+                                     .append((a.core.dataFolder / kPrefsFileName).string())
+                                     .append(": ")
+                                     .append(reason)
+                                     .append(".");
+        a.messages.showMessage(L" Settings not saved", utf8::decode(text).c_str());
+    }
     DestroyWindow(window);
 }
 

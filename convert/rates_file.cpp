@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/build_settings.h"
+#include "base/file_replacement.h"
 #include "base/fixed_text.h"
 #include "base/line_tokens.h"
 #include "base/utf8_text.h"
@@ -142,11 +143,9 @@ bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
 }
 
 bool writeDefaultRates(const CoreContext& ctx) {
-    std::FILE* file = std::fopen(ratesPath(ctx).c_str(), "w");
-    if (file == nullptr) return false;
-    const bool written =
-        std::fputs("2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n", file) >= 0;
-    return std::fclose(file) == 0 && written;
+    // Written whole or not at all: a full disk must not leave an empty file that every later
+    // start would accept.
+    return replaceFile(ratesPath(ctx), "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n");
 }
 
 void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {

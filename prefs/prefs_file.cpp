@@ -1,11 +1,14 @@
 // Writing and reading the preferences file.
 #include "prefs/prefs_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <system_error>
 
+#include "base/file_replacement.h"
 #include "base/fixed_text.h"
 #include "base/line_tokens.h"
 #include "base/wide_line_reader.h"
@@ -279,28 +282,19 @@ LineStep readPrefsLine(CalcState& state, int& section, const wchar_t* line) {
 
 }  // namespace
 
-bool writePrefs(const CalcState& state, const CoreContext& ctx) {
-    const std::filesystem::path temp = ctx.dataFolder / kPrefsTempFileName;
-    // A stale temporary file or link is removed and the file created anew ("x": never through
-    // a link, never over something another writer made meanwhile). A folder there stays and
-    // makes the write fail.
-    std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(temp, error))) {
-        std::filesystem::remove(temp, error);
-    }
+bool writePrefs(const CalcState& state, const CoreContext& ctx, std::string* reason) {
+    FileReplacement replacement(ctx.dataFolder / kPrefsFileName);
     PrefsOutput out;
-    out.file = std::fopen(temp.c_str(), "wx");
-    if (out.file == nullptr) return false;
+    out.file = replacement.stream();
+    out.ok = out.file != nullptr;
     putAllLines(out, state);
-    if (std::fflush(out.file) != 0 || std::ferror(out.file) != 0) out.ok = false;
-    if (std::fclose(out.file) != 0) out.ok = false;
-
-    if (out.ok) std::filesystem::rename(temp, ctx.dataFolder / kPrefsFileName, error);
-    if (!out.ok || error) {
-        std::filesystem::remove(temp, error);
-        return false;
+    if (out.ok && replacement.commit()) return true;
+    if (reason != nullptr) {
+        *reason = !replacement.failure().empty()
+                      ? replacement.failure()
+                      : std::string("cannot write: ").append(std::strerror(errno));
     }
-    return true;
+    return false;
 }
 
 bool readPrefs(CalcState& state, const CoreContext& ctx) {

@@ -2,19 +2,20 @@
 // settings at Exit and reading them back at start.
 #pragma once
 
+#include <string>
+
 #include "base/calc_state.h"
 #include "base/core_context.h"
 
 namespace quillo {
 
 inline constexpr char kPrefsFileName[] = "Quillo.txt";
-// Written first and renamed over the preferences file once complete.
-inline constexpr char kPrefsTempFileName[] = "Quillo.txt.tmp";
 
-// Writes the 89 lines of the file. The previous file is replaced only when every line was
-// written and the new file closed without error; otherwise it is left as it was and the
-// result is false.
-bool writePrefs(const CalcState& state, const CoreContext& ctx);
+// Writes the 89 lines of the file through a temporary file of its own, so another copy saving
+// at the same time or a power loss leaves the old file or a whole new one. The previous file
+// is replaced only when every line was written, synced and closed without error; otherwise it
+// is left as it was, the result is false and `reason` (when given) says why.
+bool writePrefs(const CalcState& state, const CoreContext& ctx, std::string* reason = nullptr);
 
 // Reads the file: the defaults first (applyDefaults), then each setting as its line is met,
 // so a setting the file does not name keeps its default. False when the file is missing

@@ -86,10 +86,15 @@ TEST(ScriptMode, ExitWithAFailedWriteKeepsThePreviousSettings) {
     const auto folder = freshDataFolder("failed_write");
     ASSERT_EQ(runScript(folder, "menu Area Mass\nexit\n").exitCode, 0);
     const std::string saved = readFile(folder / "Quillo.txt");
-    std::filesystem::create_directories(folder / "Quillo.txt.tmp" / "inside");
-    EXPECT_EQ(runScript(folder, "menu Mass Length\nexit\n").exitCode, 0);
+    // A disk with room for one kilobyte: too little for the 89 lines, also for root.
+    const RunResult failed =
+        runScript(folder, "menu Mass Length\nexit\n", "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(failed.exitCode, 0);
+    EXPECT_NE(failed.out.find("message:  Settings not saved | The settings could not be saved to " +
+                              (folder / "Quillo.txt").string() + ": cannot write: File too large."),
+              std::string::npos)
+        << failed.out;
     EXPECT_EQ(readFile(folder / "Quillo.txt"), saved);
-    std::filesystem::remove_all(folder / "Quillo.txt.tmp");
     const RunResult r = runScript(folder, "show\n");
     EXPECT_NE(r.out.find("category: Mass\n"), std::string::npos) << r.out;
 }

@@ -2,6 +2,7 @@
 // false, and the settings it holds are still read at the next start.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -43,7 +44,11 @@ class SafePrefsWriteTest : public ::testing::Test {
     }
     CoreContext context() const { return folder.context(nullptr); }
     fs::path prefsFile() const { return folder / kPrefsFileName; }
-    fs::path tempFile() const { return folder / kPrefsTempFileName; }
+    // The fixed temporary name of earlier versions: whatever is left there is not touched.
+    fs::path oldTempName() const { return folder / "Quillo.txt.tmp"; }
+    bool prefsFileAlone() const {
+        return namesIn(folder.path()) == std::vector<std::string>{kPrefsFileName};
+    }
 
     // The file that stands is either the previous one or the whole new one, never a part.
     void expectPreviousKept(bool written) {
@@ -62,27 +67,27 @@ class SafePrefsWriteTest : public ::testing::Test {
     std::string previous;
 };
 
-// A link to /dev/full left at the temporary name is not followed: the writer removes it and
-// writes the file whole. (A disk that really fills up is WriteStopsPartWay.)
-TEST_F(SafePrefsWriteTest, StaleLinkAtTheTemporaryNameIsReplaced) {
-    fs::create_symlink("/dev/full", tempFile());
+// A link to /dev/full left at the old temporary name is not written through: the writer's
+// temporary file has a name of its own. (A disk that really fills up is WriteStopsPartWay.)
+TEST_F(SafePrefsWriteTest, StaleLinkAtTheOldTemporaryNameIsLeftAlone) {
+    fs::create_symlink("/dev/full", oldTempName());
     EXPECT_TRUE(writePrefs(settingsWithCategory(7), context()));
     expectPreviousKept(true);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(tempFile())));
+    EXPECT_TRUE(fs::is_symlink(oldTempName()));
 }
 
 TEST_F(SafePrefsWriteTest, WriteStopsPartWay) {
     EXPECT_EXIT(std::_Exit(writeUnderSizeLimit(context()) ? 1 : 0), ::testing::ExitedWithCode(0),
                 "");
     expectPreviousKept(false);
-    EXPECT_FALSE(fs::exists(tempFile()));
+    EXPECT_TRUE(prefsFileAlone());
 }
 
-TEST_F(SafePrefsWriteTest, FolderAtTheTemporaryName) {
-    fs::create_directories(tempFile() / "inside");
-    EXPECT_FALSE(writePrefs(settingsWithCategory(7), context()));
-    expectPreviousKept(false);
-    EXPECT_TRUE(fs::is_directory(tempFile() / "inside"));
+TEST_F(SafePrefsWriteTest, FolderAtTheOldTemporaryName) {
+    fs::create_directories(oldTempName() / "inside");
+    EXPECT_TRUE(writePrefs(settingsWithCategory(7), context()));
+    expectPreviousKept(true);
+    EXPECT_TRUE(fs::is_directory(oldTempName() / "inside"));
 }
 
 TEST_F(SafePrefsWriteTest, PrefsFileIsAFolder) {
@@ -90,7 +95,7 @@ TEST_F(SafePrefsWriteTest, PrefsFileIsAFolder) {
     fs::create_directories(prefsFile() / "inside");
     EXPECT_FALSE(writePrefs(settingsWithCategory(7), context()));
     EXPECT_TRUE(fs::is_directory(prefsFile() / "inside"));
-    EXPECT_FALSE(fs::exists(tempFile()));
+    EXPECT_TRUE(prefsFileAlone());
 }
 
 TEST_F(SafePrefsWriteTest, DataFolderGone) {
@@ -114,12 +119,12 @@ TEST_F(SafePrefsWriteTest, ReadOnlyFolder) {
     expectPreviousKept(written);
 }
 
-// A link to a file elsewhere is not a place to write to: the write replaces the link, and
-// the file it pointed to keeps its contents.
-TEST_F(SafePrefsWriteTest, LinkAtTheTemporaryNameIsNotFollowed) {
+// A link to a file elsewhere is not a place to write to: the file it points to keeps its
+// contents.
+TEST_F(SafePrefsWriteTest, LinkAtTheOldTemporaryNameIsNotFollowed) {
     const TempDataFolder elsewhere;
     writeBytes(elsewhere / "notes.txt", "kept\n");
-    fs::create_symlink(elsewhere / "notes.txt", tempFile());
+    fs::create_symlink(elsewhere / "notes.txt", oldTempName());
     EXPECT_TRUE(writePrefs(settingsWithCategory(7), context()));
     EXPECT_EQ(readBytes(elsewhere / "notes.txt"), "kept\n");
     EXPECT_FALSE(fs::is_symlink(prefsFile()));
@@ -137,6 +142,32 @@ TEST_F(SafePrefsWriteTest, PrefsFileIsALink) {
     EXPECT_FALSE(fs::is_symlink(prefsFile()));
     EXPECT_EQ(readBytes(elsewhere / "saved.txt"), previous);
     expectPreviousKept(true);
+}
+
+// Two copies saving on one folder at once, and a start reading beside them: every read finds a
+// whole file of one of them, and the last complete writer wins.
+TEST_F(SafePrefsWriteTest, TwoWritersAtOnceNeverLeaveAnEmptyFile) {
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        if (writers[w] == 0) {
+            for (int i = 0; i < 150; ++i)
+                writePrefs(settingsWithCategory(8 + w), context());
+            ::_exit(0);
+        }
+    }
+    int broken = 0;
+    for (int i = 0; i < 1500; ++i) {
+        CalcState read;
+        if (!readPrefs(read, context()) ||
+            (read.category != 5 && read.category != 8 && read.category != 9)) {
+            ++broken;
+        }
+    }
+    for (const pid_t writer : writers)
+        ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(broken, 0);
+    EXPECT_TRUE(prefsFileAlone());
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(PrefsFileTest, WritesTheLinesInOrder) {
         EXPECT_EQ(written[i], expected[i]) << "line " << i + 1;
     }
     EXPECT_EQ(readBytes(prefsFile()).back(), '\n');
-    EXPECT_FALSE(std::filesystem::exists(folder / kPrefsTempFileName));
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{kPrefsFileName});
 }
 
 TEST_F(PrefsFileTest, ReadsBackWhatWasWritten) {
@@ -364,21 +364,12 @@ TEST_F(PrefsFileTest, FailedWriteLeavesThePreviousFile) {
     applyDefaults(state);
 
     {
-        SCOPED_TRACE("the temporary name is taken by a folder");
-        writeBytes(prefsFile(), previous);
-        std::filesystem::create_directory(folder / kPrefsTempFileName);
-        EXPECT_FALSE(writePrefs(state, context()));
-        EXPECT_EQ(readBytes(prefsFile()), previous);
-        EXPECT_TRUE(std::filesystem::is_directory(folder / kPrefsTempFileName));
-        std::filesystem::remove(folder / kPrefsTempFileName);
-    }
-    {
         SCOPED_TRACE("the preferences file is a folder");
         std::filesystem::remove(prefsFile());
         std::filesystem::create_directories(prefsFile() / "inside");
         EXPECT_FALSE(writePrefs(state, context()));
         EXPECT_TRUE(std::filesystem::is_directory(prefsFile() / "inside"));
-        EXPECT_FALSE(std::filesystem::exists(folder / kPrefsTempFileName));
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{kPrefsFileName});
     }
     {
         SCOPED_TRACE("the data folder is a file");

@@ -1,8 +1,5 @@
-// The rates file written whole, checked by the loader, and put in place by one rename.
+// The rates file checked by the loader on a trial copy, then replaced whole.
 #include "fetch/rates_writer.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -11,6 +8,7 @@
 
 #include "base/calc_state.h"
 #include "base/core_context.h"
+#include "base/file_replacement.h"
 #include "convert/rates_file.h"
 
 namespace quillo {
@@ -41,16 +39,6 @@ bool makePrivateFolder(const fs::path& folder, fs::path& made) {
     return false;
 }
 
-bool writeWholeFile(const fs::path& file, const std::string& text) {
-    std::FILE* out = std::fopen(file.c_str(), "wx");
-    if (out == nullptr) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = ::fsync(::fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    return ok;
-}
-
 // Records the loader's messages: a sound file gives none.
 class CountingSink final : public MessageSink {
   public:
@@ -78,16 +66,17 @@ bool readsBackAsWritten(const fs::path& folder, const RatesList& list) {
     return true;
 }
 
-std::string writeAndReplace(const fs::path& folder, const fs::path& privateFolder,
-                            const std::string& text, const RatesList& list) {
-    const fs::path fresh = privateFolder / kRatesFileName;
-    if (!writeWholeFile(fresh, text)) return "cannot write " + fresh.string();
-    if (!readsBackAsWritten(privateFolder, list))
+// The text as a rates file of its own in the private folder, read back with the loader.
+std::string checkReadBack(const fs::path& privateFolder, const std::string& text,
+                          const RatesList& list) {
+    std::string reason;
+    if (!replaceFile(privateFolder / kRatesFileName, text, &reason)) {
+        return std::string("cannot write a trial file in ").append(privateFolder.string()) + ": " +
+               reason;
+    }
+    if (!readsBackAsWritten(privateFolder, list)) {
         return "the written rates do not read back as downloaded";
-    std::error_code error;
-    fs::rename(fresh, folder / kRatesFileName, error);
-    if (error)
-        return "cannot replace " + (folder / kRatesFileName).string() + ": " + error.message();
+    }
     return {};
 }
 
@@ -106,14 +95,21 @@ std::string ratesFileText(const RatesList& list, const std::string& note) {
 }
 
 std::string writeRatesFile(const fs::path& folder, const RatesList& list, const std::string& note) {
+    const std::string text = ratesFileText(list, note);
     fs::path privateFolder;
-    if (!makePrivateFolder(folder, privateFolder))
-        return "cannot make a temporary folder in " + folder.string();
-    const std::string fault =
-        writeAndReplace(folder, privateFolder, ratesFileText(list, note), list);
+    if (!makePrivateFolder(folder, privateFolder)) {
+        return std::string("cannot make a temporary folder in ").append(folder.string());
+    }
+    const std::string fault = checkReadBack(privateFolder, text, list);
     std::error_code error;
     fs::remove_all(privateFolder, error);
-    return fault;
+    if (!fault.empty()) return fault;
+    std::string reason;
+    if (!replaceFile(folder / kRatesFileName, text, &reason)) {
+        return std::string("cannot replace ").append((folder / kRatesFileName).string()) + ": " +
+               reason;
+    }
+    return {};
 }
 
 }  // namespace quillo

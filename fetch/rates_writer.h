@@ -14,9 +14,9 @@ namespace quillo {
 // to the same double (never with an exponent, whose "-" the loader takes as a separator).
 std::string ratesFileText(const RatesList& list, const std::string& note);
 
-// Writes the text into a new file in a private folder made inside `folder`, flushes, syncs,
-// closes and checks it, reads it back with the program's own loader (same date, same codes,
-// same rates), and only then renames it over `folder`/Currencies.txt. Returns an empty text
+// Writes the text as a trial file in a private folder made inside `folder` and reads it back
+// with the program's own loader (same date, same codes, same rates); only then replaces
+// `folder`/Currencies.txt whole, as every file of the data folder is written. Returns an empty text
 // on success, else one line saying what failed; the old file is then untouched.
 std::string writeRatesFile(const std::filesystem::path& folder, const RatesList& list,
                            const std::string& note);

@@ -25,6 +25,12 @@ bool parseScale(std::string_view text, int& scale) {
     return true;
 }
 
+const OptionName* findOption(std::string_view arg) {
+    for (const OptionName& option : kOptionTable)
+        if (option.name == arg) return &option;
+    return nullptr;
+}
+
 std::filesystem::path fromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? std::filesystem::path(value)
@@ -37,32 +43,37 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
+        const OptionName* option = findOption(arg);
+        if (option == nullptr) {
+            error = "unknown option " + std::string(arg);
+            return std::nullopt;
+        }
+        if (option->takesValue && i + 1 >= argc) {
+            error = std::string(arg) + " needs a value";
+            return std::nullopt;
+        }
+        const std::string_view value = option->takesValue ? argv[++i] : "";
         if (arg == "--help") {
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
         } else if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--data-dir" || arg == "--scale" || arg == "--script") {
-            if (!hasValue) {
-                error = std::string(arg) + " needs a value";
+        } else if (arg == "--data-dir") {
+            if (value.empty()) {
+                error = "--data-dir needs a folder";
                 return std::nullopt;
             }
-            const std::string_view value = argv[++i];
-            if (arg == "--data-dir") {
-                if (value.empty()) {
-                    error = "--data-dir needs a folder";
-                    return std::nullopt;
-                }
-                options.dataDir = std::filesystem::path(value);
-            } else if (arg == "--script") {
-                options.scriptFile = std::string(value);
-            } else if (!parseScale(value, options.scale)) {
+            options.dataDir = std::filesystem::path(value);
+        } else if (arg == "--script") {
+            options.scriptFile = std::string(value);
+        } else if (arg == "--scale") {
+            if (!parseScale(value, options.scale)) {
                 error = "--scale needs a whole number from 1 to 16";
                 return std::nullopt;
             }
         } else {
+            // A row of the table that is not handled above is refused, not ignored.
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         }

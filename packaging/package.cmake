@@ -1,5 +1,6 @@
 # The Debian package, made by CPack from the install rules: `cpack -G DEB` in a build folder
 # configured with CMAKE_INSTALL_PREFIX=/usr (tools/package.sh does both).
+include(GNUInstallDirs)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillo)
 
 set(CPACK_GENERATOR DEB)

@@ -183,6 +183,10 @@ TEST(WindowSmoke, WindowClassIsTheDesktopEntrysId) {
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(windowClassOf(x.name(), std::stoul(window)),
               std::string(desktopAppId) + "." + desktopAppId);
+    // Closed as the other tests close it, once the start-up message box has been answered.
+    runTool("xdotool windowfocus --sync " + window, x.name());
+    runTool("xdotool key Return", x.name());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
     int status = 0;
     endProgram(program, status);

@@ -10,11 +10,12 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = quillo::parseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "quillo: %s\n%s", error.c_str(), quillo::kUsage);
+        std::fprintf(stderr, "quillo: %s\n%sTry 'quillo --help' for more information.\n",
+                     error.c_str(), quillo::kUsage);
         return 1;
     }
     if (options->help) {
-        std::fputs(quillo::kUsage, stdout);
+        std::fputs(quillo::kHelp, stdout);
         return 0;
     }
     if (options->version) {

@@ -20,29 +20,56 @@ bool parseScale(std::string_view text, int& scale) {
     return true;
 }
 
-// --rates-url URL (http:// or https://) and --rates-timeout SECONDS (1 to 600).
-bool parseRatesOption(std::string_view arg, const char* value, Options& options,
-                      std::string& error) {
-    if (value == nullptr) {
-        error = std::string(arg).append(" needs a value");
+bool parseTimeout(std::string_view text, int& seconds) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > 600) {
         return false;
     }
-    const std::string_view text = value;
-    if (arg == "--rates-url") {
-        if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
-            error = "--rates-url needs an http:// or https:// address";
-            return false;
-        }
-        options.ratesUrl = std::string(text);
-        return true;
+    seconds = value;
+    return true;
+}
+
+bool isWebAddress(std::string_view text) {
+    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+}
+
+const OptionName* findOption(std::string_view arg) {
+    for (const OptionName& option : kOptionTable)
+        if (option.name == arg) return &option;
+    return nullptr;
+}
+
+// Stores one option of the table; false with the error when its value is refused.
+bool takeOption(std::string_view arg, std::string_view value, Options& options,
+                std::string& error) {
+    if (arg == "--help") {
+        options.help = true;
+    } else if (arg == "--version") {
+        options.version = true;
+    } else if (arg == "--headless") {
+        options.headless = true;
+    } else if (arg == "--fetch-rates") {
+        options.fetchRates = true;
+    } else if (arg == "--data-dir") {
+        if (value.empty()) return (error = "--data-dir needs a folder", false);
+        options.dataDir = std::filesystem::path(value);
+    } else if (arg == "--script") {
+        options.scriptFile = std::string(value);
+    } else if (arg == "--scale") {
+        if (!parseScale(value, options.scale))
+            return (error = "--scale needs a whole number from 1 to 16", false);
+    } else if (arg == "--rates-url") {
+        if (!isWebAddress(value))
+            return (error = "--rates-url needs an http:// or https:// address", false);
+        options.ratesUrl = std::string(value);
+    } else if (arg == "--rates-timeout") {
+        if (!parseTimeout(value, options.ratesTimeout))
+            return (error = "--rates-timeout needs a whole number of seconds from 1 to 600", false);
+    } else {
+        // A row of the table that is not handled above is refused, not ignored.
+        return (error = std::string("unknown option ").append(arg), false);
     }
-    int seconds = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (ec != std::errc() || end != text.data() + text.size() || seconds < 1 || seconds > 600) {
-        error = "--rates-timeout needs a whole number of seconds from 1 to 600";
-        return false;
-    }
-    options.ratesTimeout = seconds;
     return true;
 }
 
@@ -52,40 +79,17 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--fetch-rates") {
-            options.fetchRates = true;
-        } else if (arg == "--rates-url" || arg == "--rates-timeout") {
-            if (!parseRatesOption(arg, hasValue ? argv[++i] : nullptr, options, error))
-                return std::nullopt;
-        } else if (arg == "--data-dir" || arg == "--scale" || arg == "--script") {
-            if (!hasValue) {
-                error = std::string(arg) + " needs a value";
-                return std::nullopt;
-            }
-            const std::string_view value = argv[++i];
-            if (arg == "--data-dir") {
-                if (value.empty()) {
-                    error = "--data-dir needs a folder";
-                    return std::nullopt;
-                }
-                options.dataDir = std::filesystem::path(value);
-            } else if (arg == "--script") {
-                options.scriptFile = std::string(value);
-            } else if (!parseScale(value, options.scale)) {
-                error = "--scale needs a whole number from 1 to 16";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option " + std::string(arg);
+        const OptionName* option = findOption(arg);
+        if (option == nullptr) {
+            error = std::string("unknown option ").append(arg);
             return std::nullopt;
         }
+        if (option->takesValue && i + 1 >= argc) {
+            error = std::string(arg).append(" needs a value");
+            return std::nullopt;
+        }
+        const std::string_view value = option->takesValue ? argv[++i] : "";
+        if (!takeOption(arg, value, options, error)) return std::nullopt;
     }
     if (options.fetchRates && (options.headless || !options.scriptFile.empty())) {
         error = "--fetch-rates runs without a window or a script";

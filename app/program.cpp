@@ -10,6 +10,7 @@
 #include "app/data_folder.h"
 #include "app/rates_download.h"
 #include "app/script_runner.h"
+#include "base/build_settings.h"
 #include "platform/device.h"
 #include "resources/app_resources.h"
 
@@ -35,6 +36,7 @@ bool startDevice(const Options& options, const std::filesystem::path& dataFolder
     device.backend = options.headless ? platform::Backend::headless : platform::Backend::sdl;
     device.scale = options.scale;
     device.helpFolder = dataFolder;
+    device.windowClass = desktopAppId;
     if (!platform::deviceStart(device)) return false;
     registerAppResources();
     resetApp(dataFolder);

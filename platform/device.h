@@ -26,6 +26,8 @@ struct DeviceOptions {
     int scale = 2;                     // sdl: integer magnification of the device screen
     bool inputPanelUp = false;         // the input panel starts up
     std::filesystem::path helpFolder;  // where CreateProcessW("peghelp.exe", ...) finds pages
+    std::string windowClass;           // sdl: the desktop's class of the window (X11 WM_CLASS,
+                                       // Wayland app id); empty: SDL's default
 };
 
 // Starts a fresh device. False when the backend cannot start (sdl without a display); the

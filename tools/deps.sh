@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: tools/deps.sh [test|ci]
+# Usage: tools/deps.sh [test|package|ci]
 #   test: also what the window tests need (an X server and xdotool)
-#   ci:   also the fuzzing and formatting tools
+#   package: also what the Debian package is made with (dpkg-shlibdeps, file)
+#   ci:   also the fuzzing and formatting tools, and what the package check uses (the
+#         Debian package tools, man and groff, the desktop-entry and metainfo validators)
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev
-          libcurl4-openssl-dev libexpat1-dev ca-certificates)
+          libcurl4-openssl-dev libexpat1-dev ca-certificates
+          librsvg2-bin)
 case "${1:-}" in
     test) packages+=(xvfb xauth xdotool) ;;
-    ci) packages+=(xvfb xauth xdotool clang clang-format libclang-rt-14-dev) ;;
+    package) packages+=(dpkg-dev file) ;;
+    ci) packages+=(xvfb xauth xdotool clang clang-format libclang-rt-14-dev
+                   dpkg-dev file man-db groff-base desktop-file-utils appstream) ;;
 esac
 
 missing=()

@@ -33,6 +33,12 @@ class SdlBackend final : public DeviceBackend {
             SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
             return false;
         }
+        // SDL takes the class from these variables when its video starts; a value the user
+        // has set stays.
+        if (!options.windowClass.empty()) {
+            setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+            setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         started_ = true;
         if (!onDesktop()) {

@@ -11,10 +11,12 @@
 #include <cstring>
 #include <thread>
 
+#include "base/build_settings.h"
 #include "tests/app/run_quillo.h"
 
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace quillo::test {
 namespace {
@@ -58,6 +60,22 @@ bool requestWindowClose(const std::string& display, unsigned long window) {
     XFlush(x);
     XCloseDisplay(x);
     return sent;
+}
+
+// The window's WM_CLASS as "name.class".
+std::string windowClassOf(const std::string& display, unsigned long window) {
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return {};
+    std::string result;
+    XClassHint hint{};
+    if (XGetClassHint(x, window, &hint) != 0) {
+        result = std::string(hint.res_name ? hint.res_name : "") + "." +
+                 (hint.res_class ? hint.res_class : "");
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    XCloseDisplay(x);
+    return result;
 }
 
 bool waitForExit(pid_t pid, int seconds, int& status) {
@@ -151,6 +169,27 @@ TEST(WindowSmoke, TypedCalculationIsSavedWhenTheWindowCloses) {
     const auto saved = lines(readFile(folder / "Quillo.txt"));
     ASSERT_EQ(saved.size(), 89u);
     EXPECT_NE(readFile(folder / "Quillo.txt").find("display=42.0"), std::string::npos);
+}
+
+// Launchers match the window to its desktop entry by the entry's StartupWMClass, the id.
+TEST(WindowSmoke, WindowClassIsTheDesktopEntrysId) {
+    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    XvfbDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+
+    const auto folder = freshDataFolder("window_class");
+    const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, x.name());
+    const std::string window = waitForWindow(x.name());
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(windowClassOf(x.name(), std::stoul(window)),
+              std::string(desktopAppId) + "." + desktopAppId);
+    // Closed as the other tests close it, once the start-up message box has been answered.
+    runTool("xdotool windowfocus --sync " + window, x.name());
+    runTool("xdotool key Return", x.name());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
+    int status = 0;
+    endProgram(program, status);
 }
 
 TEST(WindowSmoke, SecondCopyHandsOverToTheFirstAndEnds) {

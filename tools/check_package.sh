@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Checks the Debian package as a user gets it: builds it (tools/package.sh), compares its
+# contents with the expected files, installs it with apt-get (which brings its dependencies),
+# runs the installed program headless, renders the installed manual page with every groff
+# warning on, validates the desktop entry and the metainfo, removes the package and checks
+# that nothing of it is left. Runs as root, as it installs into /usr; a quillo package that is
+# already installed is left alone and the check refuses to run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() { echo "check_package: $*" >&2; exit 1; }
+[[ $(id -u) -eq 0 ]] || fail "run as root: the check installs the package into /usr"
+if dpkg-query -W -f='${Status}' quillo 2>/dev/null | grep -q "install ok installed"; then
+    fail "a quillo package is installed already; remove it first"
+fi
+
+app_id=$(sed -n 's/^set(QUILLO_APP_ID \(.*\))$/\1/p' CMakeLists.txt)
+version=$(sed -n 's/^project(Quillo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+[[ -n $app_id && -n $version ]] || fail "cannot read the id and version from CMakeLists.txt"
+
+echo "-- building the package"
+deb=$(bash tools/package.sh | tail -n 1)
+echo "$deb"
+
+echo "-- contents"
+expected=(
+    /usr/bin/quillo
+    "/usr/share/applications/$app_id.desktop"
+    /usr/share/doc/quillo/copyright
+    "/usr/share/metainfo/$app_id.metainfo.xml"
+    /usr/share/man/man1/quillo.1.gz
+    /usr/share/quillo/Quillo.htm
+    "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+)
+for size in 16 24 32 48 64 128 256; do
+    expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+# The files of the package (directories end with a slash and are left out).
+packed=$(dpkg-deb -c "$deb" | awk '{ print $NF }' | sed -n 's|^\./|/|; /[^/]$/p' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+if [[ $packed != "$wanted" ]]; then
+    diff <(echo "$wanted") <(echo "$packed") || true
+    fail "the package does not hold the expected files (< expected, > packed)"
+fi
+[[ $(dpkg-deb -f "$deb" Package) == quillo ]] || fail "the package is not named quillo"
+[[ $(dpkg-deb -f "$deb" Version) == "$version"-* ]] || fail "the package version is not $version"
+dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the dependencies were not read from the binary"
+
+echo "-- installing"
+trap 'apt-get purge -y -qq quillo >/dev/null 2>&1 || true' EXIT
+(cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./quillo_*.deb)
+[[ $(command -v quillo) == /usr/bin/quillo ]] || fail "quillo is not /usr/bin/quillo on PATH"
+
+echo "-- the installed program"
+[[ $(quillo --version) == "quillo $version" ]] || fail "quillo --version printed $(quillo --version)"
+scratch=$(mktemp -d)
+trap 'apt-get purge -y -qq quillo >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+# A home of its own: the data folder is then the default one, ~/.local/share/quillo.
+printf 'type 12+3x4\nshow\nscreenshot %s/shot.png\nexit\n' "$scratch" |
+    env -i PATH=/usr/bin:/bin HOME="$scratch" quillo --headless >"$scratch/out.txt"
+grep -qx 'value1: 24.00' "$scratch/out.txt" || fail "the script did not compute 12+3x4 = 24"
+file "$scratch/shot.png" | grep -q 'PNG image data, 240 x 320' || fail "no 240 x 320 screenshot"
+cmp -s "$scratch/.local/share/quillo/Quillo.htm" /usr/share/quillo/Quillo.htm ||
+    fail "the help page written to the data folder differs from the installed one"
+[[ -f $scratch/.local/share/quillo/Quillo.txt ]] || fail "exit did not save the settings"
+
+echo "-- the manual page"
+page=/usr/share/man/man1/quillo.1.gz
+zcat "$page" | LC_ALL=C.UTF-8 groff -ww -z -man -Tutf8 2>"$scratch/groff.txt"
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" >"$scratch/man.txt" 2>>"$scratch/groff.txt"
+if [[ -s $scratch/groff.txt ]]; then cat "$scratch/groff.txt"; fail "groff warns about the page"; fi
+grep -q '^EXIT STATUS' "$scratch/man.txt" || fail "man -l did not render the page"
+
+echo "-- desktop entry and metainfo"
+desktop-file-validate "/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
+
+echo "-- removing"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq quillo
+trap 'rm -rf "$scratch"' EXIT
+if dpkg-query -W -f='${Status}' quillo 2>/dev/null | grep -q "install ok installed"; then
+    fail "quillo is still installed"
+fi
+for path in "${expected[@]}" /usr/share/quillo /usr/share/doc/quillo; do
+    [[ ! -e $path ]] || fail "$path is left after the removal"
+done
+echo "the package checks out"

@@ -1,10 +1,11 @@
 // A run: data folder, device, resources, script mode, then the entry.
 #include "app/program.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 
 #include "app/app_shell.h"
 #include "app/data_folder.h"
@@ -18,15 +19,26 @@ namespace quillo {
 
 namespace {
 
-bool readScriptText(const std::string& file, std::string& text) {
-    if (file.empty() || file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+// The script's stream: standard input for "-" or no name, else a file or a pipe. A folder or
+// a device is refused before anything starts, with the reason in `error`.
+std::FILE* openScript(const std::string& file, std::string& error) {
+    if (file.empty() || file == "-") return stdin;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        error = std::strerror(errno);
+        return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    if (S_ISDIR(info.st_mode)) {
+        error = "it is a folder";
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        error = "it is not a file";
+        return nullptr;
+    }
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) error = std::strerror(errno);
+    return in;
 }
 
 }  // namespace
@@ -50,9 +62,10 @@ int runProgram(const Options& options) {
         std::fprintf(stderr, "quillo: %s\n", error.c_str());
         return 1;
     }
-    std::string scriptText;
-    if (options.headless && !readScriptText(options.scriptFile, scriptText)) {
-        std::fprintf(stderr, "quillo: cannot read the script %s\n", options.scriptFile.c_str());
+    std::FILE* script = nullptr;
+    if (options.headless && (script = openScript(options.scriptFile, error)) == nullptr) {
+        std::fprintf(stderr, "quillo: cannot read the script %s: %s\n", options.scriptFile.c_str(),
+                     error.c_str());
         return 1;
     }
     if (!startDevice(options, folder)) {
@@ -62,12 +75,13 @@ int runProgram(const Options& options) {
         return 1;
     }
     configureRatesDownload(options);
-    if (options.headless) startScript(parseScript(scriptText));
+    if (options.headless) startScript(script);
     wchar_t commandLine[] = L"";
     const int code = WinMain(platform::deviceInstance(), nullptr, commandLine, SW_SHOW);
     stopRatesDownload();
     releaseScreenFont(app().screen);
     platform::deviceStop();
+    if (script != nullptr && script != stdin) std::fclose(script);
     return code;
 }
 

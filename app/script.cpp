@@ -182,6 +182,18 @@ bool splitArguments(std::string_view line, std::vector<std::string>& args, std::
     return true;
 }
 
+LineRead parseScriptLine(std::string_view line, int number, ScriptCommand& cmd,
+                         std::string& error) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t first = 0;
+    while (first < line.size() && isBlank(line[first]))
+        ++first;
+    if (first == line.size() || line[first] == '#') return LineRead::blank;
+    cmd = ScriptCommand{};
+    cmd.line = number;
+    return parseLine(line, cmd, error) ? LineRead::command : LineRead::error;
+}
+
 Script parseScript(std::string_view text) {
     Script script;
     int number = 0;
@@ -189,25 +201,50 @@ Script parseScript(std::string_view text) {
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
+        const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::size_t first = 0;
-        while (first < line.size() && isBlank(line[first]))
-            ++first;
-        if (first == line.size() || line[first] == '#') continue;
         ScriptCommand cmd;
-        cmd.line = number;
         std::string error;
-        if (!parseLine(line, cmd, error)) {
+        const LineRead read = parseScriptLine(line, ++number, cmd, error);
+        if (read == LineRead::error) {
             script.hasError = true;
             script.error = ScriptError{number, error};
             break;
         }
-        script.commands.push_back(std::move(cmd));
+        if (read == LineRead::command) script.commands.push_back(std::move(cmd));
     }
     return script;
+}
+
+bool ScriptReader::readLine(std::string& line) {
+    line.clear();
+    int c = std::getc(in_);
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = std::getc(in_)) {
+        if (line.size() == kScriptLineLimit) {
+            failed_ = true;
+            error_ = ScriptError{number_, "a line longer than 4096 bytes"};
+            return false;
+        }
+        line += static_cast<char>(c);
+    }
+    return true;
+}
+
+bool ScriptReader::next(ScriptCommand& cmd) {
+    std::string line;
+    while (!failed_) {
+        ++number_;
+        if (!readLine(line)) return false;
+        std::string error;
+        const LineRead read = parseScriptLine(line, number_, cmd, error);
+        if (read == LineRead::command) return true;
+        if (read == LineRead::error) {
+            failed_ = true;
+            error_ = ScriptError{number_, error};
+        }
+    }
+    return false;
 }
 
 }  // namespace quillo

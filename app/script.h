@@ -1,6 +1,7 @@
 // The script language of headless mode: lines to commands with their arguments.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,38 @@ struct Script {
 // blanks. False, with the reason, for an unterminated quote.
 bool splitArguments(std::string_view line, std::vector<std::string>& args, std::string& error);
 
+// The longest script line, in bytes without its line feed: a longer one is an error, so a
+// script is read in constant memory whatever arrives.
+inline constexpr std::size_t kScriptLineLimit = 4096;
+
+enum class LineRead { command, blank, error };
+
+// One line without its line feed: a command, a blank or comment line, or an error with the
+// reason in `error`.
+LineRead parseScriptLine(std::string_view line, int number, ScriptCommand& cmd, std::string& error);
+
 // Reads the whole script text. Reading stops at the first line in error.
 Script parseScript(std::string_view text);
+
+// Reads a script from a stream line by line, as it arrives: each command is read only when
+// the one before it has run.
+class ScriptReader {
+  public:
+    explicit ScriptReader(std::FILE* in) : in_(in) {}
+
+    // The next command; false at the end of the script or at a line in error, which then
+    // stands in `error()`.
+    bool next(ScriptCommand& cmd);
+    bool failed() const { return failed_; }
+    const ScriptError& error() const { return error_; }
+
+  private:
+    bool readLine(std::string& line);
+
+    std::FILE* in_;
+    int number_ = 0;
+    bool failed_ = false;
+    ScriptError error_;
+};
 
 }  // namespace quillo

@@ -22,8 +22,9 @@ namespace quillo {
 namespace {
 
 struct RunnerState {
-    Script script;
-    std::size_t next = 0;
+    std::optional<ScriptReader> reader;
+    // The command read but not yet run: a menu left open may have to be closed first.
+    std::optional<ScriptCommand> upcoming;
     // The second half of a command that opened a menu; it runs on the next idle call.
     std::function<void()> pending;
 };
@@ -173,17 +174,21 @@ bool runNextCommand() {
         pending();
         return true;
     }
-    if (r.next >= r.script.commands.size()) {
-        if (r.script.hasError) fail(r.script.error.line, r.script.error.what);
-        return false;
+    if (!r.upcoming) {
+        ScriptCommand cmd;
+        if (!r.reader->next(cmd)) {
+            if (r.reader->failed()) fail(r.reader->error().line, r.reader->error().what);
+            return false;
+        }
+        r.upcoming = std::move(cmd);
     }
-    const ScriptCommand& cmd = r.script.commands[r.next];
     // A menu left open by a tap takes the next pen command; most others close it first.
-    if (!keepsMenuOpen(cmd.op) && platform::deviceOpenMenu()) {
+    if (!keepsMenuOpen(r.upcoming->op) && platform::deviceOpenMenu()) {
         platform::deviceCancelMenu();
         return true;
     }
-    ++r.next;
+    const ScriptCommand cmd = std::move(*r.upcoming);
+    r.upcoming.reset();
     runCommandLine(cmd);
     return true;
 }
@@ -235,10 +240,10 @@ std::string showText() {
     return out + "\n";
 }
 
-void startScript(Script script) {
+void startScript(std::FILE* in) {
     RunnerState& r = runner();
     r = RunnerState{};
-    r.script = std::move(script);
+    r.reader.emplace(in);
     platform::setEventSource(runNextCommand);
     platform::setBoxHook(announceBox);
 }

@@ -12,6 +12,7 @@
 #include "base/build_settings.h"
 #include "convert/rates_file.h"
 #include "prefs/prefs_file.h"
+#include "tests/base/ordinary_user.h"
 #include "tests/base/temp_data_folder.h"
 
 namespace quillo {
@@ -164,19 +165,22 @@ TEST_F(HostileFolderTest, PrefsFile) {
 }
 
 TEST_F(HostileFolderTest, UnreadableFiles) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop reads by root";
     writeBytes(folder / kRatesFileName, goodRates);
     writeBytes(folder / kPrefsFileName, goodPrefs);
     fs::permissions(folder / kRatesFileName, fs::perms::none);
     fs::permissions(folder / kPrefsFileName, fs::perms::none);
 
-    EXPECT_FALSE(loadRates(state, units, at(folder.path())));
-    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage(folder.path())});
-    loadRatesAtStartup(state, units, at(folder.path()));
-    EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
+    checkAsOrdinaryUser(folder.path(), [&]() -> std::string {
+        if (loadRates(state, units, at(folder.path()))) return "unreadable rates loaded";
+        if (sink.shown != std::vector<ShownMessage>{missingMessage(folder.path())})
+            return "not the missing-rates message alone";
+        loadRatesAtStartup(state, units, at(folder.path()));
+        if (units.unitCount[kCurrencyCategory] != 0) return "currencies from an unreadable file";
+        if (readPrefs(state, at(folder.path()))) return "unreadable preferences read";
+        return {};
+    });
     fs::permissions(folder / kRatesFileName, fs::perms::owner_read);
     EXPECT_EQ(readBytes(folder / kRatesFileName), goodRates) << "the unreadable file was replaced";
-    EXPECT_FALSE(readPrefs(state, at(folder.path())));
 }
 
 // ---- Files that never end or never open ----

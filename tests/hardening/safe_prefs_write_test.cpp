@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "prefs/prefs_file.h"
+#include "tests/base/ordinary_user.h"
 #include "tests/base/temp_data_folder.h"
 
 namespace quillo {
@@ -111,12 +112,14 @@ TEST_F(SafePrefsWriteTest, DataFolderGone) {
 }
 
 TEST_F(SafePrefsWriteTest, ReadOnlyFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop writes by root";
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const bool written = writePrefs(settingsWithCategory(7), context());
+    checkAsOrdinaryUser(folder.path(), [&]() -> std::string {
+        return writePrefs(settingsWithCategory(7), context()) ? "written in a read-only folder"
+                                                              : "";
+    });
     fs::permissions(folder.path(), fs::perms::owner_all);
-    EXPECT_FALSE(written);
-    expectPreviousKept(written);
+    expectPreviousKept(false);
+    EXPECT_TRUE(prefsFileAlone());
 }
 
 // A link to a file elsewhere is not a place to write to: the file it points to keeps its

@@ -3,6 +3,7 @@
 // its name, its op and the function that reads its arguments.
 #include "app/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -180,6 +181,64 @@ bool splitArguments(std::string_view line, std::vector<std::string>& args, std::
         args.push_back(std::move(arg));
     }
     return true;
+}
+
+namespace {
+
+// An argument as the splitter reads it back: bare when it is one word, else in quotes (an
+// argument read from quotes holds no quote, one read bare no blank).
+std::string argumentText(const std::string& arg) {
+    const bool bare = !arg.empty() && arg[0] != '"' &&
+                      std::none_of(arg.begin(), arg.end(), [](char c) { return isBlank(c); });
+    return bare ? arg : std::string("\"").append(arg).append("\"");
+}
+
+const char* commandName(ScriptOp op) {
+    for (const CommandDef& command : kCommands)
+        if (command.op == op) return command.name.data();
+    return "";
+}
+
+}  // namespace
+
+std::string formatScriptLine(const ScriptCommand& cmd) {
+    std::string line = commandName(cmd.op);
+    switch (cmd.op) {
+        case ScriptOp::type:
+            line.append(" ").append(utf8::encode(cmd.text));
+            break;
+        case ScriptOp::charCode:
+            line.append(" ").append(std::to_string(static_cast<int>(cmd.charCode)));
+            break;
+        case ScriptOp::tap:
+        case ScriptOp::down:
+        case ScriptOp::up:
+            line.append(" ")
+                .append(std::to_string(cmd.x))
+                .append(" ")
+                .append(std::to_string(cmd.y));
+            break;
+        case ScriptOp::press:
+            line.append(" ").append(1, cmd.keyCode);
+            break;
+        case ScriptOp::menu:
+            line.append(" ").append(argumentText(utf8::encode(cmd.text)));
+            line.append(" ").append(argumentText(utf8::encode(cmd.item)));
+            break;
+        case ScriptOp::pick:
+            line.append(" ").append(std::to_string(cmd.pickerRow)).append(" ");
+            line.append(cmd.pickItem < 0 ? std::string("-") : std::to_string(cmd.pickItem));
+            break;
+        case ScriptOp::screenshot:
+            line.append(" ").append(argumentText(cmd.file));
+            break;
+        case ScriptOp::show:
+        case ScriptOp::exit:
+            break;
+    }
+    // A carriage return at the end is taken as half of a CR LF line end: one more keeps it.
+    if (line.back() == '\r') line += '\r';
+    return line;
 }
 
 LineRead parseScriptLine(std::string_view line, int number, ScriptCommand& cmd,

@@ -23,6 +23,7 @@ struct ScriptCommand {
     int y = 0;
     int pickerRow = 0;  // pick: the converter row, 1 or 2
     int pickItem = -1;  // pick: the item, -1 for "-" (close without a choice)
+    bool operator==(const ScriptCommand&) const = default;
 };
 
 struct ScriptError {
@@ -50,6 +51,9 @@ enum class LineRead { command, blank, error };
 // One line without its line feed: a command, a blank or comment line, or an error with the
 // reason in `error`.
 LineRead parseScriptLine(std::string_view line, int number, ScriptCommand& cmd, std::string& error);
+
+// The line that reads back as `cmd` (UTF-8, without a line feed).
+std::string formatScriptLine(const ScriptCommand& cmd);
 
 // Reads the whole script text. Reading stops at the first line in error.
 Script parseScript(std::string_view text);

@@ -10,7 +10,7 @@ seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${FUZZ_JOBS:-1}
 status=0
-for harness in keys rates prefs ecb; do
+for harness in keys rates prefs ecb script; do
     # Long key sequences only repeat what the 127-character line allows; files need more room.
     max_len=4096
     [[ $harness == keys ]] && max_len=1024

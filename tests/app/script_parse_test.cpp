@@ -79,5 +79,37 @@ TEST(ScriptParse, ErrorsStopReadingAtTheirLine) {
     EXPECT_EQ(parseScript("show\nfly\nshow\n").commands.size(), 1u);
 }
 
+// A parsed command printed back reads as the same command, and prints as the line a person
+// would write.
+TEST(ScriptParse, PrintedCommandsReadBackTheSame) {
+    struct Case {
+        const char* line;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"type 12+3x4", "type 12+3x4"},
+        {"  type  two blanks", "type  two blanks"},
+        {"type a\r\r", "type a\r\r"},
+        {"char 0008", "char 8"},
+        {"tap 10 20", "tap 10 20"},
+        {"press =", "press ="},
+        {"menu Menu \"Swap units\"", "menu Menu \"Swap units\""},
+        {"menu \"Area\" x\"y", "menu Area x\"y"},
+        {"pick 2 -", "pick 2 -"},
+        {"pick 1 007", "pick 1 7"},
+        {"screenshot \"/tmp/a b.png\"", "screenshot \"/tmp/a b.png\""},
+        {"exit", "exit"},
+    };
+    for (const Case& c : cases) {
+        ScriptCommand cmd;
+        std::string error;
+        ASSERT_EQ(parseScriptLine(c.line, 1, cmd, error), LineRead::command) << c.line << error;
+        EXPECT_EQ(formatScriptLine(cmd), c.printed) << c.line;
+        ScriptCommand again;
+        ASSERT_EQ(parseScriptLine(formatScriptLine(cmd), 1, again, error), LineRead::command);
+        EXPECT_TRUE(again == cmd) << c.line;
+    }
+}
+
 }  // namespace
 }  // namespace quillo

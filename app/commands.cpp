@@ -29,7 +29,7 @@ void changeCategory(HWND window, int category) {
     setCategoryButtonText(window, categoryNames[category]);
     DrawMenuBar(a.menuBar);
     a.calc.state.category = category;
-    refresh(a.calc, false);
+    refresh(a.calc, true);
     redrawUnitLabels(a.screen, window, 0, 1);
     redrawResults(a.screen, window);
 }

@@ -219,7 +219,7 @@ std::string escapeText(std::wstring_view text) {
 }
 
 std::string showText() {
-    const AppShell& a = app();
+    AppShell& a = app();
     const CalcState& s = a.calc.state;
     const auto buttons = platform::deviceMenuBarButtons();
     std::string out =
@@ -227,10 +227,13 @@ std::string showText() {
     wchar_t label[kUnitLabelCapacity];
     unitLabelText(a.calc, 0, label);
     out += "\nunit1: " + escapeText(label);
-    out += "\nvalue1: " + escapeText(s.valueOneText);
+    wchar_t value[kValueTextCapacity];
+    shownValueText(a.screen, a.mainWindow, 0, value);
+    out += "\nvalue1: " + escapeText(value);
     unitLabelText(a.calc, 1, label);
     out += "\nunit2: " + escapeText(label);
-    out += "\nvalue2: " + escapeText(s.valueTwoText);
+    shownValueText(a.screen, a.mainWindow, 1, value);
+    out += "\nvalue2: " + escapeText(value);
     out += "\nexpression: " + escapeText(s.displayText);
     if (s.category == kCurrencyCategory) {
         wchar_t rates[kRatesDateTextCapacity];

@@ -1,7 +1,15 @@
-// Solid fills and pen lines.
+// Text widths, solid fills and pen lines.
 #include "screen/draw_helpers.h"
 
+#include "platform/device_state.h"
+
 namespace quillo {
+
+// The device's services offer no text measure yet (the handheld's GetTextExtentPoint32W);
+// until they do, this is the layer's own, the one DrawTextW lays a line out with.
+int textWidthOn(HDC dc, std::wstring_view text) {
+    return platform::textWidth(dc, text);
+}
 
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);

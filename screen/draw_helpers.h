@@ -1,9 +1,15 @@
-// Small drawing steps shared by the full paint and the keypad: solid fills and 1-pixel lines.
+// Small drawing steps shared by the full paint and the keypad: text widths, solid fills and
+// 1-pixel lines.
 #pragma once
+
+#include <string_view>
 
 #include "platform/winapi.h"
 
 namespace quillo {
+
+// The width in pixels of text drawn on one line in the font selected into dc.
+int textWidthOn(HDC dc, std::wstring_view text);
 
 // Fills rect with a brush of the colour; the brush lives for this step only.
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour);

@@ -5,6 +5,7 @@
 #include "screen/draw_helpers.h"
 #include "screen/keypad.h"
 #include "screen/palette.h"
+#include "screen/value_fit.h"
 
 namespace quillo {
 
@@ -40,13 +41,12 @@ void drawUnitLabels(Screen& screen, HDC dc, int first, int last) {
 
 void drawValue(Screen& screen, HDC dc, int k) {
     if (k < 0 || k > 1) return;
-    selectElementFont(screen, dc, kValueFont);
+    wchar_t shown[kValueTextCapacity];
+    valueDisplayText(screen, dc, k, shown);
     SetTextColor(dc, kTextColour);
     RECT rect = screen.layout.valueRect[k];
     fillSolid(dc, rect, kLightColour);
-    const CalcState& s = screen.calc->state;
-    DrawTextW(dc, k == 0 ? s.valueOneText : s.valueTwoText, -1, &rect,
-              DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(dc, shown, -1, &rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 
 void drawExpression(Screen& screen, HDC dc) {
@@ -99,6 +99,21 @@ void unitLabelText(const Calculator& calc, int row, wchar_t (&text)[kUnitLabelCa
     while (name[n] != L'\0' && name[n] != L'\t')
         ++n;
     assignTruncated(text, name, n);
+}
+
+void valueDisplayText(Screen& screen, HDC dc, int k, wchar_t (&shown)[kValueTextCapacity]) {
+    const CalcState& s = screen.calc->state;
+    const RECT& area = screen.layout.valueRect[k == 0 ? 0 : 1];
+    selectElementFont(screen, dc, kValueFont);
+    fitValueText(
+        k == 0 ? s.valueOneText : s.valueTwoText, k == 0 ? s.currentValue : s.convertedValue,
+        area.right - area.left, [dc](const wchar_t* text) { return textWidthOn(dc, text); }, shown);
+}
+
+void shownValueText(Screen& screen, HWND window, int k, wchar_t (&shown)[kValueTextCapacity]) {
+    HDC dc = GetDC(window);
+    valueDisplayText(screen, dc, k, shown);
+    ReleaseDC(window, dc);
 }
 
 void ratesDateText(const CalcState& state, wchar_t (&text)[kRatesDateTextCapacity]) {

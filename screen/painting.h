@@ -39,6 +39,11 @@ void releaseScreenFont(Screen& screen);
 // The label text of converter row 0 or 1: the selected unit's text up to its first tab.
 // Empty when the category has no units (Currency before a rates load).
 void unitLabelText(const Calculator& calc, int row, wchar_t (&text)[kUnitLabelCapacity]);
+// The text value display k (0 or 1) draws in the value font on dc: valueOneText or
+// valueTwoText, or, when that is wider than the value area, the value in the widest
+// scientific form that fits. shownValueText measures on a drawing context of its own.
+void valueDisplayText(Screen& screen, HDC dc, int k, wchar_t (&shown)[kValueTextCapacity]);
+void shownValueText(Screen& screen, HWND window, int k, wchar_t (&shown)[kValueTextCapacity]);
 // The text of the rates date area: "Rates updated\n" and the date.
 void ratesDateText(const CalcState& state, wchar_t (&text)[kRatesDateTextCapacity]);
 

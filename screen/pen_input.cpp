@@ -1,5 +1,5 @@
 // Pen routing: a tap on a converter row opens the unit picker, one on the keypad presses a
-// key and hands it to the key handler; the pen-up releases the key.
+// key and hands it to the key handler; the pen-up releases the pressed key.
 #include "screen/pen_input.h"
 
 #include "engine/key_handler.h"
@@ -35,12 +35,11 @@ void onTap(Screen& screen, HWND window, unsigned x, unsigned y) {
     redrawResults(screen, window);
 }
 
-void onRelease(Screen& screen, HWND window, unsigned x, unsigned y) {
+void onRelease(Screen& screen, HWND window, unsigned, unsigned) {
     CalcState& s = screen.calc->state;
-    // A pen-up at y 81 itself leaves the key pressed; one outside the window arrives with
-    // large coordinates, lies in no key and is ignored like the strip below the keypad.
-    if (s.keyHeld && y > static_cast<unsigned>(kKeypadTop) && x < 0x8000u && y < 0x8000u &&
-        hitTestKey(screen, static_cast<int>(x), static_cast<int>(y))) {
+    // The key drawn pressed at the pen-down gets its normal look back wherever the pen is
+    // lifted: on it, on another key, off the keypad or outside the window.
+    if (s.keyHeld) {
         redrawKey(screen, window, s.pressedCol, s.pressedRow, false);
         s.keyHeld = false;
     }

@@ -12,6 +12,8 @@ namespace quillo {
 bool hitTestKey(Screen& screen, int x, int y);
 
 void onTap(Screen& screen, HWND window, unsigned x, unsigned y);
+// Redraws the key that the pen-down pressed in its normal look, wherever the pen is lifted
+// (x and y are not needed for that), and releases the pen capture.
 void onRelease(Screen& screen, HWND window, unsigned x, unsigned y);
 
 }  // namespace quillo

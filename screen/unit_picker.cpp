@@ -8,6 +8,9 @@ namespace quillo {
 void showUnitPicker(Screen& screen, HWND window, int row) {
     Calculator& calc = *screen.calc;
     const int category = calc.state.category;
+    // A category without units (Currency before a rates file with currencies was loaded) has
+    // nothing to choose from: no menu, rather than an empty one.
+    if (calc.units.unitCount[category] <= 0) return;
     const int selection = row == 0 ? calc.state.unitOne[category] : calc.state.unitTwo[category];
     HMENU menu = CreatePopupMenu();
     for (int i = 0; i < calc.units.unitCount[category]; ++i) {

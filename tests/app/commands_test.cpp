@@ -49,6 +49,21 @@ TEST_F(CommandsTest, CategoryChangeShowsTheNewConversionAtOnce) {
     EXPECT_EQ(std::wstring(state().valueTwoText), shown);
 }
 
+// A category change evaluates the expression in the new category: a failed calculation stays
+// an error in both value rows and on the expression line, never a converted 0.00.
+TEST_F(CommandsTest, CategoryChangeKeepsAnErrorAnError) {
+    startProgram();
+    for (const wchar_t* typed : {L"5/0", L"(", L"2x(3-3)/0"}) {
+        typeText(std::wstring(L"C").append(typed));
+        for (const int id : {40035, 40036}) {  // Length, then back to Area
+            command(id);
+            EXPECT_STREQ(state().valueOneText, L"e") << typed << " in " << id;
+            EXPECT_STREQ(state().valueTwoText, L"e") << typed << " in " << id;
+            EXPECT_STREQ(state().displayText, L"e") << typed << " in " << id;
+        }
+    }
+}
+
 TEST_F(CommandsTest, SwapExchangesUnitsAndConvertsTheRoundedResult) {
     startProgram();
     typeText(L"10/3=");

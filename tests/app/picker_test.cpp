@@ -1,5 +1,5 @@
-// The unit picker: its items and check mark, Currency in file order, a choice, and closing
-// it without one.
+// The unit picker: its items and check mark, Currency in file order, a choice, closing it
+// without one, and no picker where there is no unit.
 #include <fstream>
 
 #include "tests/app/app_fixture.h"
@@ -55,6 +55,26 @@ TEST_F(PickerTest, CurrencyListsTheFileInItsOrder) {
     EXPECT_EQ(texts[0], L"USD\tUSA, Dollar");
     EXPECT_EQ(texts[1].substr(0, 4), L"EUR\t");
     EXPECT_EQ(texts[2], L"XYZ\t(?)");
+}
+
+// A rates file without currencies leaves Currency without units: a tap on either converter
+// row opens nothing (no empty menu) and changes nothing.
+TEST_F(PickerTest, NoPickerInACategoryWithoutUnits) {
+    std::ofstream(folder / "Currencies.txt") << "2021-03-04\n";
+    startProgram();
+    command(40048);
+    ASSERT_EQ(app().calc.units.unitCount[kCurrencyCategory], 0);
+    bool opened = false;
+    onMenu = [&](const platform::OpenMenuInfo&) {
+        opened = true;
+        platform::deviceCancelMenu();
+    };
+    for (const int y : {10, 40}) {
+        penDown(20, y);
+        penUp(20, y);
+        EXPECT_FALSE(opened) << "row at y " << y;
+    }
+    EXPECT_STREQ(state().valueOneText, L"0.00");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The painted screen by pixel colour: the keys' colour rule, in the full paint and key by
-// key, grid lines, the separator, the pressed look and its pen-up rules, black text at full
-// ink, and the rates date, only in Currency and drawn once.
+// key, grid lines, the separator, the pressed look and its release by any pen-up, black text
+// at full ink, and the rates date, only in Currency and drawn once.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -104,23 +104,49 @@ TEST_F(ScreenPixelsTest, KeyFillsAndGridLinesOfTheFullPaint) {
     EXPECT_EQ(clientPixel(100, 55), kLightColour);
 }
 
-TEST_F(ScreenPixelsTest, PressedLookUntilAPenUpBelowY81) {
+// Wherever the pen is lifted after a pen-down on "5", with or without a drag on the way,
+// "5" is drawn in its normal look again; the key under the pen-up is left as it was, and
+// the pen-down alone entered the key.
+TEST_F(ScreenPixelsTest, PenUpAnywhereReleasesThePressedKey) {
     startProgram();
     const ScreenLayout& l = layout();
     const POINT five = fillPoint(l, 2, 2);
     const POINT centre = keyCentre(l, 2, 2);
-    penDown(centre.x, centre.y);
-    EXPECT_EQ(clientPixel(five.x, five.y), kDarkColour);
-    // The pressed look has no light grid lines: one dark block.
-    EXPECT_EQ(clientPixel(l.colX[2] + 1, l.rowY[2] + 10), kDarkColour);
-    penUp(centre.x, 81);
-    EXPECT_EQ(clientPixel(five.x, five.y), kDarkColour) << "a pen-up at y 81 does not restore";
-    EXPECT_TRUE(state().keyHeld);
-    penUp(centre.x, centre.y);
-    EXPECT_EQ(clientPixel(five.x, five.y), kDigitKeyFill);
-    EXPECT_EQ(clientPixel(l.colX[2] + 1, l.rowY[2] + 10), kLightColour);
-    EXPECT_FALSE(state().keyHeld);
-    EXPECT_STREQ(state().displayText, L"5");
+    const POINT three = keyCentre(l, 3, 3);
+    RECT window{};
+    GetWindowRect(app().mainWindow, &window);
+    struct Lift {
+        const char* where;
+        POINT screen;
+        bool drag;
+    };
+    const Lift lifts[] = {
+        {"on the key", toScreen(centre.x, centre.y), false},
+        {"at y 81, the keypad's top edge", toScreen(centre.x, 81), true},
+        {"on the key 3", toScreen(three.x, three.y), true},
+        {"on the expression line", toScreen(centre.x, 60), true},
+        {"on a converter row", toScreen(centre.x, 10), true},
+        {"above the window", POINT{centre.x, window.top - 5}, true},
+        {"below the window, on the menu bar", POINT{centre.x, window.bottom + 5}, true},
+    };
+    std::wstring typed;
+    for (const Lift& lift : lifts) {
+        penDown(centre.x, centre.y);
+        typed += L"5";
+        EXPECT_EQ(clientPixel(five.x, five.y), kDarkColour) << lift.where;
+        // The pressed look has no light grid lines: one dark block.
+        EXPECT_EQ(clientPixel(l.colX[2] + 1, l.rowY[2] + 10), kDarkColour) << lift.where;
+        if (lift.drag) platform::injectPenMove(lift.screen.x, lift.screen.y);
+        platform::injectPenUp(lift.screen.x, lift.screen.y);
+        runUntilIdle();
+        EXPECT_EQ(clientPixel(five.x, five.y), kDigitKeyFill) << lift.where;
+        EXPECT_EQ(clientPixel(l.colX[2] + 1, l.rowY[2] + 10), kLightColour) << lift.where;
+        EXPECT_TRUE(cellHasLabelInk(2, 2, kDigitKeyFill, kTextColour)) << lift.where;
+        EXPECT_EQ(clientPixel(fillPoint(l, 3, 3).x, fillPoint(l, 3, 3).y), kDigitKeyFill)
+            << lift.where;
+        EXPECT_FALSE(state().keyHeld) << lift.where;
+        EXPECT_EQ(std::wstring(state().displayText), typed) << lift.where;
+    }
 }
 
 // The repaint of a single key, pressed and released, follows the rule of the full paint.

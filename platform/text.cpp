@@ -177,3 +177,14 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     markScreenStale();
     return lines * cell;
 }
+
+// The width of the first `count` characters in the selected font, the measure DrawTextW lays
+// a line out with, and the font's cell height. FALSE for an unknown context or a negative count.
+BOOL GetTextExtentPoint32W(HDC handle, LPCWSTR text, int count, LPSIZE size) {
+    platform::DeviceContext* dc = platform::findDc(handle);
+    if (dc == nullptr || text == nullptr || size == nullptr || count < 0) return FALSE;
+    const std::wstring_view run(text, static_cast<std::size_t>(count));
+    size->cx = platform::textWidth(handle, run);
+    size->cy = platform::fontCellHeight(handle);
+    return TRUE;
+}

@@ -53,6 +53,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 // Fonts and text (font.cpp, text.cpp)
 HFONT CreateFontIndirectW(const LOGFONTW* logFont);
 int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 
 // Resources (resource.cpp)
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);

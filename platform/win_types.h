@@ -66,6 +66,12 @@ struct POINT {
     LONG y;
 };
 
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+using LPSIZE = SIZE*;
+
 struct MSG {
     HWND hwnd;
     UINT message;

@@ -1,14 +1,12 @@
 // Text widths, solid fills and pen lines.
 #include "screen/draw_helpers.h"
 
-#include "platform/device_state.h"
-
 namespace quillo {
 
-// The device's services offer no text measure yet (the handheld's GetTextExtentPoint32W);
-// until they do, this is the layer's own, the one DrawTextW lays a line out with.
 int textWidthOn(HDC dc, std::wstring_view text) {
-    return platform::textWidth(dc, text);
+    SIZE size{};
+    if (!GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size)) return 0;
+    return size.cx;
 }
 
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {

@@ -175,4 +175,33 @@ TEST_F(TextTest, TextColourAndOpaqueBackground) {
     EXPECT_TRUE(pixelIs(11, 27 + 150 + height, kWhite)) << "only the text's cell";
 }
 
+// The measure is the width DrawTextW lays the line out with: right-aligned text of that width
+// starts where its rectangle's width minus the measure says.
+TEST_F(TextTest, TextExtentIsTheWidthTheLineIsLaidOutWith) {
+    HDC dc = GetDC(window);
+    LOGFONTW logFont{};
+    logFont.lfHeight = 18;
+    HFONT font = CreateFontIndirectW(&logFont);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE whole{};
+    SIZE part{};
+    SIZE none{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, L"WWii", 4, &whole));
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, L"WWii", 2, &part));
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, L"", 0, &none));
+    EXPECT_GT(part.cx, 0);
+    EXPECT_GT(whole.cx, part.cx);
+    EXPECT_EQ(none.cx, 0);
+    EXPECT_EQ(whole.cy, 18);
+    EXPECT_FALSE(GetTextExtentPoint32W(dc, L"W", -1, &whole));
+    EXPECT_FALSE(GetTextExtentPoint32W(nullptr, L"W", 1, &whole));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(window, dc);
+
+    const RECT left = draw(L"WWii", {0, 0, 200, 30}, DT_SINGLELINE, 18, 0);
+    const RECT right = draw(L"WWii", {0, 0, 200, 30}, DT_SINGLELINE | DT_RIGHT, 18, 0);
+    EXPECT_EQ(right.left - left.left, 200 - whole.cx);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/app_shell.h"
 #include "convert/rates_file.h"
+#include "engine/calculator_commands.h"
 #include "engine/refresh.h"
 #include "resources/resource_ids.h"
 #include "screen/keypad.h"
@@ -35,8 +36,7 @@ void changeCategory(HWND window, int category) {
     if (category == a.calc.state.category) return;
     setCategoryButtonText(window, categoryNames[category]);
     DrawMenuBar(a.menuBar);
-    a.calc.state.category = category;
-    refresh(a.calc, false);
+    selectCategory(a.calc, category);
     HDC dc = GetDC(window);
     drawUnitLabels(a.screen, dc, 0, 1);
     ReleaseDC(window, dc);
@@ -45,12 +45,10 @@ void changeCategory(HWND window, int category) {
 
 void swapUnits(HWND window) {
     AppShell& a = app();
-    CalcState& s = a.calc.state;
-    std::swap(s.unitOne[s.category], s.unitTwo[s.category]);
+    quillo::swapUnits(a.calc);
     HDC dc = GetDC(window);
     drawUnitLabels(a.screen, dc, 0, 1);
     ReleaseDC(window, dc);
-    refresh(a.calc, true);
     redrawValuesAndExpression(window);
 }
 

@@ -1,6 +1,7 @@
 // Pen routing on the main window, single keys, and the unit picker.
 #include "screen/keypad.h"
 
+#include "engine/calculator_commands.h"
 #include "engine/key_handler.h"
 #include "engine/refresh.h"
 #include "screen/draw_helpers.h"
@@ -104,12 +105,9 @@ void showUnitPicker(Screen& screen, HWND window, int row) {
 
 void onUnitPicked(Screen& screen, HWND window, int i) {
     CalcState& s = screen.calc->state;
-    std::int32_t& selection = s.pickerRow == 0 ? s.unitOne[s.category] : s.unitTwo[s.category];
-    if (i == selection) return;
-    selection = i;
+    if (!pickUnit(*screen.calc, s.pickerRow, i)) return;
     HDC dc = GetDC(window);
     drawUnitLabels(screen, dc, s.pickerRow, s.pickerRow);
-    refresh(*screen.calc, true);
     drawValue(screen, dc, 1);
     ReleaseDC(window, dc);
 }

@@ -2,6 +2,7 @@
 #include "prefs/prefs_file.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <system_error>
@@ -38,8 +39,11 @@ void putInt(PrefsOutput& out, const char* key, int value) {
     put(out, line);
 }
 
-// "%f" of the standard library, with a decimal point whatever the locale.
+// "%f" of the standard library, with a decimal point whatever the locale. What is no number
+// (an overflowed register) is written as 0, which is what the reader would take "inf" or
+// "nan" for: the file holds only numbers that read back as written.
 void putFixed(PrefsOutput& out, const char* key, double value) {
+    if (!std::isfinite(value)) value = 0.0;
     char line[400];
     const int keyLength = std::snprintf(line, sizeof line, "%s=", key);
     const std::to_chars_result end =
@@ -250,6 +254,16 @@ bool readPrefs(CalcState& state, const CoreContext& ctx) {
         if (step == LineStep::stop) break;
     }
     return true;
+}
+
+bool loadPrefs(CalcState& state, const CoreContext& ctx) {
+    CalcState read = state;
+    if (readPrefs(read, ctx)) {
+        state = read;
+        return true;
+    }
+    applyDefaults(state);
+    return false;
 }
 
 void applyDefaults(CalcState& state) {

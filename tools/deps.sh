@@ -2,14 +2,14 @@
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: tools/deps.sh [test|ci]
 #   test: also what the window tests need (an X server and xdotool)
-#   ci:   also the fuzzing and formatting tools
+#   ci:   also the fuzzing and formatting tools, and python3 for the random-script run
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev)
 case "${1:-}" in
     test) packages+=(xvfb xauth xdotool) ;;
-    ci) packages+=(xvfb xauth xdotool clang clang-format libclang-rt-14-dev) ;;
+    ci) packages+=(xvfb xauth xdotool clang clang-format libclang-rt-14-dev python3) ;;
 esac
 
 missing=()

@@ -63,6 +63,8 @@ class Parser {
     OracleValue run() {
         const Operand result = sum();
         if (verdict_ == Verdict::value && *p_ != '\0') verdict_ = Verdict::unchecked;
+        // Judged only for a plain expression: the engine evaluates others otherwise.
+        if (verdict_ == Verdict::value && divisionByZero_) verdict_ = Verdict::fails;
         OracleValue v;
         v.kind = verdict_ == Verdict::value   ? OracleValue::Kind::value
                  : verdict_ == Verdict::fails ? OracleValue::Kind::fails
@@ -115,8 +117,9 @@ class Parser {
                 continue;
             }
             if (b.value == 0 && b.error == 0) {
-                stop(Verdict::fails);
-                break;
+                divisionByZero_ = true;
+                a = {};
+                continue;
             }
             const long double divisor = std::fabs(b.value) - b.error;
             // A divisor that rounding could bring to 0 (or across it) is left unjudged.
@@ -174,6 +177,7 @@ class Parser {
 
     const char* p_;
     Verdict verdict_ = Verdict::value;
+    bool divisionByZero_ = false;
 };
 
 // The failures that do not depend on the structure: too many or too long numbers, and "x"

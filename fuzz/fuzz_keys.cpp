@@ -3,6 +3,7 @@
 // invariants the screen relies on, and the value shown against an evaluator of the harness's
 // own. Menu steps between keys change the category, pick a unit or swap the units through
 // the application's own commands.
+#include <cstdio>
 #include <cwchar>
 
 #include "engine/calculator_commands.h"
@@ -60,7 +61,11 @@ void checkValueShown(const CalcState& s) {
     if (s.lastChar == '>') return;
     const fuzz::OracleValue v = fuzz::evaluateExpression(s.exprText);
     if (v.kind == fuzz::OracleValue::Kind::unchecked) return;
-    fuzz::check(fuzz::displayShows(s.valueOneText, v), "value shown is not the expression's");
+    if (fuzz::displayShows(s.valueOneText, v)) return;
+    std::fprintf(stderr, "expression \"%s\" shows \"%ls\"; its value: %s %.17Lg (within %Lg)\n",
+                 s.exprText, s.valueOneText,
+                 v.kind == fuzz::OracleValue::Kind::fails ? "none, was" : "", v.value, v.error);
+    fuzz::fail("value shown is not the expression's");
 }
 
 // A result key passes the value of the evaluation on; "=" shows it as it was. After a failed

@@ -6,6 +6,7 @@
 #include "app/app_shell.h"
 #include "app/rates_download.h"
 #include "convert/rates_file.h"
+#include "engine/calculator_commands.h"
 #include "engine/refresh.h"
 #include "resources/resource_ids.h"
 #include "screen/unit_picker.h"
@@ -28,18 +29,15 @@ void changeCategory(HWND window, int category) {
     if (category == a.calc.state.category) return;
     setCategoryButtonText(window, categoryNames[category]);
     DrawMenuBar(a.menuBar);
-    a.calc.state.category = category;
-    refresh(a.calc, true);
+    selectCategory(a.calc, category);
     redrawUnitLabels(a.screen, window, 0, 1);
     redrawResults(a.screen, window);
 }
 
 void swapUnits(HWND window) {
     AppShell& a = app();
-    CalcState& s = a.calc.state;
-    std::swap(s.unitOne[s.category], s.unitTwo[s.category]);
+    quillo::swapUnits(a.calc);
     redrawUnitLabels(a.screen, window, 0, 1);
-    refresh(a.calc, true);
     redrawResults(a.screen, window);
 }
 

@@ -34,7 +34,7 @@ void createMenuBar(HWND window) {
 void onCreate(HWND window) {
     AppShell& a = app();
     createMenuBar(window);
-    if (!readPrefs(a.calc.state, a.core)) applyDefaults(a.calc.state);
+    loadPrefs(a.calc.state, a.core);
     // The rates are loaded at every start, also after an accepted preferences file.
     loadRatesAtStartup(a.calc.state, a.calc.units, a.core);
     a.calc.state.currentValue = a.calc.state.display;

@@ -1,11 +1,14 @@
 // Key sequences: any sequence of keypad keys (and codes that no key has, with any class) run
 // through the key handler in any category and with any units, checking after every key the
-// invariants the screen relies on. Menu steps between keys change the category, pick a unit
-// or swap the units, as the application does.
-#include <utility>
+// invariants the screen relies on, and the value shown against an evaluator of the harness's
+// own. Menu steps between keys change the category, pick a unit or swap the units through
+// the application's own commands.
+#include <cstdio>
+#include <cwchar>
 
+#include "engine/calculator_commands.h"
 #include "engine/key_handler.h"
-#include "engine/refresh.h"
+#include "fuzz/expression_oracle.h"
 #include "fuzz/fuzz_support.h"
 #include "screen/key_table.h"
 
@@ -23,30 +26,67 @@ struct Reader {
 
 constexpr std::uint8_t kFirstMenuStep = 224;
 constexpr std::uint8_t kFirstOddCode = 240;
+// An input whose first byte has its high bit set presses only these keys (and menu steps),
+// so that nearly every step is one the evaluator judges.
+constexpr std::uint8_t kArithmeticOnly = 0x80;
+constexpr char kArithmeticKeys[] = "0123456789.+-x/()=<";
+constexpr int kArithmeticKeyCount = sizeof kArithmeticKeys - 1;
 
 int unitFor(const Calculator& calc, std::uint8_t b) {
     const int count = calc.units.unitCount[calc.state.category];
     return count > 0 ? b % count : 0;
 }
 
-// A category change recomputes nothing; a unit picked or the units swapped refresh.
+// Unit picks reach one beyond the category's units now and then, which the command refuses.
 void menuStep(Calculator& calc, std::uint8_t step, std::uint8_t arg) {
-    CalcState& s = calc.state;
+    const int units = calc.units.unitCount[calc.state.category];
     switch (step % 4) {
         case 0:
-            s.category = arg % kCategoryCount;
-            return;
-        case 1:
-            s.unitOne[s.category] = unitFor(calc, arg);
+            selectCategory(calc, arg % kCategoryCount);
             break;
+        case 1:
         case 2:
-            s.unitTwo[s.category] = unitFor(calc, arg);
+            pickUnit(calc, step % 4 - 1, arg % (units + 1));
             break;
         default:
-            std::swap(s.unitOne[s.category], s.unitTwo[s.category]);
+            swapUnits(calc);
             break;
     }
-    refresh(calc, true);
+}
+
+// While the expression is being edited (lastChar is not ">"), the value display shows the
+// value of the expression as it stands: every edit evaluates it, and the menu steps either
+// evaluate it again or show the value of that evaluation once more.
+void checkValueShown(const CalcState& s) {
+    if (s.lastChar == '>') return;
+    const fuzz::OracleValue v = fuzz::evaluateExpression(s.exprText);
+    if (v.kind == fuzz::OracleValue::Kind::unchecked) return;
+    if (fuzz::displayShows(s.valueOneText, v)) return;
+    std::fprintf(stderr, "expression \"%s\" shows \"%ls\"; its value: %s %.17Lg (within %Lg)\n",
+                 s.exprText, s.valueOneText,
+                 v.kind == fuzz::OracleValue::Kind::fails ? "none, was" : "", v.value, v.error);
+    fuzz::fail("value shown is not the expression's");
+}
+
+// A result key passes the value of the evaluation on; "=" shows it as it was. After a failed
+// evaluation the value is the 0 it left, so "=" empties the expression and shows 0.00 (the
+// error is not carried over the result).
+void checkEquals(const CalcState& s, const fuzz::OracleValue& before) {
+    if (before.kind == fuzz::OracleValue::Kind::value) {
+        fuzz::check(fuzz::displayShows(s.valueOneText, before), "\"=\" changed the value shown");
+    } else if (before.kind == fuzz::OracleValue::Kind::fails) {
+        fuzz::check(s.exprText[0] == '\0' && std::wcscmp(s.valueOneText, L"0.00") == 0,
+                    "\"=\" after a failed evaluation does not show 0.00");
+    }
+}
+
+void pressKey(Calculator& calc, char code, KeyClass keyClass) {
+    const CalcState& s = calc.state;
+    const bool equals = code == '=' && keyClass == KeyClass::result && s.lastChar != '>';
+    const fuzz::OracleValue before =
+        equals ? fuzz::evaluateExpression(s.exprText) : fuzz::OracleValue{};
+    handleKey(calc, code, keyClass);
+    if (equals) checkEquals(s, before);
 }
 
 }  // namespace
@@ -56,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calc = fuzz::calculatorWithDefaultRates();
     Reader in{data, size};
     CalcState& s = calc.state;
-    s.category = in.next() % kCategoryCount;
+    const std::uint8_t first = in.next();
+    const bool arithmeticOnly = (first & kArithmeticOnly) != 0;
+    s.category = first % kCategoryCount;
     s.unitOne[s.category] = unitFor(calc, in.next());
     s.unitTwo[s.category] = unitFor(calc, in.next());
     s.memory[s.category] = fuzz::valueForByte(in.next());
@@ -68,15 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (in.more()) {
         const std::uint8_t b = in.next();
         if (b < kFirstMenuStep) {
-            const KeyDef& key = keyTable[b % kKeyCount];
-            handleKey(calc, key.code, key.keyClass);
+            const KeyDef& key = arithmeticOnly ? *findKey(kArithmeticKeys[b % kArithmeticKeyCount])
+                                               : keyTable[b % kKeyCount];
+            pressKey(calc, key.code, key.keyClass);
         } else if (b < kFirstOddCode) {
             menuStep(calc, b, in.next());
         } else {
             const char code = static_cast<char>(in.next());
-            handleKey(calc, code, static_cast<KeyClass>(b % 6));
+            pressKey(calc, code, static_cast<KeyClass>(b % 6));
         }
         invariants.afterKey(s);
+        checkValueShown(s);
     }
     fuzz::checkStateTexts(calc);
     return 0;

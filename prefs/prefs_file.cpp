@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -91,8 +92,11 @@ void putInt(PrefsOutput& out, const char* key, int value) {
     put(out, line);
 }
 
-// "%f" of the standard library, with a decimal point whatever the locale.
+// "%f" of the standard library, with a decimal point whatever the locale. What is no number
+// (an overflowed register) is written as 0, which is what the reader would take "inf" or
+// "nan" for: the file holds only numbers that read back as written.
 void putFixed(PrefsOutput& out, const char* key, double value) {
+    if (!std::isfinite(value)) value = 0.0;
     char line[kFixedLineCapacity];
     const int keyLength = std::snprintf(line, sizeof line, "%s=", key);
     const std::to_chars_result end =
@@ -310,6 +314,16 @@ bool readPrefs(CalcState& state, const CoreContext& ctx) {
         if (step == LineStep::stop) break;
     }
     return true;
+}
+
+bool loadPrefs(CalcState& state, const CoreContext& ctx) {
+    CalcState read = state;
+    if (readPrefs(read, ctx)) {
+        state = read;
+        return true;
+    }
+    applyDefaults(state);
+    return false;
 }
 
 void applyDefaults(CalcState& state) {

@@ -23,6 +23,11 @@ bool writePrefs(const CalcState& state, const CoreContext& ctx, std::string* rea
 // before a rejection stay. Values out of range are ignored, the field keeping its value.
 bool readPrefs(CalcState& state, const CoreContext& ctx);
 
+// The settings at start: those of the file when it is read; otherwise the defaults over the
+// state as it was, so that nothing of a refused file (a value met before its rejection) is
+// used. False when the defaults were applied.
+bool loadPrefs(CalcState& state, const CoreContext& ctx);
+
 // Version 1, category Area, and in every category the first and the second unit. Memory,
 // percent and display are left alone; the rates are loaded separately at start.
 void applyDefaults(CalcState& state);

@@ -1,7 +1,7 @@
 // The unit picker's menu and the change of unit it makes.
 #include "screen/unit_picker.h"
 
-#include "engine/refresh.h"
+#include "engine/calculator_commands.h"
 
 namespace quillo {
 
@@ -24,12 +24,9 @@ void showUnitPicker(Screen& screen, HWND window, int row) {
 }
 
 void onUnitPicked(Screen& screen, HWND window, int i) {
-    CalcState& s = screen.calc->state;
-    std::int32_t& selection = s.pickerRow == 0 ? s.unitOne[s.category] : s.unitTwo[s.category];
-    if (i == selection) return;
-    selection = i;
+    const CalcState& s = screen.calc->state;
+    if (!pickUnit(*screen.calc, s.pickerRow, i)) return;
     redrawUnitLabels(screen, window, s.pickerRow, s.pickerRow);
-    refresh(*screen.calc, true);
     redrawResults(screen, window);
 }
 

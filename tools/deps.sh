@@ -4,7 +4,8 @@
 #   test: also what the window tests need (an X server and xdotool)
 #   package: also what the Debian package is made with (dpkg-shlibdeps, file)
 #   ci:   also the fuzzing and formatting tools, and what the package check uses (the
-#         Debian package tools, man and groff, the desktop-entry and metainfo validators)
+#         Debian package tools, man and groff, the desktop-entry and metainfo validators),
+#         and python3 for the random-script run
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -15,7 +16,7 @@ case "${1:-}" in
     test) packages+=(xvfb xauth xdotool) ;;
     package) packages+=(dpkg-dev file) ;;
     ci) packages+=(xvfb xauth xdotool clang clang-format libclang-rt-14-dev
-                   dpkg-dev file man-db groff-base desktop-file-utils appstream) ;;
+                   dpkg-dev file man-db groff-base desktop-file-utils appstream python3) ;;
 esac
 
 missing=()

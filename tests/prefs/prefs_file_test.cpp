@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <sstream>
 #include <string>
@@ -114,6 +115,26 @@ TEST_F(PrefsFileTest, ReadsBackWhatWasWritten) {
             EXPECT_EQ(loaded.percent[k], saved.percent[k]) << "category " << k;
         }
     }
+}
+
+// An overflowed register used to be written as "inf", which the reader takes for no number:
+// the file said one thing and was read as another.
+TEST_F(PrefsFileTest, WhatIsNoNumberIsWrittenAsZero) {
+    applyDefaults(state);
+    state.display = std::numeric_limits<double>::quiet_NaN();
+    state.memory[0] = std::numeric_limits<double>::infinity();
+    state.percent[1] = -std::numeric_limits<double>::infinity();
+    ASSERT_TRUE(writePrefs(state, context()));
+    const std::vector<std::string> written = linesOf(readBytes(prefsFile()));
+    ASSERT_EQ(written.size(), 89u);
+    EXPECT_EQ(written[3], "display=0.000000");
+    EXPECT_EQ(written[8], "memory00=0.000000");
+    EXPECT_EQ(written[15], "percent01=0.000000");
+    CalcState loaded;
+    ASSERT_TRUE(readPrefs(loaded, context()));
+    EXPECT_EQ(loaded.display, 0.0);
+    EXPECT_EQ(loaded.memory[0], 0.0);
+    EXPECT_EQ(loaded.percent[1], 0.0);
 }
 
 TEST_F(PrefsFileTest, HeaderLine) {
@@ -335,6 +356,41 @@ TEST_F(PrefsFileTest, MissingKeysKeepTheirDefaults) {
         }
         EXPECT_EQ(state.memory[3], 6.5) << "registers have no default";
     }
+}
+
+// The start-up path: a file refused after some of its lines was read used to leave those
+// values (the shown value, a register) in the settings the program started with.
+TEST_F(PrefsFileTest, LoadKeepsNothingOfARefusedFile) {
+    const std::string general = header + "version=7\ncategory=5\ndisplay=4.5\n";
+    const std::string refused[] = {
+        general + "[01=Length]\n",
+        general + "[00=Temperature]\nunitOne00=2\nmemory00=3\npercent00=9\n[02=Area]\n",
+        sectionsThrough(13) + "memory13=3\n[14=More]\n[other]\n",
+    };
+    CalcState defaults;
+    applyDefaults(defaults);
+    for (const std::string& file : refused) {
+        state = CalcState{};
+        writeBytes(prefsFile(), file);
+        EXPECT_FALSE(loadPrefs(state, context())) << file;
+        EXPECT_EQ(state.version, defaults.version) << file;
+        EXPECT_EQ(state.category, defaults.category) << file;
+        EXPECT_EQ(state.display, 0.0) << file;
+        for (int k = 0; k < kCategoryCount; ++k) {
+            EXPECT_EQ(state.unitOne[k], defaults.unitOne[k]) << file << "category " << k;
+            EXPECT_EQ(state.memory[k], 0.0) << file << "category " << k;
+            EXPECT_EQ(state.percent[k], 0.0) << file << "category " << k;
+        }
+    }
+    state = CalcState{};
+    writeBytes(prefsFile(), general + "[00=Temperature]\nmemory00=3\n");
+    EXPECT_TRUE(loadPrefs(state, context()));
+    EXPECT_EQ(state.category, 5);
+    EXPECT_EQ(state.display, 4.5);
+    EXPECT_EQ(state.memory[0], 3.0);
+    std::filesystem::remove(prefsFile());
+    EXPECT_FALSE(loadPrefs(state, context()));
+    EXPECT_EQ(state.category, defaults.category);
 }
 
 TEST(ApplyDefaults, SetsVersionUnitsAndCategoryOnly) {

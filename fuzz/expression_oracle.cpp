@@ -1,0 +1,257 @@
+// A recursive-descent evaluator over the finished expression text, with a running bound on
+// the rounding error of a computation in double.
+#include "fuzz/expression_oracle.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+namespace quillo::fuzz {
+
+namespace {
+
+constexpr char kSign = '\xAC';  // the minus of a negative result written back as the expression
+constexpr int kMostNumbers = 16;
+constexpr std::size_t kLongestNumber = 31;
+// Relative rounding of one operation: in double, and generously in long double.
+constexpr long double kDoubleRounding = 0x1p-53L;
+constexpr long double kLongRounding = 0x1p-62L;
+// Beyond these magnitudes a double overflows or loses its relative precision.
+constexpr long double kLargest = 1e300L;
+constexpr long double kSmallest = 1e-280L;
+
+bool isNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '.';
+}
+
+bool isOperator(char c) {
+    return c == '+' || c == '-' || c == 'x' || c == '/' || c == kSign;
+}
+
+// The engine evaluates the expression while it is typed, finished in two steps: a last "("
+// goes with the character before it, else one last operator goes; then the open groups
+// are closed. So "5+" is worth 5, "3x(4+5" 27 and "2x(" 2.
+std::string finished(const char* exprText) {
+    std::string text(exprText);
+    const std::size_t n = text.size();
+    if (n > 1 && text.back() == '(') {
+        text.resize(n - 2);
+    } else if (n > 0 && isOperator(text.back())) {
+        text.pop_back();
+    }
+    int open = 0;
+    for (char c : text)
+        open += c == '(' ? 1 : c == ')' ? -1 : 0;
+    text.append(open > 0 ? open : 0, ')');
+    return text;
+}
+
+struct Operand {
+    long double value = 0;
+    long double error = 0;
+};
+
+enum class Verdict { value, fails, unchecked };
+
+class Parser {
+  public:
+    explicit Parser(const std::string& text) : p_(text.c_str()) {}
+
+    OracleValue run() {
+        const Operand result = sum();
+        if (verdict_ == Verdict::value && *p_ != '\0') verdict_ = Verdict::unchecked;
+        // Judged only for a plain expression: the engine evaluates others otherwise.
+        if (verdict_ == Verdict::value && divisionByZero_) verdict_ = Verdict::fails;
+        OracleValue v;
+        v.kind = verdict_ == Verdict::value   ? OracleValue::Kind::value
+                 : verdict_ == Verdict::fails ? OracleValue::Kind::fails
+                                              : OracleValue::Kind::unchecked;
+        v.value = result.value;
+        v.error = result.error;
+        return v;
+    }
+
+  private:
+    bool stopped() const { return verdict_ != Verdict::value; }
+    void stop(Verdict verdict) {
+        if (!stopped()) verdict_ = verdict;
+    }
+
+    // The rounding of one operation's result, and the range a double can follow.
+    Operand rounded(long double value, long double carried) {
+        const long double magnitude = std::fabs(value);
+        if (magnitude + carried > kLargest || (value != 0 && magnitude < kSmallest)) {
+            stop(Verdict::unchecked);
+        }
+        // Exact operands and a result that a double holds: both computations are exact.
+        if (carried == 0 && static_cast<long double>(static_cast<double>(value)) == value) {
+            return {value, 0};
+        }
+        return {value,
+                carried * (1 + kDoubleRounding) + magnitude * (kDoubleRounding + kLongRounding)};
+    }
+
+    Operand sum() {
+        Operand a = product();
+        while (!stopped() && (*p_ == '+' || *p_ == '-')) {
+            const char op = *p_++;
+            const Operand b = product();
+            a = rounded(op == '+' ? a.value + b.value : a.value - b.value, a.error + b.error);
+        }
+        return a;
+    }
+
+    Operand product() {
+        Operand a = signed_();
+        while (!stopped() && (*p_ == 'x' || *p_ == '/')) {
+            const char op = *p_++;
+            const Operand b = signed_();
+            if (stopped()) break;
+            if (op == 'x') {
+                const long double carried =
+                    std::fabs(a.value) * b.error + std::fabs(b.value) * a.error + a.error * b.error;
+                a = rounded(a.value * b.value, carried);
+                continue;
+            }
+            if (b.value == 0 && b.error == 0) {
+                divisionByZero_ = true;
+                a = {};
+                continue;
+            }
+            const long double divisor = std::fabs(b.value) - b.error;
+            // A divisor that rounding could bring to 0 (or across it) is left unjudged.
+            if (!(divisor > 0)) {
+                stop(Verdict::unchecked);
+                break;
+            }
+            const long double quotient = a.value / b.value;
+            a = rounded(quotient, (a.error + std::fabs(quotient) * b.error) / divisor);
+        }
+        return a;
+    }
+
+    // A minus (the typed one or the sign of a result) or a plus where an operand is expected.
+    Operand signed_() {
+        if (*p_ == '-' || *p_ == kSign) {
+            ++p_;
+            Operand a = signed_();
+            a.value = -a.value;
+            return a;
+        }
+        if (*p_ == '+') {
+            ++p_;
+            return signed_();
+        }
+        return primary();
+    }
+
+    Operand primary() {
+        if (*p_ == '(') {
+            ++p_;
+            const Operand a = sum();
+            if (*p_ != ')') {
+                stop(Verdict::unchecked);
+                return a;
+            }
+            ++p_;
+            return a;
+        }
+        if (!isNumberChar(*p_)) {
+            // ")" or the end where an operand belongs: "5x()" and "(5+)" are no plain
+            // expressions, whatever the engine makes of them.
+            stop(Verdict::unchecked);
+            return {};
+        }
+        const char* start = p_;
+        while (isNumberChar(*p_))
+            ++p_;
+        // The longest leading part that reads as a number, as atof reads it ("." is 0).
+        const std::string literal(start, p_);
+        const long double value = std::strtold(literal.c_str(), nullptr);
+        const double inDouble = std::strtod(literal.c_str(), nullptr);
+        return {value, std::fabs(static_cast<long double>(inDouble) - value)};
+    }
+
+    const char* p_;
+    Verdict verdict_ = Verdict::value;
+    bool divisionByZero_ = false;
+};
+
+// The failures that do not depend on the structure: too many or too long numbers, and "x"
+// or "/" where an operand is expected.
+bool failsWhateverTheStructure(const std::string& text) {
+    int numbers = 0;
+    bool operandExpected = true;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (isNumberChar(c)) {
+            std::size_t end = i;
+            while (end < text.size() && isNumberChar(text[end]))
+                ++end;
+            if (end - i > kLongestNumber || ++numbers > kMostNumbers) return true;
+            i = end;
+            operandExpected = false;
+            continue;
+        }
+        if (operandExpected && (c == 'x' || c == '/')) return true;
+        if (c != '+' || !operandExpected) operandExpected = c == '(' || isOperator(c);
+        ++i;
+    }
+    return false;
+}
+
+bool onlyExpressionChars(const char* text) {
+    for (; *text != '\0'; ++text) {
+        if (!isNumberChar(*text) && !isOperator(*text) && *text != '(' && *text != ')') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string twoDecimals(long double value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.2Lf", value);
+    return text;
+}
+
+}  // namespace
+
+OracleValue evaluateExpression(const char* exprText) {
+    OracleValue unchecked;
+    // The lone sign is a number begun, not an expression.
+    if (exprText[0] == '\0' || (exprText[0] == kSign && exprText[1] == '\0')) return unchecked;
+    if (!onlyExpressionChars(exprText)) return unchecked;
+    const std::string text = finished(exprText);
+    if (text.find("(1)") != std::string::npos || text.find("(2)") != std::string::npos) {
+        return unchecked;
+    }
+    OracleValue fails;
+    fails.kind = OracleValue::Kind::fails;
+    if (text.empty() || text == "()" || failsWhateverTheStructure(text)) return fails;
+    return Parser(text).run();
+}
+
+bool displayShows(const wchar_t* text, const OracleValue& v) {
+    const bool error = std::wcscmp(text, L"e") == 0;
+    if (v.kind != OracleValue::Kind::value) return error;
+    if (error) return false;
+    wchar_t* end = nullptr;
+    const long double shown = std::wcstold(text, &end);
+    if (end == text || *end != L'\0') return false;
+    const long double margin = v.error * (1 + 1e-9L) + std::fabs(v.value) * 0x1p-60L;
+    if (std::wcschr(text, L'e') != nullptr) {
+        // Six significant digits, used only where two decimals do not fit 31 characters.
+        return std::fabs(v.value) + margin > 9e26L &&
+               std::fabs(shown - v.value) <= margin + std::fabs(v.value) * 5.000001e-6L;
+    }
+    // Two decimals are correctly rounded, so they lie between those of the two bounds.
+    const long double low = std::strtold(twoDecimals(v.value - margin).c_str(), nullptr);
+    const long double high = std::strtold(twoDecimals(v.value + margin).c_str(), nullptr);
+    return low <= shown && shown <= high;
+}
+
+}  // namespace quillo::fuzz

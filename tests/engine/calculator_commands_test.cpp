@@ -29,7 +29,7 @@ std::unique_ptr<Calculator> calculatorAfter(std::string_view keys) {
     return calc;
 }
 
-TEST(SelectCategory, ShowsTheValueInTheNewUnitsWithoutEvaluating) {
+TEST(SelectCategory, AResultIsShownAgainInTheNewUnitsAtFullPrecision) {
     // 1/3 hour as a result: its full value is converted, not the 0.33 shown on the line.
     auto calc = calculatorAfter("1/3=");
     CalcState& s = calc->state;

@@ -89,7 +89,8 @@ struct Window {
     RECT clientArea{};  // within the window's surface
     bool visible = false;
     bool destroyed = false;
-    Surface surface;
+    Surface surface;  // device pixels
+    Surface output;   // the same drawing at the output scale; unused at scale 1
     RECT update{};  // client coordinates; empty when nothing needs painting
     bool updateErase = false;
 };
@@ -121,11 +122,16 @@ Window* topApplicationWindow();
 // ---- Screen ------------------------------------------------------------------------------
 struct ScreenState {
     Surface screen;
+    Surface output;           // the screen at the output scale; unused at scale 1
+    int scaleHalves = 2;      // the output scale in halves: 2 is 1, 5 is 2.5
     bool stale = true;        // a surface or the z-order changed since the last composition
+    bool outputStale = true;  // the same for the output image
     bool unpresented = true;  // changed since the backend last showed it
 };
 void markScreenStale();
 const Surface& composedScreen();
+// The screen drawn at the output scale (the screen itself at scale 1).
+const Surface& composedOutput();
 // Hands the screen to the backend when it changed since it was last shown.
 void presentScreen();
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/device_record.h"
+#include "platform/output_scale.h"
 
 namespace platform {
 
 void markScreenStale() {
     device().screen.stale = true;
+    device().screen.outputStale = true;
     device().screen.unpresented = true;
 }
 
@@ -15,7 +17,7 @@ void presentScreen() {
     ScreenState& state = device().screen;
     DeviceBackend* backend = currentBackend();
     if (!backend || !state.unpresented) return;
-    backend->present(composedScreen());
+    backend->present(composedOutput());
     state.unpresented = false;
 }
 
@@ -35,15 +37,16 @@ void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLOR
     markScreenStale();
 }
 
-static void blitWindow(Surface& screen, const Window& window) {
-    RECT area = intersect(window.rect, RECT{0, 0, screen.width, screen.height});
+// Copies `from`, whose top left corner lies at `place` on the screen, onto the screen.
+static void blit(Surface& screen, const Surface& from, POINT place) {
+    RECT rect{place.x, place.y, place.x + from.width, place.y + from.height};
+    RECT area = intersect(rect, RECT{0, 0, screen.width, screen.height});
     for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint32_t* from =
-            window.surface.pixels.data() +
-            static_cast<std::size_t>(y - window.rect.top) * window.surface.width +
-            (area.left - window.rect.left);
+        const std::uint32_t* row = from.pixels.data() +
+                                   static_cast<std::size_t>(y - rect.top) * from.width +
+                                   (area.left - rect.left);
         std::copy(
-            from, from + (area.right - area.left),
+            row, row + (area.right - area.left),
             screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + area.left);
     }
 }
@@ -57,10 +60,30 @@ const Surface& composedScreen() {
     std::fill(state.screen.pixels.begin(), state.screen.pixels.end(), kDesktopColour);
     for (HWND handle : device().windowManager.zOrder) {
         const Window* window = findWindow(handle);
-        if (window && window->visible) blitWindow(state.screen, *window);
+        if (window && window->visible)
+            blit(state.screen, window->surface, POINT{window->rect.left, window->rect.top});
     }
     state.stale = false;
     return state.screen;
+}
+
+const Surface& composedOutput() {
+    if (!outputScaled()) return composedScreen();
+    ScreenState& state = device().screen;
+    if (!state.outputStale) return state.output;
+    const DeviceOptions& options = deviceOptions();
+    const int width = toOutput(options.width), height = toOutput(options.height);
+    if (state.output.width != width || state.output.height != height)
+        resizeSurface(state.output, width, height, kDesktopColour);
+    std::fill(state.output.pixels.begin(), state.output.pixels.end(), kDesktopColour);
+    for (HWND handle : device().windowManager.zOrder) {
+        const Window* window = findWindow(handle);
+        if (window && window->visible)
+            blit(state.output, window->output,
+                 POINT{toOutput(window->rect.left), toOutput(window->rect.top)});
+    }
+    state.outputStale = false;
+    return state.output;
 }
 
 RECT inputPanelRect() {

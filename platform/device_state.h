@@ -91,7 +91,7 @@ struct Window {
     bool destroyed = false;
     Surface surface;  // device pixels
     Surface output;   // the same drawing at the output scale; unused at scale 1
-    RECT update{};  // client coordinates; empty when nothing needs painting
+    RECT update{};    // client coordinates; empty when nothing needs painting
     bool updateErase = false;
 };
 

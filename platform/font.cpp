@@ -173,9 +173,9 @@ FontFace* scaledFontFace(const LOGFONTW& logFont) {
         return static_cast<LONG>((twice + (twice < 0 ? -1 : 1)) / 2);  // half away from zero
     };
     LOGFONTW big = logFont;
-    big.lfHeight = logFont.lfHeight == 0 ? -static_cast<LONG>(std::lround(kDefaultEmHeight *
-                                                                          halves / 2.0))
-                                         : scaled(logFont.lfHeight);
+    big.lfHeight = logFont.lfHeight == 0
+                       ? -static_cast<LONG>(std::lround(kDefaultEmHeight * halves / 2.0))
+                       : scaled(logFont.lfHeight);
     big.lfWidth = logFont.lfWidth > 0 ? scaled(logFont.lfWidth) : 0;
     return fontFaceFor(big);
 }

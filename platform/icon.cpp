@@ -15,8 +15,7 @@ namespace {
 const IconImage* bestImage(const std::vector<IconImage>& images, int width, int height) {
     const IconImage* best = nullptr;
     for (const IconImage& image : images) {
-        if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
-            continue;
+        if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) continue;
         bool fits = image.width <= width + 4 && image.height <= height + 4;
         if (!best || (fits && image.width > best->width) ||
             (!fits && image.width < best->width && best->width > width + 4))
@@ -73,9 +72,8 @@ void drawResampled(Surface& surface, const RECT& clip, const IconImage& image, c
     RECT area = intersect(intersect(dest, clip), RECT{0, 0, surface.width, surface.height});
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) {
-            const Premultiplied p =
-                sample(image, (x - dest.left + 0.5) * image.width / width,
-                       (y - dest.top + 0.5) * image.height / height);
+            const Premultiplied p = sample(image, (x - dest.left + 0.5) * image.width / width,
+                                           (y - dest.top + 0.5) * image.height / height);
             if (p.a > 0) blend(surface.pixels[static_cast<std::size_t>(y) * surface.width + x], p);
         }
 }
@@ -96,8 +94,7 @@ void drawIcon(HDC handle, const std::vector<IconImage>& images, const RECT& area
     drawResampled(window->surface, dc->clip, *image, place);
     if (outputScaled()) {
         const RECT dest = outputRectOf(*window, place);
-        const IconImage* large =
-            bestImage(images, dest.right - dest.left, dest.bottom - dest.top);
+        const IconImage* large = bestImage(images, dest.right - dest.left, dest.bottom - dest.top);
         drawResampled(window->output, outputRectOf(*window, dc->clip), *large, dest);
     }
     markScreenStale();

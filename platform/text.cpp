@@ -142,8 +142,8 @@ struct TextLayer {
 
 // Draws line `index` of the text on one layer: aligned in the layer's box with its own face,
 // so that at the output scale it is laid out at full resolution.
-void drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view line,
-              UINT format, int index) {
+void drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view line, UINT format,
+              int index) {
     const TextRun run{layer.face, (format & DT_EXPANDTABS) != 0};
     const RECT& box = layer.box;
     const int cell = layer.face->cellHeight;

@@ -17,7 +17,9 @@ struct RunResult {
 // A data folder of its own under the test's temporary directory, empty.
 std::filesystem::path freshDataFolder(const std::string& name);
 
-RunResult runScript(const std::filesystem::path& dataFolder, const std::string& script);
+// `options` are more command-line options, e.g. "--scale 2".
+RunResult runScript(const std::filesystem::path& dataFolder, const std::string& script,
+                    const std::string& options = "");
 
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& text);

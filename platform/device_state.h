@@ -60,7 +60,7 @@ struct Surface {
     std::vector<std::uint32_t> pixels;
 };
 void resizeSurface(Surface& surface, int width, int height, COLORREF fill);
-// Fills `rect` clipped to `clip` and to the surface.
+// Fills `rect` clipped to `clip` and to the surface (the caller marks the screen stale).
 void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour);
 
 // ---- Windows -----------------------------------------------------------------------------
@@ -120,15 +120,24 @@ Window* topWindowAt(int x, int y);
 Window* topApplicationWindow();
 
 // ---- Screen ------------------------------------------------------------------------------
+// What of a composed image is out of date: all of it, or an area (screen device pixels).
+struct StaleArea {
+    bool whole = true;
+    RECT area{};
+};
+
 struct ScreenState {
     Surface screen;
     Surface output;           // the screen at the output scale; unused at scale 1
     int scaleHalves = 2;      // the output scale in halves: 2 is 1, 5 is 2.5
-    bool stale = true;        // a surface or the z-order changed since the last composition
-    bool outputStale = true;  // the same for the output image
+    StaleArea screenStale;    // changed since the last composition of `screen`
+    StaleArea outputStale;    // the same for `output`
     bool unpresented = true;  // changed since the backend last showed it
 };
+// The whole screen is out of date (windows moved, shown, hidden or restacked).
 void markScreenStale();
+// Drawing changed `surfaceRect` of the window's surface: only that part is composed again.
+void markWindowAreaStale(const Window& window, const RECT& surfaceRect);
 const Surface& composedScreen();
 // The screen drawn at the output scale (the screen itself at scale 1).
 const Surface& composedOutput();

@@ -97,7 +97,7 @@ void drawIcon(HDC handle, const std::vector<IconImage>& images, const RECT& area
         const IconImage* large = bestImage(images, dest.right - dest.left, dest.bottom - dest.top);
         drawResampled(window->output, outputRectOf(*window, dc->clip), *large, dest);
     }
-    markScreenStale();
+    markWindowAreaStale(*window, intersect(place, dc->clip));
 }
 
 }  // namespace platform

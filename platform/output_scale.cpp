@@ -72,6 +72,7 @@ void resizeOutputSurface(Window& window, COLORREF fill) {
 
 void fillWindowRect(Window& window, const RECT& rect, const RECT& clip, COLORREF colour) {
     fillSurfaceRect(window.surface, rect, clip, colour);
+    markWindowAreaStale(window, intersect(rect, clip));
     if (outputScaled())
         fillSurfaceRect(window.output, outputRectOf(window, rect), outputRectOf(window, clip),
                         colour);

@@ -8,9 +8,19 @@
 namespace platform {
 
 void markScreenStale() {
-    device().screen.stale = true;
-    device().screen.outputStale = true;
-    device().screen.unpresented = true;
+    ScreenState& state = device().screen;
+    state.screenStale.whole = true;
+    state.outputStale.whole = true;
+    state.unpresented = true;
+}
+
+void markWindowAreaStale(const Window& window, const RECT& surfaceRect) {
+    const RECT area = offsetRect(surfaceRect, window.rect.left, window.rect.top);
+    if (rectEmpty(area)) return;
+    ScreenState& state = device().screen;
+    state.screenStale.area = unite(state.screenStale.area, area);
+    state.outputStale.area = unite(state.outputStale.area, area);
+    state.unpresented = true;
 }
 
 void presentScreen() {
@@ -34,55 +44,68 @@ void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLOR
         auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width;
         std::fill(row + area.left, row + area.right, colour);
     }
-    markScreenStale();
 }
 
-// Copies `from`, whose top left corner lies at `place` on the screen, onto the screen.
-static void blit(Surface& screen, const Surface& from, POINT place) {
-    RECT rect{place.x, place.y, place.x + from.width, place.y + from.height};
-    RECT area = intersect(rect, RECT{0, 0, screen.width, screen.height});
-    for (int y = area.top; y < area.bottom; ++y) {
+// Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen.
+static void blit(Surface& screen, const Surface& from, POINT place, const RECT& area) {
+    const RECT rect{place.x, place.y, place.x + from.width, place.y + from.height};
+    const RECT part = intersect(rect, area);
+    for (int y = part.top; y < part.bottom; ++y) {
         const std::uint32_t* row = from.pixels.data() +
                                    static_cast<std::size_t>(y - rect.top) * from.width +
-                                   (area.left - rect.left);
+                                   (part.left - rect.left);
         std::copy(
-            row, row + (area.right - area.left),
-            screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + area.left);
+            row, row + (part.right - part.left),
+            screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + part.left);
     }
+}
+
+// Composes the windows bottom to top into `image` (`toImage` maps screen coordinates to the
+// image's pixels), over the stale part only unless all of it is stale.
+template <typename Map>
+static void compose(Surface& image, StaleArea& stale, int width, int height, Map toImage,
+                    const Surface Window::*surface) {
+    const bool sized = image.width == width && image.height == height;
+    if (!sized) resizeSurface(image, width, height, kDesktopColour);
+    RECT area{0, 0, width, height};
+    if (sized && !stale.whole)
+        area = intersect(RECT{toImage(stale.area.left), toImage(stale.area.top),
+                              toImage(stale.area.right), toImage(stale.area.bottom)},
+                         area);
+    stale = StaleArea{false, RECT{}};
+    if (rectEmpty(area)) return;
+    fillSurfaceRect(image, area, area, kDesktopColour);
+    for (HWND handle : device().windowManager.zOrder) {
+        const Window* window = findWindow(handle);
+        if (window && window->visible)
+            blit(image, window->*surface,
+                 POINT{toImage(window->rect.left), toImage(window->rect.top)}, area);
+    }
+}
+
+static bool isStale(const StaleArea& stale) {
+    return stale.whole || !rectEmpty(stale.area);
 }
 
 const Surface& composedScreen() {
     ScreenState& state = device().screen;
-    if (!state.stale) return state.screen;
-    const DeviceOptions& options = deviceOptions();
-    if (state.screen.width != options.width || state.screen.height != options.height)
-        resizeSurface(state.screen, options.width, options.height, kDesktopColour);
-    std::fill(state.screen.pixels.begin(), state.screen.pixels.end(), kDesktopColour);
-    for (HWND handle : device().windowManager.zOrder) {
-        const Window* window = findWindow(handle);
-        if (window && window->visible)
-            blit(state.screen, window->surface, POINT{window->rect.left, window->rect.top});
+    if (isStale(state.screenStale)) {
+        const DeviceOptions& options = deviceOptions();
+        compose(
+            state.screen, state.screenStale, options.width, options.height, [](int v) { return v; },
+            &Window::surface);
     }
-    state.stale = false;
     return state.screen;
 }
 
 const Surface& composedOutput() {
     if (!outputScaled()) return composedScreen();
     ScreenState& state = device().screen;
-    if (!state.outputStale) return state.output;
-    const DeviceOptions& options = deviceOptions();
-    const int width = toOutput(options.width), height = toOutput(options.height);
-    if (state.output.width != width || state.output.height != height)
-        resizeSurface(state.output, width, height, kDesktopColour);
-    std::fill(state.output.pixels.begin(), state.output.pixels.end(), kDesktopColour);
-    for (HWND handle : device().windowManager.zOrder) {
-        const Window* window = findWindow(handle);
-        if (window && window->visible)
-            blit(state.output, window->output,
-                 POINT{toOutput(window->rect.left), toOutput(window->rect.top)});
+    if (isStale(state.outputStale)) {
+        const DeviceOptions& options = deviceOptions();
+        compose(state.output, state.outputStale, toOutput(options.width), toOutput(options.height),
+                toOutput, &Window::output);
     }
-    state.outputStale = false;
     return state.output;
 }
 

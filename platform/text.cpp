@@ -207,6 +207,6 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
                     if (outputFace) drawLine(onOutput, *dc, line, format, lines);
                     ++lines;
                 });
-    markScreenStale();
+    markWindowAreaStale(*window, clip);
     return lines * face->cellHeight;
 }

@@ -140,7 +140,8 @@ TEST_P(OutputScaleTest, TextIsRasterisedAtTheScaleNotMagnified) {
 
 TEST_P(OutputScaleTest, ScreenshotIsTheOutputImage) {
     const int n = GetParam();
-    const auto file = std::filesystem::path(::testing::TempDir()) / "output_scale.png";
+    const auto file = std::filesystem::path(::testing::TempDir()) /
+                      ("output_scale_" + std::to_string(n) + ".png");
     ASSERT_TRUE(platform::deviceSavePng(file));
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;

@@ -120,10 +120,14 @@ Window* topWindowAt(int x, int y);
 Window* topApplicationWindow();
 
 // ---- Screen ------------------------------------------------------------------------------
-// What of a composed image is out of date: all of it, or an area (screen device pixels).
+// What of a composed image is out of date: all of it, or a few areas (screen device pixels).
+// When more areas come than it holds, they merge into their bounding rectangle.
 struct StaleArea {
+    static constexpr int kCapacity = 8;
     bool whole = true;
-    RECT area{};
+    int count = 0;
+    RECT areas[kCapacity] = {};
+    void add(const RECT& area);
 };
 
 struct ScreenState {

@@ -14,12 +14,30 @@ void markScreenStale() {
     state.unpresented = true;
 }
 
+void StaleArea::add(const RECT& area) {
+    if (whole || rectEmpty(area)) return;
+    for (int i = 0; i < count; ++i) {
+        RECT& known = areas[i];
+        if (area.left >= known.left && area.top >= known.top && area.right <= known.right &&
+            area.bottom <= known.bottom)
+            return;
+    }
+    if (count == kCapacity) {
+        for (int i = 1; i < count; ++i)
+            areas[0] = unite(areas[0], areas[i]);
+        areas[0] = unite(areas[0], area);
+        count = 1;
+        return;
+    }
+    areas[count++] = area;
+}
+
 void markWindowAreaStale(const Window& window, const RECT& surfaceRect) {
     const RECT area = offsetRect(surfaceRect, window.rect.left, window.rect.top);
     if (rectEmpty(area)) return;
     ScreenState& state = device().screen;
-    state.screenStale.area = unite(state.screenStale.area, area);
-    state.outputStale.area = unite(state.outputStale.area, area);
+    state.screenStale.add(area);
+    state.outputStale.add(area);
     state.unpresented = true;
 }
 
@@ -40,10 +58,14 @@ void resizeSurface(Surface& surface, int width, int height, COLORREF fill) {
 void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour) {
     RECT area = intersect(intersect(rect, clip), RECT{0, 0, surface.width, surface.height});
     if (rectEmpty(area)) return;
-    for (int y = area.top; y < area.bottom; ++y) {
-        auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width;
-        std::fill(row + area.left, row + area.right, colour);
-    }
+    // One row filled, the others copied from it: the copy runs at memory speed.
+    const auto rowStart = [&surface, &area](int y) {
+        return surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width + area.left;
+    };
+    const auto first = rowStart(area.top);
+    std::fill(first, first + (area.right - area.left), colour);
+    for (int y = area.top + 1; y < area.bottom; ++y)
+        std::copy(first, first + (area.right - area.left), rowStart(y));
 }
 
 // Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen.
@@ -60,21 +82,20 @@ static void blit(Surface& screen, const Surface& from, POINT place, const RECT& 
     }
 }
 
-// Composes the windows bottom to top into `image` (`toImage` maps screen coordinates to the
-// image's pixels), over the stale part only unless all of it is stale.
+// Composes the windows bottom to top into `area` of `image` (image pixels).
 template <typename Map>
-static void compose(Surface& image, StaleArea& stale, int width, int height, Map toImage,
-                    const Surface Window::*surface) {
-    const bool sized = image.width == width && image.height == height;
-    if (!sized) resizeSurface(image, width, height, kDesktopColour);
-    RECT area{0, 0, width, height};
-    if (sized && !stale.whole)
-        area = intersect(RECT{toImage(stale.area.left), toImage(stale.area.top),
-                              toImage(stale.area.right), toImage(stale.area.bottom)},
-                         area);
-    stale = StaleArea{false, RECT{}};
+static void composeArea(Surface& image, const RECT& area, Map toImage,
+                        const Surface Window::*surface) {
     if (rectEmpty(area)) return;
-    fillSurfaceRect(image, area, area, kDesktopColour);
+    bool covered = false;  // by one window, so the desktop does not show
+    for (HWND handle : device().windowManager.zOrder) {
+        const Window* window = findWindow(handle);
+        if (!window || !window->visible) continue;
+        const RECT& r = window->rect;
+        covered = covered || (toImage(r.left) <= area.left && toImage(r.top) <= area.top &&
+                              toImage(r.right) >= area.right && toImage(r.bottom) >= area.bottom);
+    }
+    if (!covered) fillSurfaceRect(image, area, area, kDesktopColour);
     for (HWND handle : device().windowManager.zOrder) {
         const Window* window = findWindow(handle);
         if (window && window->visible)
@@ -83,8 +104,31 @@ static void compose(Surface& image, StaleArea& stale, int width, int height, Map
     }
 }
 
+// Composes `image` (`toImage` maps screen coordinates to its pixels) where it is stale.
+template <typename Map>
+static void compose(Surface& image, StaleArea& stale, int width, int height, Map toImage,
+                    const Surface Window::*surface) {
+    const bool sized = image.width == width && image.height == height;
+    if (!sized) resizeSurface(image, width, height, kDesktopColour);
+    const RECT all{0, 0, width, height};
+    if (!sized || stale.whole) {
+        composeArea(image, all, toImage, surface);
+    } else {
+        for (int i = 0; i < stale.count; ++i) {
+            const RECT& a = stale.areas[i];
+            composeArea(image,
+                        intersect(RECT{toImage(a.left), toImage(a.top), toImage(a.right),
+                                       toImage(a.bottom)},
+                                  all),
+                        toImage, surface);
+        }
+    }
+    stale = StaleArea{};
+    stale.whole = false;
+}
+
 static bool isStale(const StaleArea& stale) {
-    return stale.whole || !rectEmpty(stale.area);
+    return stale.whole || stale.count > 0;
 }
 
 const Surface& composedScreen() {

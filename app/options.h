@@ -9,7 +9,7 @@ namespace quillo {
 
 struct Options {
     std::filesystem::path dataDir;  // empty: the default folder
-    int scale = 0;  // 0: not given (headless 1, a window the largest that fits)
+    int scale = 0;                  // 0: not given (headless 1, a window the largest that fits)
     bool headless = false;
     std::string scriptFile;  // empty or "-": standard input
     bool help = false;

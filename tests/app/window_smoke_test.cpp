@@ -217,7 +217,10 @@ TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
     EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
     int status = 0;
     endProgram(program, status);
-    EXPECT_EQ(readFile(errors), "quillo: --scale 3 does not fit the display; using --scale 2\n");
+    // The first line: sanitizer builds report their suppressions after it.
+    const auto errorLines = lines(readFile(errors));
+    ASSERT_FALSE(errorLines.empty());
+    EXPECT_EQ(errorLines.front(), "quillo: --scale 3 does not fit the display; using --scale 2");
     EXPECT_NE(readFile(folder / "Quillo.txt").find("display=42.0"), std::string::npos)
         << readFile(folder / "Quillo.txt");
 }

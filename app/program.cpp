@@ -50,6 +50,10 @@ bool startDevice(const Options& options, const std::filesystem::path& dataFolder
     device.helpFolder = dataFolder;
     device.windowClass = desktopAppId;
     if (!platform::deviceStart(device)) return false;
+    const int shown = static_cast<int>(platform::deviceOutputScale());
+    if (!options.headless && options.scale > shown)
+        std::fprintf(stderr, "quillo: --scale %d does not fit the display; using --scale %d\n",
+                     options.scale, shown);
     registerAppResources();
     resetApp(dataFolder);
     return true;

@@ -1,5 +1,6 @@
 // bench_app: one keypad tap on the headless screen (pen-down, key handler, repaint of the two
-// values and the expression line, pen-up).
+// values and the expression line, pen-up, and the composition of the image a window shows),
+// at scale 1 and at output scale 2 (every drawing step also made at twice the resolution).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,11 +12,12 @@
 
 namespace {
 
-void BM_KeypadTap(benchmark::State& state) {
+void runKeypadTaps(benchmark::State& state, int scale) {
     const auto folder = std::filesystem::temp_directory_path() / "quillo_bench_app";
     std::filesystem::remove_all(folder);
     quillo::Options options;
     options.headless = true;
+    options.scale = scale;
     std::string error;
     quillo::prepareDataFolder(folder, error);
     quillo::startDevice(options, folder);
@@ -38,7 +40,16 @@ void BM_KeypadTap(benchmark::State& state) {
     platform::deviceStop();
     std::filesystem::remove_all(folder);
 }
+
+void BM_KeypadTap(benchmark::State& state) {
+    runKeypadTaps(state, 1);
+}
 BENCHMARK(BM_KeypadTap)->Unit(benchmark::kMicrosecond);
+
+void BM_KeypadTapAtScale2(benchmark::State& state) {
+    runKeypadTaps(state, 2);
+}
+BENCHMARK(BM_KeypadTapAtScale2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,9 +11,8 @@ DeviceContext* findDc(HDC handle) {
     return found == contexts.end() ? nullptr : &found->second;
 }
 
-Surface* dcSurface(const DeviceContext& dc) {
-    Window* window = findWindow(dc.window);
-    return window ? &window->surface : nullptr;
+Window* dcWindow(const DeviceContext& dc) {
+    return findWindow(dc.window);
 }
 
 static void addSelection(HGDIOBJ handle, int delta) {

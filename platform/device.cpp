@@ -2,9 +2,11 @@
 // and reading the screen.
 #include "platform/device.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/device_record.h"
+#include "platform/output_scale.h"
 #include "platform/png_file.h"
 
 namespace platform {
@@ -37,7 +39,8 @@ bool deviceStart(const DeviceOptions& options) {
     if (device().running) deviceStop();
     DeviceRecord& record = device();
     record.options = options;
-    record.options.scale = std::max(options.scale, 1);
+    // The sdl backend may choose another scale to fit the display.
+    record.screen.scaleHalves = 2 * std::clamp(options.scale, 1, 16);
     record.backend = options.backend == Backend::sdl ? makeSdlBackend() : makeHeadlessBackend();
     if (!record.backend || !record.backend->start(record.options)) {
         record.backend.reset();
@@ -129,8 +132,24 @@ std::vector<COLORREF> deviceScreen() {
 }
 
 bool deviceSavePng(const std::filesystem::path& file) {
-    const Surface& screen = composedScreen();
-    return writePng(file, screen.width, screen.height, screen.pixels);
+    const Surface& image = composedOutput();
+    return writePng(file, image.width, image.height, image.pixels);
+}
+
+double deviceOutputScale() {
+    return outputScaleHalves() / 2.0;
+}
+int deviceOutputWidth() {
+    return composedOutput().width;
+}
+int deviceOutputHeight() {
+    return composedOutput().height;
+}
+
+COLORREF deviceOutputPixel(int x, int y) {
+    const Surface& image = composedOutput();
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0xFFFFFFFF;
+    return image.pixels[static_cast<std::size_t>(y) * image.width + x];
 }
 
 }  // namespace platform

@@ -23,7 +23,10 @@ struct DeviceOptions {
     int width = 240;
     int height = 320;
     Backend backend = Backend::headless;
-    int scale = 2;                     // sdl: integer magnification of the device screen
+    // Output scale: the device is also drawn with `scale` output pixels per device pixel (text
+    // rasterised at that size); the headless screenshot has that size. sdl: 0 chooses the
+    // largest that fits the display, a larger one is reduced to fit; resizing changes it.
+    int scale = 1;
     bool inputPanelUp = false;         // the input panel starts up
     std::filesystem::path helpFolder;  // where CreateProcessW("peghelp.exe", ...) finds pages
     std::string windowClass;           // sdl: the desktop's class of the window (X11 WM_CLASS,
@@ -104,7 +107,17 @@ int deviceHeight();
 // Colours as 0x00BBGGRR, like COLORREF. Composes the screen first when it is out of date.
 COLORREF devicePixel(int x, int y);
 std::vector<COLORREF> deviceScreen();
+// Writes the output image (the screen itself at scale 1).
 bool deviceSavePng(const std::filesystem::path& file);
+
+// ---- Output image: the screen drawn at the output scale ----------------------------------------
+// Reads above stay in device pixels at every scale; these read the image a window shows.
+
+// The current output scale: whole numbers, and halves from 2.5 up in a resized window.
+double deviceOutputScale();
+int deviceOutputWidth();
+int deviceOutputHeight();
+COLORREF deviceOutputPixel(int x, int y);
 
 // ---- Geometry for scripts (all rectangles in screen pixels) ---------------------------------
 

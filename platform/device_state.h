@@ -60,7 +60,7 @@ struct Surface {
     std::vector<std::uint32_t> pixels;
 };
 void resizeSurface(Surface& surface, int width, int height, COLORREF fill);
-// Fills `rect` clipped to `clip` and to the surface.
+// Fills `rect` clipped to `clip` and to the surface (the caller marks the screen stale).
 void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour);
 
 // ---- Windows -----------------------------------------------------------------------------
@@ -89,8 +89,9 @@ struct Window {
     RECT clientArea{};  // within the window's surface
     bool visible = false;
     bool destroyed = false;
-    Surface surface;
-    RECT update{};  // client coordinates; empty when nothing needs painting
+    Surface surface;  // device pixels
+    Surface output;   // the same drawing at the output scale; unused at scale 1
+    RECT update{};    // client coordinates; empty when nothing needs painting
     bool updateErase = false;
 };
 
@@ -119,13 +120,31 @@ Window* topWindowAt(int x, int y);
 Window* topApplicationWindow();
 
 // ---- Screen ------------------------------------------------------------------------------
+// What of a composed image is out of date: all of it, or a few areas (screen device pixels).
+// When more areas come than it holds, they merge into their bounding rectangle.
+struct StaleArea {
+    static constexpr int kCapacity = 8;
+    bool whole = true;
+    int count = 0;
+    RECT areas[kCapacity] = {};
+    void add(const RECT& area);
+};
+
 struct ScreenState {
     Surface screen;
-    bool stale = true;        // a surface or the z-order changed since the last composition
+    Surface output;           // the screen at the output scale; unused at scale 1
+    int scaleHalves = 2;      // the output scale in halves: 2 is 1, 5 is 2.5
+    StaleArea screenStale;    // changed since the last composition of `screen`
+    StaleArea outputStale;    // the same for `output`
     bool unpresented = true;  // changed since the backend last showed it
 };
+// The whole screen is out of date (windows moved, shown, hidden or restacked).
 void markScreenStale();
+// Drawing changed `surfaceRect` of the window's surface: only that part is composed again.
+void markWindowAreaStale(const Window& window, const RECT& surfaceRect);
 const Surface& composedScreen();
+// The screen drawn at the output scale (the screen itself at scale 1).
+const Surface& composedOutput();
 // Hands the screen to the backend when it changed since it was last shown.
 void presentScreen();
 

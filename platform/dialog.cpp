@@ -11,6 +11,7 @@
 #include "platform/dialog_template.h"
 #include "platform/font.h"
 #include "platform/gdi_state.h"
+#include "platform/icon.h"
 #include "platform/resources.h"
 
 namespace platform {
@@ -48,44 +49,6 @@ RECT controlRect(const OpenDialog& dialog, const DialogControl& control) {
                 kCaptionHeight + top + control.cy * dialog.baseY / 8};
 }
 
-const IconImage* bestImage(const std::vector<IconImage>& images, int width, int height) {
-    const IconImage* best = nullptr;
-    for (const IconImage& image : images) {
-        bool fits = image.width <= width + 4 && image.height <= height + 4;
-        if (!best || (fits && image.width > best->width) ||
-            (!fits && image.width < best->width && best->width > width + 4))
-            best = &image;
-    }
-    return best;
-}
-
-void drawIcon(HDC handle, const IconImage& image, int left, int top) {
-    DeviceContext* dc = findDc(handle);
-    Surface* surface = dc ? dcSurface(*dc) : nullptr;
-    if (!surface || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
-        return;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            int sx = dc->origin.x + left + x, sy = dc->origin.y + top + y;
-            if (!contains(dc->clip, sx, sy)) continue;
-            std::uint32_t argb = image.pixels[static_cast<std::size_t>(y) * image.width + x];
-            int a = static_cast<int>(argb >> 24);
-            if (a == 0) continue;
-            std::uint32_t& out =
-                surface->pixels[static_cast<std::size_t>(sy) * surface->width + sx];
-            int channels[3] = {static_cast<int>((argb >> 16) & 0xFF),
-                               static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
-            std::uint32_t mixed = 0;
-            for (int c = 0; c < 3; ++c) {
-                int old = static_cast<int>((out >> (8 * c)) & 0xFF);
-                mixed |= static_cast<std::uint32_t>((channels[c] * a + old * (255 - a) + 127) / 255)
-                         << (8 * c);
-            }
-            out = mixed;
-        }
-    markScreenStale();
-}
-
 void paintDialog(HWND window, OpenDialog& dialog) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -101,12 +64,8 @@ void paintDialog(HWND window, OpenDialog& dialog) {
         if (control.classOrdinal != DLG_CLASS_STATIC || !(control.style & WS_VISIBLE)) continue;
         RECT r = controlRect(dialog, control);
         if ((control.style & 0xF) == SS_ICON) {
-            const std::vector<IconImage>* images = iconImages(control.resourceId);
-            const IconImage* image =
-                images ? bestImage(*images, r.right - r.left, r.bottom - r.top) : nullptr;
-            if (image)
-                drawIcon(dc, *image, (r.left + r.right - image->width) / 2,
-                         (r.top + r.bottom - image->height) / 2);
+            if (const std::vector<IconImage>* images = iconImages(control.resourceId))
+                drawIcon(dc, *images, r);
             continue;
         }
         UINT align = (control.style & 0xF) == SS_CENTER  ? DT_CENTER

@@ -19,10 +19,14 @@
 
 #include "platform/device_record.h"
 #include "platform/gdi_state.h"
+#include "platform/output_scale.h"
 
 namespace platform {
 
 namespace {
+
+// The em height of lfHeight 0.
+constexpr double kDefaultEmHeight = 13.0;
 
 bool findFontFile(int weight, FontFile& file) {
     FontState& state = device().fonts;
@@ -77,7 +81,7 @@ std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight) {
         cell = height;
         ppem = height * upem / cellUnits;
     } else {
-        ppem = height < 0 ? -height : 13.0;
+        ppem = height < 0 ? -height : kDefaultEmHeight;
         cell = static_cast<int>(std::lround(ppem * cellUnits / upem));
     }
     auto face = std::make_unique<FontFace>();
@@ -158,11 +162,29 @@ const Glyph& glyphOf(FontFace& face, char32_t character) {
     return *glyph;
 }
 
-FontFace* defaultFontFace() {
+LOGFONTW defaultLogFont() {
     LOGFONTW logFont{};
     logFont.lfHeight = 16;
     logFont.lfWeight = FW_NORMAL;
-    return fontFaceFor(logFont);
+    return logFont;
+}
+
+FontFace* defaultFontFace() {
+    return fontFaceFor(defaultLogFont());
+}
+
+FontFace* scaledFontFace(const LOGFONTW& logFont) {
+    const int halves = outputScaleHalves();
+    auto scaled = [halves](LONG v) {
+        long long twice = static_cast<long long>(v) * halves;
+        return static_cast<LONG>((twice + (twice < 0 ? -1 : 1)) / 2);  // half away from zero
+    };
+    LOGFONTW big = logFont;
+    big.lfHeight = logFont.lfHeight == 0
+                       ? -static_cast<LONG>(std::lround(kDefaultEmHeight * halves / 2.0))
+                       : scaled(logFont.lfHeight);
+    big.lfWidth = logFont.lfWidth > 0 ? scaled(logFont.lfWidth) : 0;
+    return fontFaceFor(big);
 }
 
 HFONT systemUiFont(bool bold) {

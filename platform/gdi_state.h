@@ -45,12 +45,15 @@ struct GdiState {
 
 GdiObject* findGdiObject(HGDIOBJ handle);
 DeviceContext* findDc(HDC handle);
-// The surface a context draws on, or null when its window is gone.
-Surface* dcSurface(const DeviceContext& dc);
+// The window a context draws on, or null when it is gone.
+Window* dcWindow(const DeviceContext& dc);
 HDC openDc(HWND window, const RECT& clipInClient);
 void closeDc(HDC dc);
 HGDIOBJ makeGdiObject(const GdiObject& object);
 void createStockObjects();
+LOGFONTW defaultLogFont();
 FontFace* defaultFontFace();
+// The face of `logFont` with its height and width at the output scale.
+FontFace* scaledFontFace(const LOGFONTW& logFont);
 
 }  // namespace platform

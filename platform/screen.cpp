@@ -3,19 +3,49 @@
 #include <algorithm>
 
 #include "platform/device_record.h"
+#include "platform/output_scale.h"
 
 namespace platform {
 
 void markScreenStale() {
-    device().screen.stale = true;
-    device().screen.unpresented = true;
+    ScreenState& state = device().screen;
+    state.screenStale.whole = true;
+    state.outputStale.whole = true;
+    state.unpresented = true;
+}
+
+void StaleArea::add(const RECT& area) {
+    if (whole || rectEmpty(area)) return;
+    for (int i = 0; i < count; ++i) {
+        RECT& known = areas[i];
+        if (area.left >= known.left && area.top >= known.top && area.right <= known.right &&
+            area.bottom <= known.bottom)
+            return;
+    }
+    if (count == kCapacity) {
+        for (int i = 1; i < count; ++i)
+            areas[0] = unite(areas[0], areas[i]);
+        areas[0] = unite(areas[0], area);
+        count = 1;
+        return;
+    }
+    areas[count++] = area;
+}
+
+void markWindowAreaStale(const Window& window, const RECT& surfaceRect) {
+    const RECT area = offsetRect(surfaceRect, window.rect.left, window.rect.top);
+    if (rectEmpty(area)) return;
+    ScreenState& state = device().screen;
+    state.screenStale.add(area);
+    state.outputStale.add(area);
+    state.unpresented = true;
 }
 
 void presentScreen() {
     ScreenState& state = device().screen;
     DeviceBackend* backend = currentBackend();
     if (!backend || !state.unpresented) return;
-    backend->present(composedScreen());
+    backend->present(composedOutput());
     state.unpresented = false;
 }
 
@@ -28,39 +58,99 @@ void resizeSurface(Surface& surface, int width, int height, COLORREF fill) {
 void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour) {
     RECT area = intersect(intersect(rect, clip), RECT{0, 0, surface.width, surface.height});
     if (rectEmpty(area)) return;
-    for (int y = area.top; y < area.bottom; ++y) {
-        auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width;
-        std::fill(row + area.left, row + area.right, colour);
-    }
-    markScreenStale();
+    // One row filled, the others copied from it: the copy runs at memory speed.
+    const auto rowStart = [&surface, &area](int y) {
+        return surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width + area.left;
+    };
+    const auto first = rowStart(area.top);
+    std::fill(first, first + (area.right - area.left), colour);
+    for (int y = area.top + 1; y < area.bottom; ++y)
+        std::copy(first, first + (area.right - area.left), rowStart(y));
 }
 
-static void blitWindow(Surface& screen, const Window& window) {
-    RECT area = intersect(window.rect, RECT{0, 0, screen.width, screen.height});
-    for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint32_t* from =
-            window.surface.pixels.data() +
-            static_cast<std::size_t>(y - window.rect.top) * window.surface.width +
-            (area.left - window.rect.left);
+// Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen.
+static void blit(Surface& screen, const Surface& from, POINT place, const RECT& area) {
+    const RECT rect{place.x, place.y, place.x + from.width, place.y + from.height};
+    const RECT part = intersect(rect, area);
+    for (int y = part.top; y < part.bottom; ++y) {
+        const std::uint32_t* row = from.pixels.data() +
+                                   static_cast<std::size_t>(y - rect.top) * from.width +
+                                   (part.left - rect.left);
         std::copy(
-            from, from + (area.right - area.left),
-            screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + area.left);
+            row, row + (part.right - part.left),
+            screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + part.left);
     }
+}
+
+// Composes the windows bottom to top into `area` of `image` (image pixels).
+template <typename Map>
+static void composeArea(Surface& image, const RECT& area, Map toImage,
+                        const Surface Window::*surface) {
+    if (rectEmpty(area)) return;
+    bool covered = false;  // by one window, so the desktop does not show
+    for (HWND handle : device().windowManager.zOrder) {
+        const Window* window = findWindow(handle);
+        if (!window || !window->visible) continue;
+        const RECT& r = window->rect;
+        covered = covered || (toImage(r.left) <= area.left && toImage(r.top) <= area.top &&
+                              toImage(r.right) >= area.right && toImage(r.bottom) >= area.bottom);
+    }
+    if (!covered) fillSurfaceRect(image, area, area, kDesktopColour);
+    for (HWND handle : device().windowManager.zOrder) {
+        const Window* window = findWindow(handle);
+        if (window && window->visible)
+            blit(image, window->*surface,
+                 POINT{toImage(window->rect.left), toImage(window->rect.top)}, area);
+    }
+}
+
+// Composes `image` (`toImage` maps screen coordinates to its pixels) where it is stale.
+template <typename Map>
+static void compose(Surface& image, StaleArea& stale, int width, int height, Map toImage,
+                    const Surface Window::*surface) {
+    const bool sized = image.width == width && image.height == height;
+    if (!sized) resizeSurface(image, width, height, kDesktopColour);
+    const RECT all{0, 0, width, height};
+    if (!sized || stale.whole) {
+        composeArea(image, all, toImage, surface);
+    } else {
+        for (int i = 0; i < stale.count; ++i) {
+            const RECT& a = stale.areas[i];
+            composeArea(image,
+                        intersect(RECT{toImage(a.left), toImage(a.top), toImage(a.right),
+                                       toImage(a.bottom)},
+                                  all),
+                        toImage, surface);
+        }
+    }
+    stale = StaleArea{};
+    stale.whole = false;
+}
+
+static bool isStale(const StaleArea& stale) {
+    return stale.whole || stale.count > 0;
 }
 
 const Surface& composedScreen() {
     ScreenState& state = device().screen;
-    if (!state.stale) return state.screen;
-    const DeviceOptions& options = deviceOptions();
-    if (state.screen.width != options.width || state.screen.height != options.height)
-        resizeSurface(state.screen, options.width, options.height, kDesktopColour);
-    std::fill(state.screen.pixels.begin(), state.screen.pixels.end(), kDesktopColour);
-    for (HWND handle : device().windowManager.zOrder) {
-        const Window* window = findWindow(handle);
-        if (window && window->visible) blitWindow(state.screen, *window);
+    if (isStale(state.screenStale)) {
+        const DeviceOptions& options = deviceOptions();
+        compose(
+            state.screen, state.screenStale, options.width, options.height, [](int v) { return v; },
+            &Window::surface);
     }
-    state.stale = false;
     return state.screen;
+}
+
+const Surface& composedOutput() {
+    if (!outputScaled()) return composedScreen();
+    ScreenState& state = device().screen;
+    if (isStale(state.outputStale)) {
+        const DeviceOptions& options = deviceOptions();
+        compose(state.output, state.outputStale, toOutput(options.width), toOutput(options.height),
+                toOutput, &Window::output);
+    }
+    return state.output;
 }
 
 RECT inputPanelRect() {

@@ -6,6 +6,7 @@
 
 #include "platform/font.h"
 #include "platform/gdi_state.h"
+#include "platform/output_scale.h"
 
 namespace platform {
 
@@ -123,6 +124,49 @@ FontFace* dcFace(const DeviceContext& dc) {
     return defaultFontFace();
 }
 
+// The context's font at the output scale: rasterised at the scaled height, not magnified.
+FontFace* dcOutputFace(const DeviceContext& dc) {
+    const GdiObject* font = findGdiObject(dc.font);
+    if (!font || font->kind != GdiKind::font) return scaledFontFace(defaultLogFont());
+    return scaledFontFace(font->logFont);
+}
+
+// One surface the text goes to: the device surface or the output one, with the text's box,
+// its clip and the face in that surface's pixels.
+struct TextLayer {
+    Surface* surface;
+    FontFace* face;
+    RECT box;
+    RECT clip;
+};
+
+// Draws line `index` of the text on one layer: aligned in the layer's box with its own face,
+// so that at the output scale it is laid out at full resolution.
+void drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view line, UINT format,
+              int index) {
+    const TextRun run{layer.face, (format & DT_EXPANDTABS) != 0};
+    const RECT& box = layer.box;
+    const int cell = layer.face->cellHeight;
+    int y = box.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = box.top + (box.bottom - box.top - cell) / 2;
+        else if (format & DT_BOTTOM)
+            y = box.bottom - cell;
+    }
+    const int width = runWidth(run, line);
+    int x = box.left;
+    if (format & DT_CENTER)
+        x = box.left + (box.right - box.left - width) / 2;
+    else if (format & DT_RIGHT)
+        x = box.right - width;
+    const int top = y + index * cell;
+    if (dc.bkMode == OPAQUE)
+        fillSurfaceRect(*layer.surface, RECT{x, top, x + width, top + cell}, layer.clip,
+                        dc.bkColour);
+    drawRun(run, *layer.surface, layer.clip, line, x, top, dc.textColour);
+}
+
 }  // namespace
 
 int textWidth(HDC handle, std::wstring_view text) {
@@ -144,38 +188,27 @@ using namespace platform;
 int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     DeviceContext* dc = findDc(handle);
     if (!dc || !text || !rect) return 0;
-    Surface* surface = dcSurface(*dc);
+    Window* window = dcWindow(*dc);
     FontFace* face = dcFace(*dc);
-    if (!surface || !face) return 0;
+    if (!window || !face) return 0;
     std::wstring_view all = count < 0 ? std::wstring_view(text) : std::wstring_view(text, count);
-    TextRun run{face, (format & DT_EXPANDTABS) != 0};
 
     RECT box = offsetRect(*rect, dc->origin.x, dc->origin.y);
     RECT clip = (format & DT_NOCLIP) ? dc->clip : intersect(dc->clip, box);
-    int cell = face->cellHeight;
-    int y = box.top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
-            y = box.top + (box.bottom - box.top - cell) / 2;
-        else if (format & DT_BOTTOM)
-            y = box.bottom - cell;
-    }
+    const TextLayer onDevice{&window->surface, face, box, clip};
+    FontFace* outputFace = outputScaled() ? dcOutputFace(*dc) : nullptr;
+    const TextLayer onOutput{&window->output, outputFace, outputRectOf(*window, box),
+                             outputRectOf(*window, clip)};
+    // Lines break where they do on the device, so both layers show the same lines.
     int lines = 0;
-    forEachLine(run, all, format, box.right - box.left, [&](std::wstring_view line) {
-        int width = runWidth(run, line);
-        int x = box.left;
-        if (format & DT_CENTER)
-            x = box.left + (box.right - box.left - width) / 2;
-        else if (format & DT_RIGHT)
-            x = box.right - width;
-        int top = y + lines * cell;
-        if (dc->bkMode == OPAQUE)
-            fillSurfaceRect(*surface, RECT{x, top, x + width, top + cell}, clip, dc->bkColour);
-        drawRun(run, *surface, clip, line, x, top, dc->textColour);
-        ++lines;
-    });
-    markScreenStale();
-    return lines * cell;
+    forEachLine(TextRun{face, (format & DT_EXPANDTABS) != 0}, all, format, box.right - box.left,
+                [&](std::wstring_view line) {
+                    drawLine(onDevice, *dc, line, format, lines);
+                    if (outputFace) drawLine(onOutput, *dc, line, format, lines);
+                    ++lines;
+                });
+    markWindowAreaStale(*window, clip);
+    return lines * face->cellHeight;
 }
 
 // The width of the first `count` characters in the selected font, the measure DrawTextW lays

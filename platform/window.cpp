@@ -4,6 +4,7 @@
 
 #include "platform/device_record.h"
 #include "platform/gdi_state.h"
+#include "platform/output_scale.h"
 
 namespace platform {
 
@@ -28,19 +29,21 @@ static COLORREF brushColour(HBRUSH brush, COLORREF fallback) {
 
 static void drawBorder(Window& window) {
     if (!(window.style & WS_BORDER)) return;
-    Surface& s = window.surface;
-    RECT all{0, 0, s.width, s.height};
-    fillSurfaceRect(s, RECT{0, 0, s.width, 1}, all, kFrameColour);
-    fillSurfaceRect(s, RECT{0, s.height - 1, s.width, s.height}, all, kFrameColour);
-    fillSurfaceRect(s, RECT{0, 0, 1, s.height}, all, kFrameColour);
-    fillSurfaceRect(s, RECT{s.width - 1, 0, s.width, s.height}, all, kFrameColour);
+    const int width = window.surface.width, height = window.surface.height;
+    RECT all{0, 0, width, height};
+    fillWindowRect(window, RECT{0, 0, width, 1}, all, kFrameColour);
+    fillWindowRect(window, RECT{0, height - 1, width, height}, all, kFrameColour);
+    fillWindowRect(window, RECT{0, 0, 1, height}, all, kFrameColour);
+    fillWindowRect(window, RECT{width - 1, 0, width, height}, all, kFrameColour);
 }
 
 void setWindowRect(Window& window, const RECT& rect) {
     window.rect = rect;
     int width = std::max<int>(rect.right - rect.left, 0);
     int height = std::max<int>(rect.bottom - rect.top, 0);
-    resizeSurface(window.surface, width, height, brushColour(window.background, 0xFFFFFF));
+    const COLORREF fill = brushColour(window.background, 0xFFFFFF);
+    resizeSurface(window.surface, width, height, fill);
+    resizeOutputSurface(window, fill);
     int border = (window.style & WS_BORDER) ? 1 : 0;
     window.clientArea =
         RECT{border, border, std::max(width - border, border), std::max(height - border, border)};

@@ -1,17 +1,23 @@
-// SDL2 backend: the device screen in a desktop window at an integer scale, nearest-neighbour.
-// Provides: the left mouse button as the pen (down, move while held, up); text input as typed
-// characters, plus Backspace (8), Enter (13) and Escape (27); F1 as WM_HELP; the window's close
-// button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
-// request; waiting for events while idle (a blocking wait that wakes four times a second to look
-// for requests). Leaves out: window resizing, the right button, touch events.
+// SDL2 backend: the device screen in a desktop window at the output scale (drawn at that
+// scale by the layer, so text stays sharp), centred in the window on the taskbar colour.
+// At start the scale is the largest whole one whose window fits the display's usable area (a
+// requested one is reduced to fit); a resized window shows the largest scale that fits it:
+// whole scales, and halves from 2.5 up (below 2 a half step would draw 1-pixel lines 1 and 2
+// pixels wide by turns). Provides: the left mouse button as the pen (down, move while held, up);
+// text input as typed characters, plus Backspace (8), Enter (13) and Escape (27); F1 as WM_HELP;
+// the window's close button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on
+// a single-copy request; waiting for events while idle (a blocking wait that wakes four times a
+// second to look for requests); resizing. Leaves out: the right button, touch events.
 #include "platform/host/host_services.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/device_record.h"
+#include "platform/output_scale.h"
 #include "text/utf8.h"
 
 namespace platform {
@@ -45,30 +51,13 @@ class SdlBackend final : public DeviceBackend {
             SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
             return false;
         }
-        scale_ = options.scale;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width * scale_, options.height * scale_, 0);
-        if (!window_) return false;
-        // A 240 x 320 screen scaled up needs no graphics driver: the software renderer keeps
-        // the process free of GL libraries.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) return false;
-        // 0x00BBGGRR words, as the device keeps its pixels.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888,
-                                     SDL_TEXTUREACCESS_STREAMING, options.width, options.height);
-        if (!texture_) return false;
+        if (!createWindow(options)) return false;
         SDL_StartTextInput();
         return true;
     }
 
     void present(const Surface& screen) override {
-        SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        presentImage(screen);
         std::wstring title = titleOfTopWindow();
         if (title != shownTitle_) {
             shownTitle_ = title;
@@ -88,6 +77,11 @@ class SdlBackend final : public DeviceBackend {
                 translate(event);
                 while (SDL_PollEvent(&event))
                     translate(event);
+            }
+            // The windows paint at the new scale before the screen is shown again.
+            if (rescaled_) {
+                rescaled_ = false;
+                return true;
             }
             if (host::pollRaiseRequest()) raise();
             if (ScreenState& screen = device().screen; screen.unpresented) presentScreen();
@@ -114,16 +108,17 @@ class SdlBackend final : public DeviceBackend {
     void translate(const SDL_Event& event) {
         switch (event.type) {
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT)
-                    injectPenDown(event.button.x / scale_, event.button.y / scale_);
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    onScreen(event.button.x, event.button.y))
+                    injectPenDown(penX(event.button.x), penY(event.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT)
-                    injectPenUp(event.button.x / scale_, event.button.y / scale_);
+                    injectPenUp(penX(event.button.x), penY(event.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.state & SDL_BUTTON_LMASK)
-                    injectPenMove(event.motion.x / scale_, event.motion.y / scale_);
+                    injectPenMove(penX(event.motion.x), penY(event.motion.y));
                 break;
             case SDL_TEXTINPUT:
                 injectText(utf8::decode(event.text.text));
@@ -142,6 +137,7 @@ class SdlBackend final : public DeviceBackend {
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
                     device().screen.unpresented = true;
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized();
                 break;
             case SDL_QUIT:
                 requestClose();
@@ -190,8 +186,93 @@ class SdlBackend final : public DeviceBackend {
         return name == "x11" || name == "wayland";
     }
 
+    // ---- Window size, scale and presentation ----
+
+    // The largest whole scale (at least 1) whose window fits the usable area, no more than
+    // the one asked for (0: no limit).
+    static int startScale(int asked, int width, int height) {
+        SDL_Rect usable{};
+        int fit = 16;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            fit = std::max(1, std::min(usable.w / width, usable.h / height));
+        return asked > 0 ? std::min(asked, fit) : fit;
+    }
+
+    // The largest scale in halves whose image fits a drawable area of `width` x `height`.
+    static int fittingScaleHalves(int width, int height) {
+        const DeviceOptions& options = deviceOptions();
+        int halves = std::min(2 * width / options.width, 2 * height / options.height);
+        halves = std::min(halves, 32);
+        return halves < 4 ? 2 : halves;  // nothing between 1 and 2
+    }
+
+    bool createWindow(const DeviceOptions& options) {
+        setOutputScale(2 * startScale(options.scale, options.width, options.height));
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   toOutput(options.width), toOutput(options.height),
+                                   SDL_WINDOW_RESIZABLE);
+        if (!window_) return false;
+        SDL_SetWindowMinimumSize(window_, options.width, options.height);
+        // The image is drawn pixel for pixel and needs no graphics driver: the software
+        // renderer keeps the process free of GL libraries.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        return renderer_ != nullptr;
+    }
+
+    // Shows the output image centred in the window, the margin in the taskbar colour.
+    void presentImage(const Surface& image) {
+        if (!texture_ || textureWidth_ != image.width || textureHeight_ != image.height) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            // 0x00BBGGRR words, as the device keeps its pixels.
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888,
+                                         SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+            if (!texture_) return;
+            textureWidth_ = image.width;
+            textureHeight_ = image.height;
+        }
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        shown_ = SDL_Rect{(width - image.width) / 2, (height - image.height) / 2, image.width,
+                          image.height};
+        SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4);
+        SDL_SetRenderDrawColor(renderer_, GetRValue(kTaskbarColour), GetGValue(kTaskbarColour),
+                               GetBValue(kTaskbarColour), 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &shown_);
+        SDL_RenderPresent(renderer_);
+    }
+
+    // A new window size: the device is drawn again at the scale that fits it.
+    void windowResized() {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        const int halves = fittingScaleHalves(width, height);
+        if (halves != outputScaleHalves()) {
+            setOutputScale(halves);
+            rescaled_ = true;
+        }
+        device().screen.unpresented = true;
+    }
+
+    // Window pixels to device pixels: the output pixel's device pixel, exactly; a point in
+    // the margin goes to the nearest edge (a pen held down may leave the screen).
+    bool onScreen(int x, int y) const {
+        return x >= shown_.x && y >= shown_.y && x < shown_.x + shown_.w && y < shown_.y + shown_.h;
+    }
+    int penX(int x) const {
+        return std::clamp(fromOutput(x - shown_.x), 0, deviceOptions().width - 1);
+    }
+    int penY(int y) const {
+        return std::clamp(fromOutput(y - shown_.y), 0, deviceOptions().height - 1);
+    }
+
     bool started_ = false;
-    int scale_ = 1;
+    bool rescaled_ = false;
+    SDL_Rect shown_{};  // where the output image lies in the window
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

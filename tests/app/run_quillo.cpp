@@ -39,13 +39,13 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 RunResult runScript(const std::filesystem::path& dataFolder, const std::string& script,
-                    const std::string& shellPrefix) {
+                    const std::string& options, const std::string& shellPrefix) {
     const auto scratch = dataFolder.parent_path() / (dataFolder.filename().string() + "_run");
     std::filesystem::create_directories(scratch);
     writeFile(scratch / "script.txt", script);
     const std::string command =
         shellPrefix + "'" + QUILLO_PROGRAM + "' --headless --data-dir '" + dataFolder.string() +
-        "' --script '" + (scratch / "script.txt").string() + "' >'" +
+        "' --script '" + (scratch / "script.txt").string() + "' " + options + " >'" +
         (scratch / "out.txt").string() + "' 2>'" + (scratch / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     RunResult result;

@@ -17,9 +17,10 @@ struct RunResult {
 // A data folder of its own under the test's temporary directory, empty.
 std::filesystem::path freshDataFolder(const std::string& name);
 
-// `shellPrefix` runs in the shell before the program, e.g. to set a limit it inherits.
+// `options` are more command-line options, e.g. "--scale 2"; `shellPrefix` runs in the shell
+// before the program, e.g. to set a limit it inherits.
 RunResult runScript(const std::filesystem::path& dataFolder, const std::string& script,
-                    const std::string& shellPrefix = "");
+                    const std::string& options = "", const std::string& shellPrefix = "");
 
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& text);

@@ -88,7 +88,7 @@ TEST(ScriptMode, ExitWithAFailedWriteKeepsThePreviousSettings) {
     const std::string saved = readFile(folder / "Quillo.txt");
     // A disk with room for one kilobyte: too little for the 89 lines, also for root.
     const RunResult failed =
-        runScript(folder, "menu Mass Length\nexit\n", "trap '' XFSZ; ulimit -f 1; ");
+        runScript(folder, "menu Mass Length\nexit\n", "", "trap '' XFSZ; ulimit -f 1; ");
     EXPECT_EQ(failed.exitCode, 0);
     EXPECT_NE(failed.out.find("message:  Settings not saved | The settings could not be saved to " +
                               (folder / "Quillo.txt").string() + ": cannot write: File too large."),
@@ -153,6 +153,40 @@ TEST(ScriptMode, ScreenshotWritesTheDeviceScreen) {
     const Picture p = readPicture(file);
     EXPECT_EQ(p.width, 240);
     EXPECT_EQ(p.height, 320);
+}
+
+// The screenshot of a run at --scale N: the scale-1 screen drawn at N. Away from text each
+// device pixel is an N x N block of its own colour; scale 1 is the default run's picture.
+TEST(ScriptMode, ScreenshotAtScaleNIsTheSameScreenDrawnAtN) {
+    const auto shoot = [](const std::string& name, const std::string& options) {
+        const auto folder = freshDataFolder(name);
+        const auto file = folder / "shot.png";
+        EXPECT_EQ(
+            runScript(folder, "type 12+3x4\nscreenshot " + file.string() + "\n", options).exitCode,
+            0);
+        return file;
+    };
+    const auto plain = shoot("shot_plain", "");
+    EXPECT_EQ(readFile(shoot("shot_scale1", "--scale 1")), readFile(plain));
+    const Picture one = readPicture(plain);
+    ASSERT_EQ(one.width, 240);
+    for (int n : {2, 3}) {
+        SCOPED_TRACE(n);
+        const Picture scaled =
+            readPicture(shoot("shot_scale" + std::to_string(n), "--scale " + std::to_string(n)));
+        ASSERT_EQ(scaled.width, 240 * n);
+        ASSERT_EQ(scaled.height, 320 * n);
+        int sameBlocks = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 240; ++x) {
+                bool same = true;
+                for (int oy = y * n; oy < (y + 1) * n; ++oy)
+                    for (int ox = x * n; ox < (x + 1) * n; ++ox)
+                        same = same && scaled.at(ox, oy) == one.at(x, y);
+                sameBlocks += same;
+            }
+        EXPECT_GT(sameBlocks, 240 * 320 * 9 / 10);
+    }
 }
 
 TEST(CommandLine, HelpVersionAndBadOptions) {

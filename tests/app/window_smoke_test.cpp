@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "base/build_settings.h"
+#include "screen/screen_layout.h"
 #include "tests/app/run_quillo.h"
 
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
@@ -25,10 +26,13 @@ bool haveTool(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::string& display) {
+// Starts `args` on `display`; standard error goes to `errorFile` when one is named.
+pid_t spawn(const std::vector<std::string>& args, const std::string& display,
+            const std::string& errorFile = "") {
     const pid_t pid = fork();
     if (pid == 0) {
         if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        if (!errorFile.empty()) std::freopen(errorFile.c_str(), "w", stderr);
         // In sanitizer builds, the leaks of SDL's D-Bus connection are not the program's.
         setenv("LSAN_OPTIONS", "suppressions=" QUILLO_TEST_DATA "/lsan_sdl.supp", 1);
         std::vector<char*> argv;
@@ -136,6 +140,22 @@ std::string waitForWindow(const std::string& display) {
     return {};
 }
 
+// The window's size as xdotool reports it, e.g. "480x640".
+std::string windowSize(const std::string& window, const std::string& display) {
+    FILE* pipe =
+        popen(("DISPLAY=" + display + " xdotool getwindowgeometry " + window).c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string size;
+    char line[128] = {};
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text(line, std::strcspn(line, "\n"));
+        const auto at = text.find("Geometry: ");
+        if (at != std::string::npos) size = text.substr(at + 10);
+    }
+    pclose(pipe);
+    return size;
+}
+
 void endProgram(pid_t program, int& status) {
     if (!waitForExit(program, 10, status)) {
         kill(program, SIGKILL);
@@ -190,6 +210,58 @@ TEST(WindowSmoke, WindowClassIsTheDesktopEntrysId) {
     EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
     int status = 0;
     endProgram(program, status);
+}
+
+// On an 800 x 800 display the window fits at scale 2: that is the choice without --scale,
+// and --scale 3 is reduced to it with a note. Resized to 700 x 820 the window shows the
+// device at 2.5 (600 x 800, centred: 50 pixels left and right, 10 above and below), and taps
+// at the keys' places at that scale type 7 x 6 =.
+TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
+    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    XvfbDisplay x;
+    ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+
+    const auto fitted = freshDataFolder("window_fitted");
+    const pid_t plain = spawn({QUILLO_PROGRAM, "--data-dir", fitted.string()}, x.name());
+    const std::string plainWindow = waitForWindow(x.name());
+    EXPECT_EQ(windowSize(plainWindow, x.name()), "480x640");
+    kill(plain, SIGTERM);
+    waitpid(plain, nullptr, 0);
+
+    const auto folder = freshDataFolder("window_resized");
+    const auto errors = folder.parent_path() / "window_resized_stderr.txt";
+    const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string(), "--scale", "3"},
+                                x.name(), errors.string());
+    const std::string window = waitForWindow(x.name());
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(windowSize(window, x.name()), "480x640");
+    runTool("xdotool windowfocus --sync " + window, x.name());
+    runTool("xdotool key Return", x.name());  // the box about the missing rates file
+    runTool("xdotool windowsize --sync " + window + " 700 820", x.name());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // Device screen: the client area starts at (1, 27) below the taskbar, inside the border.
+    const ScreenLayout layout = computeLayout(RECT{0, 0, 238, 266});
+    const int keys[][2] = {{1, 1}, {5, 1}, {3, 2}, {3, 4}};  // 7 x 6 =
+    for (const auto& key : keys) {
+        const POINT p = keyCentre(layout, key[0], key[1]);
+        const int wx = 50 + static_cast<int>((1 + p.x) * 2.5 + 1);
+        const int wy = 10 + static_cast<int>((27 + p.y) * 2.5 + 1);
+        runTool("xdotool mousemove --window " + window + " " + std::to_string(wx) + " " +
+                    std::to_string(wy) + " click 1",
+                x.name());
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
+    int status = 0;
+    endProgram(program, status);
+    // The first line: sanitizer builds report their suppressions after it.
+    const auto errorLines = lines(readFile(errors));
+    ASSERT_FALSE(errorLines.empty());
+    EXPECT_EQ(errorLines.front(), "quillo: --scale 3 does not fit the display; using --scale 2");
+    EXPECT_NE(readFile(folder / "Quillo.txt").find("display=42.0"), std::string::npos)
+        << readFile(folder / "Quillo.txt");
 }
 
 TEST(WindowSmoke, SecondCopyHandsOverToTheFirstAndEnds) {

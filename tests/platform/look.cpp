@@ -3,6 +3,7 @@
 // dialog with an icon, the input panel) into a folder, for a person to look at.
 // Usage: platform_look [FOLDER]   (default /tmp)
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/device.h"
@@ -76,7 +77,9 @@ void screenshotWhenIdle(const char* name) {
 
 int main(int argc, char** argv) {
     if (argc > 1) folder = argv[1];
-    platform::deviceStart({});
+    platform::DeviceOptions options;
+    if (argc > 2) options.scale = std::atoi(argv[2]);  // the output scale of the pictures
+    platform::deviceStart(options);
     platform::MenuBarResource bar;
     bar.buttons = {{40030, L"Category", 0}, {40027, L"Menu", 1}};
     bar.subMenus = {{{MF_STRING, 1, L"Temperature"},

@@ -1,0 +1,245 @@
+// The output scale: the device drawn again at N output pixels per device pixel. Rectangles and
+// pens cover exactly their device pixels' blocks, text is rasterised at the scaled size (not
+// magnified), device pixel reads are the same at every scale, and output pixels map back to
+// the device pixel they show.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "device_fixture.h"
+#include "platform/icon.h"
+#include "platform/output_scale.h"
+#include "platform/png_file.h"
+
+using namespace platform_test;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(200, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 220);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// The first output pixel of device coordinate d: d x scale, rounded half up.
+int firstOutputPixel(int d) {
+    return static_cast<int>(std::floor(d * platform::deviceOutputScale() + 0.5));
+}
+
+// Every device pixel of `area` (screen pixels) is shown by output pixels of its own colour
+// only; otherwise names the first output pixel that differs.
+::testing::AssertionResult outputShowsDevicePixels(const RECT& area) {
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF colour = platform::devicePixel(x, y);
+            for (int oy = firstOutputPixel(y); oy < firstOutputPixel(y + 1); ++oy)
+                for (int ox = firstOutputPixel(x); ox < firstOutputPixel(x + 1); ++ox)
+                    if (platform::deviceOutputPixel(ox, oy) != colour)
+                        return ::testing::AssertionFailure()
+                               << "output pixel (" << ox << ", " << oy << ") of device pixel (" << x
+                               << ", " << y << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// Draws a filled rectangle, a rectangle with a 1-pixel pen and a line of text into `window`.
+void drawShapesAndText(HWND window) {
+    HDC dc = GetDC(window);
+    RECT fill{10, 10, 50, 31};
+    HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(dc, &fill, red);
+    HPEN pen = CreatePen(PS_SOLID, 1, kBlue);
+    SelectObject(dc, pen);
+    SelectObject(dc, red);
+    Rectangle(dc, 60, 10, 101, 41);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(pen);
+    DeleteObject(red);
+    LOGFONTW logFont{};
+    logFont.lfHeight = 18;
+    HFONT font = CreateFontIndirectW(&logFont);
+    SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    RECT text{10, 60, 230, 90};
+    DrawTextW(dc, L"12345.67 Wg", -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    ReleaseDC(window, dc);
+}
+
+class OutputScaleTest : public DeviceTest, public ::testing::WithParamInterface<int> {
+  protected:
+    platform::DeviceOptions options() const override {
+        platform::DeviceOptions o;
+        o.scale = GetParam();
+        return o;
+    }
+    void SetUp() override {
+        DeviceTest::SetUp();
+        // Client area at screen (1, 27).
+        window = makeWindow(WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+        ASSERT_NE(window, nullptr);
+        platform::deviceRunUntilIdle();
+        drawShapesAndText(window);
+    }
+    HWND window = nullptr;
+};
+
+TEST_P(OutputScaleTest, RectanglesPensAndFramesCoverExactlyTheirBlocks) {
+    const int n = GetParam();
+    EXPECT_EQ(platform::deviceOutputScale(), n);
+    EXPECT_EQ(platform::deviceOutputWidth(), 240 * n);
+    EXPECT_EQ(platform::deviceOutputHeight(), 320 * n);
+    // The fill, the pen outline with its inside, the window's frame and the screen's edge.
+    EXPECT_TRUE(outputShowsDevicePixels(RECT{0, 26, 110, 75}));
+    EXPECT_EQ(platform::deviceOutputPixel(61 * n, 37 * n), kBlue);           // the outline
+    EXPECT_EQ(platform::deviceOutputPixel(62 * n, 38 * n), kRed);            // its inside
+    EXPECT_EQ(platform::deviceOutputPixel(61 * n - 1, 37 * n), kWhite);      // left of it
+    EXPECT_EQ(platform::deviceOutputPixel(102 * n, 68 * n - 1), kWhite);     // right of it
+    EXPECT_EQ(platform::deviceOutputPixel(101 * n, 67 * n + n - 1), kBlue);  // its last pixel
+}
+
+TEST_P(OutputScaleTest, TextIsRasterisedAtTheScaleNotMagnified) {
+    const int n = GetParam();
+    const RECT ink = inkBox(RECT{11, 87, 231, 117}, kWhite);
+    ASSERT_FALSE(ink.right <= ink.left);
+    int mixedBlocks = 0;
+    int inkedBlocks = 0;
+    for (int y = ink.top; y < ink.bottom; ++y)
+        for (int x = ink.left; x < ink.right; ++x) {
+            std::set<COLORREF> colours;
+            for (int oy = y * n; oy < (y + 1) * n; ++oy)
+                for (int ox = x * n; ox < (x + 1) * n; ++ox)
+                    colours.insert(platform::deviceOutputPixel(ox, oy));
+            if (colours.size() > 1) ++mixedBlocks;
+            if (colours != std::set<COLORREF>{kWhite}) ++inkedBlocks;
+        }
+    if (n == 1) {
+        EXPECT_EQ(mixedBlocks, 0);
+    } else {
+        // Glyph edges fall inside device pixels: many blocks hold more than one colour.
+        EXPECT_GT(mixedBlocks, inkedBlocks / 4) << inkedBlocks << " blocks with ink";
+    }
+    // The text stands where it stands on the device, within two device pixels (hinting and
+    // centring round differently at each size).
+    RECT outputInk{1 << 20, 1 << 20, -1, -1};
+    for (int y = 87 * n; y < 117 * n; ++y)
+        for (int x = 11 * n; x < 231 * n; ++x)
+            if (platform::deviceOutputPixel(x, y) != kWhite) {
+                outputInk.left = std::min<LONG>(outputInk.left, x);
+                outputInk.top = std::min<LONG>(outputInk.top, y);
+                outputInk.right = std::max<LONG>(outputInk.right, x + 1);
+                outputInk.bottom = std::max<LONG>(outputInk.bottom, y + 1);
+            }
+    EXPECT_NEAR(outputInk.left, ink.left * n, 2 * n);
+    EXPECT_NEAR(outputInk.top, ink.top * n, 2 * n);
+    EXPECT_NEAR(outputInk.right, ink.right * n, 2 * n);
+    EXPECT_NEAR(outputInk.bottom, ink.bottom * n, 2 * n);
+}
+
+TEST_P(OutputScaleTest, ScreenshotIsTheOutputImage) {
+    const int n = GetParam();
+    const auto file = std::filesystem::path(::testing::TempDir()) /
+                      ("output_scale_" + std::to_string(n) + ".png");
+    ASSERT_TRUE(platform::deviceSavePng(file));
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(platform::readPng(file, width, height, pixels));
+    EXPECT_EQ(width, 240 * n);
+    EXPECT_EQ(height, 320 * n);
+    EXPECT_EQ(pixels[static_cast<std::size_t>(80 * n) * width + 12 * n],
+              platform::deviceOutputPixel(12 * n, 80 * n));
+    std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, OutputScaleTest, ::testing::Values(1, 2, 3));
+
+TEST(OutputScale, DevicePixelsAreTheSameAtEveryScale) {
+    std::vector<COLORREF> atOne;
+    for (int scale : {1, 3}) {
+        platform::DeviceOptions options;
+        options.scale = scale;
+        ASSERT_TRUE(platform::deviceStart(options));
+        HWND window = makeWindow(WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+        platform::deviceRunUntilIdle();
+        drawShapesAndText(window);
+        if (scale == 1)
+            atOne = platform::deviceScreen();
+        else
+            EXPECT_TRUE(platform::deviceScreen() == atOne);
+        platform::deviceStop();
+    }
+}
+
+TEST(OutputScale, EveryOutputPixelMapsBackToTheDevicePixelItShows) {
+    ASSERT_TRUE(platform::deviceStart({}));
+    for (int halves : {2, 4, 5, 6, 7, 9}) {
+        SCOPED_TRACE(halves);
+        platform::setOutputScale(halves);
+        int previous = 0;
+        for (int p = 0; p < platform::toOutput(320); ++p) {
+            const int d = platform::fromOutput(p);
+            ASSERT_LE(platform::toOutput(d), p);
+            ASSERT_LT(p, platform::toOutput(d + 1));
+            ASSERT_TRUE(d == previous || d == previous + 1) << "device pixel skipped at " << p;
+            previous = d;
+        }
+        EXPECT_EQ(previous, 319);
+        EXPECT_EQ(platform::fromOutput(-1), -1);  // left of the screen stays left of it
+    }
+    platform::deviceStop();
+}
+
+TEST(OutputScale, ANewScaleRepaintsEveryWindowAtIt) {
+    ASSERT_TRUE(platform::deviceStart({}));
+    recorder() = Recorder{};
+    recorder().onMessage = [](HWND window, UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message != WM_PAINT) return false;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT r{20, 20, 63, 47};
+        HBRUSH red = CreateSolidBrush(kRed);
+        FillRect(dc, &r, red);
+        DeleteObject(red);
+        EndPaint(window, &paint);
+        result = 0;
+        return true;
+    };
+    makeWindow(WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    platform::setOutputScale(5);  // 2.5, as a resized window may show
+    platform::deviceRunUntilIdle();
+    EXPECT_EQ(platform::deviceOutputWidth(), 600);
+    EXPECT_EQ(platform::devicePixel(21, 47), kRed);
+    EXPECT_TRUE(outputShowsDevicePixels(RECT{0, 20, 240, 80}));
+    recorder() = Recorder{};
+    platform::deviceStop();
+}
+
+TEST(OutputScale, IconsAreResampledSmoothly) {
+    platform::DeviceOptions options;
+    options.scale = 3;
+    ASSERT_TRUE(platform::deviceStart(options));
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    // A 4 x 4 image: red on the left half, blue on the right.
+    platform::IconImage image{4, 4, {}};
+    for (int i = 0; i < 16; ++i)
+        image.pixels.push_back(i % 4 < 2 ? 0xFFC80000u : 0xFF0000DCu);
+    HDC dc = GetDC(window);
+    platform::drawIcon(dc, {image}, RECT{10, 10, 14, 14});
+    ReleaseDC(window, dc);
+    // On the device the edge is hard; at the output scale it passes through blends.
+    std::set<COLORREF> onDevice, onOutput;
+    for (int x = 10; x < 14; ++x)
+        onDevice.insert(platform::devicePixel(x, 26 + 12));
+    for (int x = 30; x < 42; ++x)
+        onOutput.insert(platform::deviceOutputPixel(x, 3 * (26 + 12) + 1));
+    EXPECT_EQ(onDevice, (std::set<COLORREF>{kRed, kBlue}));
+    EXPECT_GT(onOutput.size(), 2u);
+    EXPECT_TRUE(onOutput.count(kRed) && onOutput.count(kBlue));
+    platform::deviceStop();
+}
+
+}  // namespace

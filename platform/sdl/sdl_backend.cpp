@@ -1,6 +1,7 @@
 // SDL2 backend: the device screen in a desktop window at an integer scale, nearest-neighbour.
-// Provides: the left mouse button as the pen (down, move while held, up); text input as typed
-// characters, plus Backspace (8), Enter (13) and Escape (27); F1 as WM_HELP; the window's close
+// Provides: the left mouse button as the pen (down, move while held, up); keys, text and the
+// wheel as device input (sdl_input.cpp); the top window's class icon as the window icon
+// (sdl_window_icon.cpp); the desktop's clipboard; F1 as WM_HELP; the window's close
 // button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
 // request; waiting for events while idle (a blocking wait that wakes four times a second to look
 // for requests). Leaves out: window resizing, the right button, touch events.
@@ -12,6 +13,8 @@
 #include <string_view>
 
 #include "platform/device_record.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window_icon.h"
 #include "text/utf8.h"
 
 namespace platform {
@@ -68,6 +71,7 @@ class SdlBackend final : public DeviceBackend {
             shownTitle_ = title;
             SDL_SetWindowTitle(window_, utf8::encode(title).c_str());
         }
+        showTopWindowIcon(window_, shownIcon_);
     }
 
     bool waitForInput() override {
@@ -103,6 +107,17 @@ class SdlBackend final : public DeviceBackend {
 
     bool sharesEndpoints() const override { return true; }
 
+    bool putClipboardText(const std::wstring& text) override {
+        return SDL_SetClipboardText(utf8::encode(text).c_str()) == 0;
+    }
+
+    std::optional<std::wstring> clipboardText() override {
+        char* text = SDL_GetClipboardText();  // "" when the clipboard holds no text
+        std::wstring decoded = text ? utf8::decode(text) : std::wstring();
+        SDL_free(text);
+        return decoded;
+    }
+
   private:
     void translate(const SDL_Event& event) {
         switch (event.type) {
@@ -118,14 +133,20 @@ class SdlBackend final : public DeviceBackend {
                 if (event.motion.state & SDL_BUTTON_LMASK)
                     injectPenMove(event.motion.x / scale_, event.motion.y / scale_);
                 break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                injectWheel(x / scale_, y / scale_, wheelDelta(event.wheel));
+                break;
+            }
             case SDL_TEXTINPUT:
-                injectText(utf8::decode(event.text.text));
+                keyboard_.textInput(event.text);
+                break;
+            case SDL_KEYUP:
+                keyboard_.keyUp();
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_BACKSPACE) injectChar(8);
-                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
-                    injectChar(13);
-                if (event.key.keysym.sym == SDLK_ESCAPE) injectChar(27);
+                keyboard_.keyDown(event.key);
                 if (event.key.keysym.sym == SDLK_F1) requestHelp();
                 // Alt+F4 closes like the close button, also where no window manager runs.
                 if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
@@ -189,6 +210,8 @@ class SdlBackend final : public DeviceBackend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::wstring shownTitle_;
+    HICON shownIcon_ = nullptr;
+    SdlKeyboard keyboard_;
 };
 
 }  // namespace

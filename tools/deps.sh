@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: tools/deps.sh [test|ci]
-#   test: also what the window tests need (an X server and xdotool)
+#   test: also what the window tests need (an X server, xdotool and xclip)
 #   ci:   also the fuzzing and formatting tools
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev)
 case "${1:-}" in
-    test) packages+=(xvfb xauth xdotool) ;;
-    ci) packages+=(xvfb xauth xdotool clang clang-format libclang-rt-14-dev) ;;
+    test) packages+=(xvfb xauth xdotool xclip) ;;
+    ci) packages+=(xvfb xauth xdotool xclip clang clang-format libclang-rt-14-dev) ;;
 esac
 
 missing=()

@@ -128,12 +128,7 @@ TEST_F(DesktopKeysTest, F10AndTheArrowsChooseACategory) {
 
 // 161 codes QAA, QAB, ... and USD last, far below the first page of the picker.
 void writeManyCurrencies(const std::filesystem::path& folder) {
-    std::ofstream file(folder / "Currencies.txt");
-    file << "2024-01-02\n";
-    for (int i = 0; i < 161; ++i)
-        file << 'Q' << static_cast<char>('A' + i / 26) << static_cast<char>('A' + i % 26) << ' '
-             << 1 + i << "\n";
-    file << "USD 1.1\n";
+    std::filesystem::copy_file(QUILLO_TEST_DATA "/many_currencies.txt", folder / "Currencies.txt");
 }
 
 TEST_F(DesktopKeysTest, ALetterReachesUsdInTheCurrencyPickerAndEnterChoosesIt) {

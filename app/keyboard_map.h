@@ -16,4 +16,9 @@ struct MappedKey {
 // character that is no key.
 std::optional<MappedKey> mapTypedChar(unsigned long character);
 
+// The desktop keys on top of the typed characters, by virtual-key code: Enter (main and key
+// pad) is "=", Escape and Delete are "C"; nothing for any other key. The key pad's digits,
+// point and operators arrive as typed characters.
+std::optional<MappedKey> mapDesktopKey(unsigned long virtualKey);
+
 }  // namespace quillo

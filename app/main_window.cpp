@@ -1,6 +1,7 @@
 // The main window procedure: creation, painting, settings change, destruction and close,
-// typed characters, commands, help requests and the pen.
+// typed characters and the desktop keys, commands, help requests and the pen.
 #include "app/app_shell.h"
+#include "app/clipboard_keys.h"
 #include "app/keyboard_map.h"
 #include "app/rates_download.h"
 #include "convert/rates_file.h"
@@ -46,6 +47,20 @@ void onChar(HWND window, WPARAM character) {
     AppShell& a = app();
     if (auto key = mapTypedChar(character)) handleKey(a.calc, key->code, key->keyClass);
     redrawResults(a.screen, window);
+}
+
+// A key by its virtual-key code: the clipboard shortcuts with Ctrl, else the desktop keys
+// (Enter, Escape, Delete). Other keys change nothing; their characters follow as WM_CHAR.
+void onKeyDown(HWND window, WPARAM virtualKey) {
+    AppShell& a = app();
+    if (GetKeyState(VK_CONTROL) < 0) {
+        runClipboardShortcut(window, virtualKey, GetKeyState(VK_SHIFT) < 0);
+        return;
+    }
+    if (auto key = mapDesktopKey(virtualKey)) {
+        handleKey(a.calc, key->code, key->keyClass);
+        redrawResults(a.screen, window);
+    }
 }
 
 void onSettingChange(HWND window) {
@@ -111,6 +126,9 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_CHAR:
             onChar(window, wParam);
+            return 0;
+        case WM_KEYDOWN:
+            onKeyDown(window, wParam);
             return 0;
         case WM_COMMAND:
             if (runCommand(window, LOWORD(wParam))) return 0;

@@ -16,6 +16,9 @@ inline constexpr int kRatesDateCapacity = 12;  // at most 10 characters are ever
 // Minus sign of a negative leading number in exprText, shown as U+00AC.
 inline constexpr char signChar = '\xAC';
 
+// What the value displays and the expression line show after a calculation error.
+inline constexpr wchar_t errorText[] = L"e";
+
 // lastChar while the expression is empty or holds the result a result key just produced.
 inline constexpr char resultChar = '>';
 

@@ -11,9 +11,9 @@ namespace quillo {
 namespace {
 
 void showError(CalcState& state) {
-    assignText(state.valueOneText, L"e");
-    assignText(state.valueTwoText, L"e");
-    assignText(state.displayText, L"e");
+    assignText(state.valueOneText, errorText);
+    assignText(state.valueTwoText, errorText);
+    assignText(state.displayText, errorText);
 }
 
 }  // namespace

@@ -90,6 +90,17 @@ void injectText(std::wstring_view text) {
     for (wchar_t c : text)
         injectChar(c);
 }
+void injectKeyDown(UINT virtualKey, unsigned modifiers) {
+    InputEvent event{InputKind::keyDown};
+    event.virtualKey = virtualKey;
+    event.modifiers = modifiers;
+    device().messageQueue.input.push_back(event);
+}
+void injectWheel(int x, int y, int delta) {
+    InputEvent event{InputKind::wheel, x, y};
+    event.wheelDelta = delta;
+    device().messageQueue.input.push_back(event);
+}
 
 void setEventSource(EventSource source) {
     device().messageQueue.eventSource = std::move(source);

@@ -86,6 +86,19 @@ void injectTap(int x, int y);  // down and up at one point
 void injectChar(wchar_t character);
 void injectText(std::wstring_view text);
 
+// Modifier keys held with a key.
+inline constexpr unsigned kShiftHeld = 1;
+inline constexpr unsigned kControlHeld = 2;
+inline constexpr unsigned kAltHeld = 4;
+// A key going down, by its virtual-key code (VK_RETURN, 'C', VK_NUMPAD1, ...), with the
+// modifiers held: the focus window (or the open menu or box) gets WM_KEYDOWN, or
+// WM_SYSKEYDOWN for F10 and any key with Alt, and GetKeyState reports the modifiers while it
+// is handled. A key's character is a separate injectChar, after the key.
+void injectKeyDown(UINT virtualKey, unsigned modifiers = 0);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the user) with the
+// pointer at a screen pixel: WM_MOUSEWHEEL to the open menu or box, else the focus window.
+void injectWheel(int x, int y, int delta);
+
 // Called when a message loop (the main GetMessageW loop or the modal loop of a menu, message
 // box or dialog) finds nothing to do on the headless device. It may inject input (for
 // example by running the next script command) and returns false when it has nothing more.
@@ -138,6 +151,7 @@ struct OpenMenuItemInfo {
 struct OpenMenuInfo {
     RECT rect;
     int firstVisible;  // index of the first item in view
+    int highlighted;   // the item lit by the pen or the keys; -1 for none
     int visibleCount;
     RECT scrollUp;  // the scroll arrows; empty when the menu does not scroll
     RECT scrollDown;
@@ -152,6 +166,12 @@ std::optional<int> deviceFindMenuItem(std::wstring_view text);
 bool deviceChooseMenuItem(int index);
 // Queues Escape, which closes the open menu without a choice.
 void deviceCancelMenu();
+
+// ---- Clipboard
+// -----------------------------------------------------------------------------------
+
+// The text on the clipboard (the desktop's, with the sdl backend), if there is any.
+std::optional<std::wstring> deviceClipboardText();
 
 // ---- Boxes --------------------------------------------------------------------------------------
 

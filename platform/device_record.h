@@ -120,6 +120,19 @@ struct ShellState {
     std::string remoteKey;
 };
 
+// ---- Clipboard and local memory (clipboard.cpp) ---------------------------------------------
+struct LocalBlock {
+    std::unique_ptr<std::byte[]> bytes;
+    std::size_t size = 0;
+};
+
+struct ClipboardState {
+    bool open = false;
+    std::wstring ownText;   // the device's own clipboard, where the backend has none
+    HLOCAL data = nullptr;  // the block set or handed out last; the clipboard's
+    std::map<std::uintptr_t, LocalBlock> blocks;  // every LocalAlloc block, by address
+};
+
 // ---- The record ----------------------------------------------------------------------------
 struct DeviceRecord {
     bool running = false;
@@ -139,6 +152,7 @@ struct DeviceRecord {
     InputPanelState inputPanel;
     TaskbarState taskbar;
     ShellState shell;
+    ClipboardState clipboard;
 };
 
 // The one record; deviceStop replaces it with a fresh one.

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,12 +158,15 @@ RECT inputPanelRect();
 bool inputPanelUp();
 
 // ---- Input and messages ------------------------------------------------------------------
-enum class InputKind { penDown, penMove, penUp, character };
+enum class InputKind { penDown, penMove, penUp, character, keyDown, wheel };
 struct InputEvent {
     InputKind kind;
     int x = 0;
     int y = 0;
     wchar_t character = 0;
+    UINT virtualKey = 0;
+    unsigned modifiers = 0;  // kShiftHeld, kControlHeld, kAltHeld
+    int wheelDelta = 0;
 };
 
 struct MessageQueue {
@@ -177,6 +181,7 @@ struct MessageQueue {
     EventSource eventSource;
     bool inEventSource = false;
     bool penDown = false;
+    unsigned keyModifiers = 0;     // held with the key message taken last
     std::vector<HWND> modalStack;  // open menus and boxes, innermost last
 };
 
@@ -209,10 +214,29 @@ class DeviceBackend {
     virtual void raise() = 0;
     // Whether this device takes part in the per-user single-copy hand-off.
     virtual bool sharesEndpoints() const = 0;
+    // The desktop's clipboard, for a backend that has one: puts text on it (false when there
+    // is none), and reads its text (empty when it holds none; nothing when there is no
+    // desktop clipboard, and the device keeps its own).
+    virtual bool putClipboardText(const std::wstring&) { return false; }
+    virtual std::optional<std::wstring> clipboardText() { return std::nullopt; }
 };
 std::unique_ptr<DeviceBackend> makeHeadlessBackend();
 std::unique_ptr<DeviceBackend> makeSdlBackend();
 DeviceBackend* currentBackend();
+
+// ---- Menus of the menu bar (menu.cpp, menubar.cpp) ------------------------------------------
+// How a menu-bar button's menu closed: with a chosen item, cancelled, or left with Left (step
+// -1) or Right (step 1) for the neighbouring button's menu.
+struct BarMenuResult {
+    bool chosen = false;
+    UINT id = 0;
+    int step = 0;
+};
+// Tracks the menu of a menu-bar button, bottom-aligned at the point; one opened from the
+// keyboard starts with its first item lit.
+BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboard);
+// F10: opens the menu of the first button of the window's menu bar from the keyboard.
+void openMenuBarFromKeyboard(HWND window);
 
 // ---- Shell chrome, made by deviceStart ---------------------------------------------------
 void createTaskbar();

@@ -3,7 +3,12 @@
 // a second column after a tab (left-aligned at one x for all items), and separators. A menu
 // taller than the screen gets scroll arrows at its top and bottom; a tap on an arrow scrolls
 // by one page. A pen-up on an item chooses it; a pen-down outside or Escape cancels.
+// From the keyboard: Up and Down move the highlight (wrapping, over separators), Page Up and
+// Page Down by a page, Home and End to the ends, a letter to the next item starting with it,
+// scrolling the list to show it; Enter chooses the lit item. In a menu of the menu bar Left
+// and Right leave it for the neighbouring button's menu. The wheel scrolls the list.
 #include <algorithm>
+#include <cwctype>
 #include <map>
 
 #include "platform/device_record.h"
@@ -19,6 +24,9 @@ struct MenuTracking {
     int firstVisible = 0;
     bool scrolls = false;
     bool penInside = false;
+    bool fromBar = false;
+    int barStep = 0;    // -1 or 1 when Left or Right left a menu of the menu bar
+    int wheelRest = 0;  // a part of a notch not yet scrolled
     int secondColumnX = 0;
     int width = 0;
     int height = 0;
@@ -32,6 +40,7 @@ constexpr int kArrowHeight = 16;
 constexpr int kCheckColumn = 18;
 constexpr int kColumnGap = 14;
 constexpr int kRightPad = 10;
+constexpr int kItemsPerWheelNotch = 3;
 
 bool isSeparator(const MenuItem& item) {
     return (item.flags & MF_SEPARATOR) != 0;
@@ -192,6 +201,130 @@ void scrollTo(MenuTracking& t, int first) {
     InvalidateRect(t.window, nullptr, TRUE);
 }
 
+// Scrolls so that `item` is in view, keeping the highlight.
+void showItem(MenuTracking& t, int item) {
+    int first = std::min(t.firstVisible, item);
+    while (first < lastFirst(t) && rectEmpty(layoutFrom(t, first)[item]))
+        ++first;
+    t.firstVisible = first;
+    InvalidateRect(t.window, nullptr, TRUE);
+}
+
+void lightItem(MenuTracking& t, int item) {
+    if (item < 0) return;
+    t.highlighted = item;
+    showItem(t, item);
+}
+
+int itemCount(const MenuTracking& t) {
+    return static_cast<int>(t.items.size());
+}
+
+// The first selectable item from `from` in direction `step` (1 or -1), without wrapping.
+int selectableFrom(const MenuTracking& t, int from, int step) {
+    for (int i = from; i >= 0 && i < itemCount(t); i += step)
+        if (!isSeparator(t.items[i])) return i;
+    return -1;
+}
+
+int firstSelectable(const MenuTracking& t) {
+    return selectableFrom(t, 0, 1);
+}
+int lastSelectable(const MenuTracking& t) {
+    return selectableFrom(t, itemCount(t) - 1, -1);
+}
+
+// Up and Down: the next selectable item, wrapping at the ends. With nothing lit yet, Down
+// starts at the first item in view and Up at the last one.
+void stepHighlight(MenuTracking& t, int step) {
+    int count = itemCount(t);
+    if (count == 0 || firstSelectable(t) < 0) return;
+    int from = t.highlighted;
+    if (from < 0)
+        from = step > 0 ? t.firstVisible - 1 : t.firstVisible + visibleCountFrom(t, t.firstVisible);
+    int item = from;
+    do {
+        item = ((item + step) % count + count) % count;
+    } while (isSeparator(t.items[item]));
+    lightItem(t, item);
+}
+
+// Page Up and Page Down: the list scrolls by a page and the highlight moves as far.
+void pageHighlight(MenuTracking& t, int step) {
+    if (firstSelectable(t) < 0) return;
+    int page = std::max(1, visibleCountFrom(t, t.firstVisible));
+    int from = t.highlighted >= 0 ? t.highlighted : t.firstVisible;
+    int target = std::clamp(from + step * page, 0, itemCount(t) - 1);
+    int item = selectableFrom(t, target, step);
+    if (item < 0) item = selectableFrom(t, target, -step);
+    t.firstVisible = step > 0 ? scrolledDown(t, t.firstVisible) : scrolledUp(t, t.firstVisible);
+    lightItem(t, item);
+}
+
+// A letter: the next item after the lit one whose text starts with it, in either case.
+void jumpToLetter(MenuTracking& t, wchar_t letter) {
+    int count = itemCount(t);
+    wint_t wanted = std::towlower(static_cast<wint_t>(letter));
+    for (int n = 1; n <= count; ++n) {
+        int item = ((t.highlighted < 0 ? -1 : t.highlighted) + n) % count;
+        const MenuItem& candidate = t.items[item];
+        if (isSeparator(candidate) || candidate.text.empty()) continue;
+        if (std::towlower(static_cast<wint_t>(candidate.text[0])) == wanted) {
+            lightItem(t, item);
+            return;
+        }
+    }
+}
+
+void leaveForNeighbour(MenuTracking& t, int step) {
+    if (!t.fromBar) return;
+    t.barStep = step;
+    closeMenu(t, -1);
+}
+
+void onKeyDown(MenuTracking& t, WPARAM key) {
+    switch (key) {
+        case VK_UP:
+            stepHighlight(t, -1);
+            break;
+        case VK_DOWN:
+            stepHighlight(t, 1);
+            break;
+        case VK_PRIOR:
+            pageHighlight(t, -1);
+            break;
+        case VK_NEXT:
+            pageHighlight(t, 1);
+            break;
+        case VK_HOME:
+            lightItem(t, firstSelectable(t));
+            break;
+        case VK_END:
+            lightItem(t, lastSelectable(t));
+            break;
+        case VK_LEFT:
+            leaveForNeighbour(t, -1);
+            break;
+        case VK_RIGHT:
+            leaveForNeighbour(t, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+// The wheel scrolls the list by a few items a notch; the highlight stays on its item.
+void onWheel(MenuTracking& t, int delta) {
+    if (!t.scrolls) return;
+    t.wheelRest += delta;
+    int notches = t.wheelRest / WHEEL_DELTA;
+    t.wheelRest -= notches * WHEEL_DELTA;
+    int first = std::clamp(t.firstVisible - notches * kItemsPerWheelNotch, 0, lastFirst(t));
+    if (first == t.firstVisible) return;
+    t.firstVisible = first;
+    InvalidateRect(t.window, nullptr, TRUE);
+}
+
 LRESULT menuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MenuTracking* t = device().menus.tracking;
     if (!t || t->window != window) return DefWindowProcW(window, message, wParam, lParam);
@@ -228,6 +361,13 @@ LRESULT menuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR:
             if (wParam == 27) closeMenu(*t, -1);
             if (wParam == 13 && t->highlighted >= 0) closeMenu(*t, t->highlighted);
+            if (wParam > L' ') jumpToLetter(*t, static_cast<wchar_t>(wParam));
+            return 0;
+        case WM_KEYDOWN:
+            onKeyDown(*t, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+            onWheel(*t, GET_WHEEL_DELTA_WPARAM(wParam));
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);
@@ -277,6 +417,7 @@ std::optional<OpenMenuInfo> deviceOpenMenu() {
     OpenMenuInfo info;
     info.rect = window->rect;
     info.firstVisible = t->firstVisible;
+    info.highlighted = t->highlighted;
     info.visibleCount = visibleCountFrom(*t, t->firstVisible);
     int dx = window->rect.left, dy = window->rect.top;
     info.scrollUp = t->scrolls ? offsetRect(upArrow(*t), dx, dy) : RECT{};
@@ -349,11 +490,15 @@ BOOL DestroyMenu(HMENU menu) {
     return device().menus.menus.erase(handleValue(menu)) ? TRUE : FALSE;
 }
 
-BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS) {
+namespace platform {
+
+namespace {
+
+// Shows the menu and runs its modal loop until it closes; the tracking record tells how.
+bool trackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, MenuTracking& tracking) {
     MenuState& state = device().menus;
     auto found = state.menus.find(handleValue(menu));
-    if (found == state.menus.end() || state.tracking) return FALSE;
-    MenuTracking tracking;
+    if (found == state.menus.end() || state.tracking) return false;
     tracking.items = found->second.items;
     tracking.open = true;
     Window* window = createSystemWindow(WindowKind::popupMenu, RECT{0, 0, 1, 1}, WS_BORDER,
@@ -366,6 +511,38 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     runModalLoop(tracking.window, &tracking.open, cancelMenu);
     DestroyWindow(tracking.window);
     state.tracking = nullptr;
+    return true;
+}
+
+}  // namespace
+
+BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboard) {
+    MenuTracking tracking;
+    tracking.fromBar = true;
+    if (fromKeyboard) {
+        auto found = device().menus.menus.find(handleValue(menu));
+        if (found != device().menus.menus.end())
+            for (std::size_t i = 0; i < found->second.items.size(); ++i)
+                if (!isSeparator(found->second.items[i])) {
+                    tracking.highlighted = static_cast<int>(i);
+                    break;
+                }
+    }
+    BarMenuResult result;
+    if (!trackMenu(menu, TPM_BOTTOMALIGN, x, y, owner, tracking)) return result;
+    result.step = tracking.barStep;
+    if (tracking.chosen >= 0) {
+        result.chosen = true;
+        result.id = tracking.items[tracking.chosen].id;
+    }
+    return result;
+}
+
+}  // namespace platform
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS) {
+    MenuTracking tracking;
+    if (!trackMenu(menu, flags, x, y, owner, tracking)) return FALSE;
     if (tracking.chosen < 0) return (flags & TPM_RETURNCMD) ? FALSE : TRUE;
     UINT id = tracking.items[tracking.chosen].id;
     if (flags & TPM_RETURNCMD) return static_cast<BOOL>(id);

@@ -2,6 +2,7 @@
 // (buttons with command id, text and sub-menu), at the bottom of the screen. A tap on a button
 // opens its sub-menu above the bar; the chosen item reaches the bar's parent as WM_COMMAND.
 // TB_SETBUTTONINFO with TBIF_TEXT changes a button's text; DrawMenuBar repaints the bar.
+// F10 on the parent (through DefWindowProcW) opens the first button's menu from the keyboard.
 #include <map>
 
 #include "platform/device_record.h"
@@ -52,16 +53,29 @@ void paintBar(HWND window, MenuBar& bar) {
     EndPaint(window, &paint);
 }
 
-void openButton(MenuBar& bar, int index) {
+// Opens button `index`'s menu; Left and Right in it move on to the neighbouring button's menu
+// (round the bar), which then opens as from the keyboard. The chosen item reaches the bar's
+// parent as WM_COMMAND once the menu has closed.
+void openButton(MenuBar& bar, int index, bool fromKeyboard) {
     HWND barWindow = bar.window;
     HWND parent = bar.parent;
-    HMENU subMenu = bar.buttons[index].subMenu;
-    RECT onScreen = offsetRect(bar.buttons[index].rect, 0, deviceOptions().height - kMenuBarHeight);
-    bar.pressed = index;
-    InvalidateRect(barWindow, nullptr, TRUE);
-    if (subMenu)
-        TrackPopupMenuEx(subMenu, TPM_BOTTOMALIGN, onScreen.left, onScreen.top - 1, parent,
-                         nullptr);
+    for (MenuBar* open = &bar; open;) {
+        int count = static_cast<int>(open->buttons.size());
+        HMENU subMenu = open->buttons[index].subMenu;
+        RECT onScreen =
+            offsetRect(open->buttons[index].rect, 0, deviceOptions().height - kMenuBarHeight);
+        open->pressed = index;
+        InvalidateRect(barWindow, nullptr, TRUE);
+        BarMenuResult result;
+        if (subMenu)
+            result = trackBarMenu(subMenu, onScreen.left, onScreen.top - 1, parent, fromKeyboard);
+        open = findBar(barWindow);
+        if (result.chosen)
+            PostMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<int>(result.id), 0), 0);
+        if (!open || result.step == 0) break;
+        index = ((index + result.step) % count + count) % count;
+        fromKeyboard = true;
+    }
     if (MenuBar* still = findBar(barWindow)) {
         still->pressed = -1;
         InvalidateRect(barWindow, nullptr, TRUE);
@@ -91,7 +105,7 @@ LRESULT menuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
             for (std::size_t i = 0; i < bar->buttons.size(); ++i)
                 if (contains(bar->buttons[i].rect, x, y)) {
-                    openButton(*bar, static_cast<int>(i));
+                    openButton(*bar, static_cast<int>(i), false);
                     break;
                 }
             return 0;
@@ -115,6 +129,11 @@ HMENU buildSubMenu(const std::vector<MenuItemResource>& items) {
 }
 
 }  // namespace
+
+void openMenuBarFromKeyboard(HWND window) {
+    MenuBar* bar = findBar(SHFindMenuBar(window));
+    if (bar && !bar->buttons.empty()) openButton(*bar, 0, true);
+}
 
 std::vector<MenuBarButtonInfo> deviceMenuBarButtons() {
     std::vector<MenuBarButtonInfo> result;

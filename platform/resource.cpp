@@ -29,6 +29,13 @@ const std::vector<IconImage>* iconImages(UINT id) {
     return found == device().resources.icons.end() ? nullptr : &found->second;
 }
 
+const std::vector<IconImage>* iconImagesOf(HICON icon) {
+    if (!icon) return nullptr;
+    for (const auto& [id, handle] : device().resources.iconHandles)
+        if (handle == icon) return iconImages(id);
+    return nullptr;
+}
+
 const MenuBarResource* menuBarResource(UINT id) {
     auto found = device().resources.menuBars.find(id);
     return found == device().resources.menuBars.end() ? nullptr : &found->second;

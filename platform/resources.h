@@ -8,6 +8,8 @@
 namespace platform {
 
 const std::vector<IconImage>* iconImages(UINT id);
+// The images of an icon handle LoadIconW gave; null for an unknown handle.
+const std::vector<IconImage>* iconImagesOf(HICON icon);
 const MenuBarResource* menuBarResource(UINT id);
 
 }  // namespace platform

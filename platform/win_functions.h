@@ -29,6 +29,22 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HWND SetCapture(HWND window);
 HWND GetCapture();
 BOOL ReleaseCapture();
+// Negative (high bit set) while the key is held, as of the key message being handled.
+SHORT GetKeyState(int virtualKey);
+
+// Clipboard (clipboard.cpp): text as CF_UNICODETEXT in LMEM_FIXED local memory. After
+// SetClipboardData the block belongs to the clipboard; GetClipboardData's block stays the
+// clipboard's and is valid until the clipboard is closed.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE data);
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+
+// Local memory (clipboard.cpp): fixed blocks only.
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
+HLOCAL LocalFree(HLOCAL memory);
 
 // Painting (paint.cpp) and drawing contexts (dc.cpp)
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);

@@ -52,6 +52,10 @@ using HPEN = HPEN__*;
 using HFONT = HFONT__*;
 using HMODULE = HINSTANCE;
 using HGLOBAL = void*;  // LoadResource gives the resource's bytes themselves
+using HANDLE = void*;
+using HLOCAL = void*;  // LMEM_FIXED memory: the handle is the pointer
+using SIZE_T = std::size_t;
+using SHORT = std::int16_t;
 
 struct RECT {
     LONG left;

@@ -262,10 +262,14 @@ BOOL DestroyWindow(HWND handle) {
     return TRUE;
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_CLOSE:
             DestroyWindow(window);
+            return 0;
+        case WM_SYSKEYDOWN:
+            // F10 enters the menu bar from the keyboard.
+            if (wParam == VK_F10) openMenuBarFromKeyboard(window);
             return 0;
         case WM_PAINT: {
             PAINTSTRUCT paint;

@@ -4,10 +4,11 @@
 // requested one is reduced to fit); a resized window shows the largest scale that fits it:
 // whole scales, and halves from 2.5 up (below 2 a half step would draw 1-pixel lines 1 and 2
 // pixels wide by turns). Provides: the left mouse button as the pen (down, move while held, up);
-// text input as typed characters, plus Backspace (8), Enter (13) and Escape (27); F1 as WM_HELP;
-// the window's close button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on
-// a single-copy request; waiting for events while idle (a blocking wait that wakes four times a
-// second to look for requests); resizing. Leaves out: the right button, touch events.
+// keys, text and the wheel as device input (sdl_input.cpp); the top window's class icon as the
+// window icon (sdl_window_icon.cpp); the desktop's clipboard; F1 as WM_HELP; the window's close
+// button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
+// request; waiting for events while idle (a blocking wait that wakes four times a second to look
+// for requests); resizing. Leaves out: the right button, touch events.
 #include "platform/host/host_services.h"
 
 #include <SDL.h>
@@ -18,6 +19,8 @@
 
 #include "platform/device_record.h"
 #include "platform/output_scale.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window_icon.h"
 #include "text/utf8.h"
 
 namespace platform {
@@ -63,6 +66,7 @@ class SdlBackend final : public DeviceBackend {
             shownTitle_ = title;
             SDL_SetWindowTitle(window_, utf8::encode(title).c_str());
         }
+        showTopWindowIcon(window_, shownIcon_);
     }
 
     bool waitForInput() override {
@@ -104,6 +108,17 @@ class SdlBackend final : public DeviceBackend {
 
     bool sharesEndpoints() const override { return true; }
 
+    bool putClipboardText(const std::wstring& text) override {
+        return SDL_SetClipboardText(utf8::encode(text).c_str()) == 0;
+    }
+
+    std::optional<std::wstring> clipboardText() override {
+        char* text = SDL_GetClipboardText();  // "" when the clipboard holds no text
+        std::wstring decoded = text ? utf8::decode(text) : std::wstring();
+        SDL_free(text);
+        return decoded;
+    }
+
   private:
     void translate(const SDL_Event& event) {
         switch (event.type) {
@@ -120,14 +135,20 @@ class SdlBackend final : public DeviceBackend {
                 if (event.motion.state & SDL_BUTTON_LMASK)
                     injectPenMove(penX(event.motion.x), penY(event.motion.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                injectWheel(penX(x), penY(y), wheelDelta(event.wheel));
+                break;
+            }
             case SDL_TEXTINPUT:
-                injectText(utf8::decode(event.text.text));
+                keyboard_.textInput(event.text);
+                break;
+            case SDL_KEYUP:
+                keyboard_.keyUp();
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_BACKSPACE) injectChar(8);
-                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
-                    injectChar(13);
-                if (event.key.keysym.sym == SDLK_ESCAPE) injectChar(27);
+                keyboard_.keyDown(event.key);
                 if (event.key.keysym.sym == SDLK_F1) requestHelp();
                 // Alt+F4 closes like the close button, also where no window manager runs.
                 if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT))
@@ -277,6 +298,8 @@ class SdlBackend final : public DeviceBackend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::wstring shownTitle_;
+    HICON shownIcon_ = nullptr;
+    SdlKeyboard keyboard_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The program in a real SDL2 window under Xvfb: a calculation typed with xdotool, the window
-// closed, and the saved preferences checked.
+// closed, and the saved preferences checked; the desktop keys, the clipboard (read and set
+// with xclip), the menus from the keyboard and the wheel.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "base/build_settings.h"
@@ -288,6 +290,127 @@ TEST(WindowSmoke, SecondCopyHandsOverToTheFirstAndEnds) {
     int status = 0;
     endProgram(first, status);
     EXPECT_TRUE(std::filesystem::exists(folder / "Quillo.txt"));
+}
+
+// ---- The desktop keys in a real window ------------------------------------------------------
+
+// Keys to the focused window, then time for the program to take them.
+void keys(const std::string& display, const std::string& names) {
+    runTool("xdotool key --delay 40 " + names, display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+std::string clipboardOf(const std::string& display) {
+    std::string text;
+    FILE* pipe = popen(
+        ("DISPLAY=" + display + " timeout 5 xclip -o -selection clipboard 2>/dev/null").c_str(),
+        "r");
+    if (pipe == nullptr) return text;
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    pclose(pipe);
+    return text;
+}
+
+// Ctrl+C, and the first row's value as the clipboard then holds it.
+std::string copiedValue(const std::string& display) {
+    keys(display, "ctrl+c");
+    return clipboardOf(display);
+}
+
+// The program at scale 1 on a folder with a rates file, its window focused.
+class WindowKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!haveTool("Xvfb") || !haveTool("xdotool") || !haveTool("xclip"))
+            GTEST_SKIP() << "Xvfb, xdotool or xclip missing";
+        ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+        folder = freshDataFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::copy_file(QUILLO_TEST_DATA "/many_currencies.txt",
+                                   folder / "Currencies.txt");
+        program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string(), "--scale", "1"}, x.name());
+        window = waitForWindow(x.name());
+        ASSERT_FALSE(window.empty());
+        runTool("xdotool windowfocus --sync " + window, x.name());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // Closes the window and gives the settings it saved.
+    std::string closeAndReadSettings() {
+        EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
+        int status = 0;
+        endProgram(program, status);
+        program = -1;
+        return readFile(folder / "Quillo.txt");
+    }
+
+    void TearDown() override {
+        if (program > 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+
+    // A tap at a point of the device screen (the window shows it at scale 1).
+    void tap(int px, int py) {
+        runTool("xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
+                    std::to_string(py) + " click 1",
+                x.name());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    XvfbDisplay x;
+    std::filesystem::path folder;
+    pid_t program = -1;
+    std::string window;
+};
+
+TEST_F(WindowKeys, EnterEscapeDeleteAndTheKeyPadWithAndWithoutNumLock) {
+    // Num Lock off: the key pad's navigation keys type their digits all the same.
+    keys(x.name(), "KP_Home KP_Up KP_Multiply KP_Left KP_Enter");  // 78x4=
+    EXPECT_EQ(copiedValue(x.name()), "312.00");
+    keys(x.name(), "Escape");
+    EXPECT_EQ(copiedValue(x.name()), "0.00");
+    keys(x.name(), "Num_Lock KP_1 KP_Add KP_2 KP_Decimal KP_5 KP_Divide KP_5 Return Num_Lock");
+    EXPECT_EQ(copiedValue(x.name()), "1.50") << "1+2.5/5 typed once each";
+    keys(x.name(), "7 minus 2 Delete");
+    EXPECT_EQ(copiedValue(x.name()), "0.00");
+    keys(x.name(), "9 KP_Subtract 4 Return");
+    const std::string settings = closeAndReadSettings();
+    EXPECT_NE(settings.find("display=5.0"), std::string::npos);
+}
+
+TEST_F(WindowKeys, CtrlCCopiesEitherRowAndCtrlVTypesTheClipboard) {
+    std::ofstream(folder / "paste.txt") << "12*3";
+    runTool("xclip -i -selection clipboard " + (folder / "paste.txt").string(), x.name());
+    keys(x.name(), "ctrl+v");
+    EXPECT_EQ(copiedValue(x.name()), "36.00");
+    keys(x.name(), "ctrl+shift+c");
+    EXPECT_EQ(clipboardOf(x.name()), "360000.00") << "36 m\u00B2 in cm\u00B2";
+    keys(x.name(), "Escape parenleft parenright");  // "()" fails: the rows show "e"
+    keys(x.name(), "ctrl+c");
+    EXPECT_EQ(clipboardOf(x.name()), "360000.00") << "nothing copied from an error";
+    closeAndReadSettings();
+}
+
+TEST_F(WindowKeys, MenusAndThePickerFromTheKeyboardAndTheWheel) {
+    // F10 lights the first category; Up wraps round to Currency.
+    keys(x.name(), "F10 Up Return");
+    // "u" reaches USD, the last of 162 currencies, in the first row's picker.
+    tap(20, 26 + 10);
+    keys(x.name(), "u Return");
+    // Three notches of the wheel down in the second row's picker, then the first item in view.
+    tap(20, 26 + 40);
+    runTool("xdotool click --delay 80 --repeat 3 5", x.name());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    keys(x.name(), "Down Return");
+    // Right from the category menu reaches the "Menu" button's: Swap units.
+    keys(x.name(), "F10 Right Return");
+    const std::string settings = closeAndReadSettings();
+    EXPECT_NE(settings.find("category=13\n"), std::string::npos);
+    EXPECT_NE(settings.find("unitOne13=9\n"), std::string::npos) << "swapped";
+    EXPECT_NE(settings.find("unitTwo13=161\n"), std::string::npos) << "swapped";
 }
 
 }  // namespace

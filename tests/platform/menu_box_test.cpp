@@ -201,6 +201,83 @@ TEST_F(MenuBoxTest, MenuBarButtonTextChangesAndItsSubMenuSendsCommandsToTheParen
     }
 }
 
+TEST_F(MenuBoxTest, MenuBarFromTheKeyboardWalksTheItemsAndTheButtons) {
+    platform::registerMenuBar(108, sampleBar());
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = window;
+    info.nToolBarId = 108;
+    ASSERT_TRUE(SHCreateMenuBar(&info));
+    struct Case {
+        const char* name;
+        std::vector<UINT> keys;  // virtual keys, then Enter
+        UINT chosen;             // 0: closed without a choice
+    };
+    const Case cases[] = {
+        {"F10 lights the first item", {}, 40034},
+        {"down skips the separator", {VK_DOWN}, 40048},
+        {"down wraps round", {VK_DOWN, VK_DOWN}, 40034},
+        {"up wraps round", {VK_UP}, 40048},
+        {"end and home", {VK_END, VK_HOME}, 40034},
+        {"right opens the next button's menu", {VK_RIGHT, VK_DOWN}, 40053},
+        {"left wraps round to the last button", {VK_LEFT}, 40057},
+        {"right wraps round to the first", {VK_RIGHT, VK_RIGHT}, 40034},
+        {"escape", {VK_ESCAPE}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder().messages.clear();
+        std::vector<std::function<void()>> steps;
+        for (UINT key : c.keys)
+            steps.push_back([key] {
+                platform::injectKeyDown(key);
+                if (key == VK_ESCAPE) platform::injectChar(27);
+            });
+        steps.push_back([] { platform::injectChar(13); });
+        script(steps);
+        platform::injectKeyDown(VK_F10);
+        platform::deviceRunUntilIdle();
+        std::vector<WPARAM> commands;
+        for (const Received& r : recorder().messages)
+            if (r.message == WM_COMMAND) commands.push_back(r.wParam);
+        EXPECT_EQ(commands, c.chosen ? std::vector<WPARAM>{c.chosen} : std::vector<WPARAM>{});
+        EXPECT_FALSE(platform::deviceOpenMenu().has_value());
+    }
+}
+
+TEST_F(MenuBoxTest, LettersLightTheNextItemStartingWithThemAndAPopupIgnoresLeftAndRight) {
+    openMenuOnTap({L"m\tmetre", L"mi\tmile", L"km\tkilometre", L"Mm\tmegametre"});
+    std::vector<int> lit;
+    auto note = [&lit] { lit.push_back(platform::deviceOpenMenu()->highlighted); };
+    script({[] { platform::injectChar(L'm'); },
+            [&] {
+                note();
+                platform::injectChar(L'M');
+            },
+            [&] {
+                note();
+                platform::injectChar(L'm');
+            },
+            [&] {
+                note();
+                platform::injectChar(L'm');
+            },
+            [&] {
+                note();
+                platform::injectChar(L'z');  // no item: the highlight stays
+                platform::injectKeyDown(VK_RIGHT);
+                platform::injectKeyDown(VK_LEFT);
+            },
+            [&] {
+                note();
+                platform::injectChar(13);
+            }});
+    platform::injectTap(60, 40);
+    platform::deviceRunUntilIdle();
+    EXPECT_EQ(lit, (std::vector<int>{0, 1, 3, 0, 0}));
+    EXPECT_EQ(commandsAfterReturn(), (std::vector<WPARAM>{MAKEWPARAM(10000, 0)}));
+}
+
 // The left edges of ink runs on screen row band [top, bottom) that follow a blank gap of at
 // least `gap` columns.
 std::vector<int> columnStarts(const RECT& band, int gap) {

@@ -3,6 +3,9 @@
 // and the input panel's geometry and notifications.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <optional>
+
 #include "device_fixture.h"
 
 using namespace platform_test;
@@ -119,6 +122,79 @@ TEST_F(MessageTest, TypedCharactersBecomeWmChar) {
     for (const Received& r : recorder().messages)
         if (r.message == WM_CHAR) characters.push_back(r.wParam);
     EXPECT_EQ(characters, (std::vector<WPARAM>{L'7', L'+', 8, 13}));
+}
+
+TEST_F(MessageTest, KeysBecomeKeyDownsWithTheirModifiersAndTheWheelWmMouseWheel) {
+    makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    recorder().messages.clear();
+    struct Seen {
+        UINT message;
+        WPARAM key;
+        bool control, shift, alt;
+    };
+    std::vector<Seen> seen;
+    recorder().onMessage = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
+            seen.push_back(Seen{message, wParam, GetKeyState(VK_CONTROL) < 0,
+                                GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0});
+        return false;
+    };
+    platform::injectKeyDown(VK_RETURN);
+    platform::injectKeyDown('C', platform::kControlHeld | platform::kShiftHeld);
+    platform::injectKeyDown(VK_F10);
+    platform::injectKeyDown('X', platform::kAltHeld);
+    platform::injectWheel(30, 40, -2 * WHEEL_DELTA);
+    platform::deviceRunUntilIdle();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].message, WM_KEYDOWN);
+    EXPECT_EQ(seen[0].key, VK_RETURN);
+    EXPECT_FALSE(seen[0].control || seen[0].shift || seen[0].alt);
+    EXPECT_EQ(seen[1].message, WM_KEYDOWN);
+    EXPECT_EQ(seen[1].key, WPARAM{'C'});
+    EXPECT_TRUE(seen[1].control && seen[1].shift && !seen[1].alt);
+    EXPECT_EQ(seen[2].message, WM_SYSKEYDOWN) << "F10 is a system key";
+    EXPECT_EQ(seen[3].message, WM_SYSKEYDOWN) << "so is any key with Alt";
+    EXPECT_TRUE(seen[3].alt);
+    ASSERT_EQ(recorder().count(WM_MOUSEWHEEL), 1);
+    for (const Received& r : recorder().messages)
+        if (r.message == WM_MOUSEWHEEL) {
+            EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(r.wParam), -240);
+            EXPECT_EQ(LOWORD(r.lParam), 30) << "screen coordinates";
+            EXPECT_EQ(HIWORD(r.lParam), 40);
+        }
+    EXPECT_EQ(recorder().count(WM_CHAR), 0) << "a key brings no character of its own";
+}
+
+TEST_F(MessageTest, ClipboardHoldsTextInLocalBlocksAndRefusesWhatIsNotOne) {
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    HLOCAL block = LocalAlloc(LMEM_FIXED, 4 * sizeof(wchar_t));
+    std::wmemcpy(static_cast<wchar_t*>(block), L"42.5", 4);  // no terminator: read to its end
+    EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, block), nullptr) << "the clipboard is not open";
+    ASSERT_TRUE(OpenClipboard(window));
+    EXPECT_FALSE(OpenClipboard(window)) << "open already";
+    EXPECT_TRUE(EmptyClipboard());
+    wchar_t notABlock[] = L"stack";
+    EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, notABlock), nullptr);
+    EXPECT_EQ(SetClipboardData(1, block), nullptr) << "only CF_UNICODETEXT";
+    EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, block), block);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(platform::deviceClipboardText(), std::optional<std::wstring>(L"42.5"));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+
+    EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr) << "the clipboard is not open";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const auto* text = static_cast<const wchar_t*>(GetClipboardData(CF_UNICODETEXT));
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, L"42.5");
+    EXPECT_EQ(GetClipboardData(2), nullptr);
+    EXPECT_TRUE(EmptyClipboard());
+    EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr) << "emptied";
+    CloseClipboard();
+    EXPECT_FALSE(platform::deviceClipboardText().has_value());
+    EXPECT_EQ(LocalFree(notABlock), notABlock)
+        << "LocalFree fails for what LocalAlloc did not give";
 }
 
 TEST_F(MessageTest, WhenInputRunsOutTheLoopClosesTheWindowAndEnds) {

@@ -14,6 +14,11 @@
 
 #include "device_fixture.h"
 
+// Xlib last: its macros (None, Bool, Status) would clash with the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 using namespace platform_test;
 
 // SDL keeps a D-Bus connection whose buffers libdbus never frees; not ours to fix.
@@ -152,6 +157,55 @@ TEST_F(SdlTest, WindowTitleIsTheTopWindowsTitleInUtf8) {
     platform::deviceRunUntilIdle();
     ASSERT_NE(deviceWindow(), nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(deviceWindow()), "Z\xC3\xA4hler \xE2\x82\xAC \xF0\x9F\x98\x80");
+}
+
+// _NET_WM_ICON of the device's X window: width, height, then 0xAARRGGBB pixels.
+std::vector<unsigned long> netWmIcon(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    Display* display = info.info.x11.display;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False),
+                       0, 1 << 16, False, XA_CARDINAL, &type, &format, &count, &after, &data);
+    std::vector<unsigned long> values;
+    if (data && format == 32) {
+        // Format 32 comes as longs, each holding 32 bits (upper bits may repeat the sign).
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            values.push_back(longs[i] & 0xFFFFFFFFul);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
+TEST_F(SdlTest, WindowIconIsTheLargestImageOfTheTopWindowsClassIcon) {
+    platform::IconImage small{2, 2, std::vector<std::uint32_t>(4, 0xFF0000FFu)};
+    platform::IconImage large{4, 3, std::vector<std::uint32_t>(12, 0xFF00FF00u)};
+    large.pixels[5] = 0x80FF0000u;  // half-transparent red at (1, 1)
+    platform::registerIcon(101, {small, large});
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hIcon = LoadIconW(platform::deviceInstance(), MAKEINTRESOURCEW(101));
+    windowClass.lpszClassName = L"WithIcon";
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    CreateWindowExW(0, L"WithIcon", L"Icon", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268,
+                    nullptr, nullptr, platform::deviceInstance(), nullptr);
+    platform::deviceRunUntilIdle();
+    ASSERT_NE(deviceWindow(), nullptr);
+    std::vector<unsigned long> icon;
+    runUntil([&] {
+        icon = netWmIcon(deviceWindow());
+        return !icon.empty();
+    });
+    ASSERT_EQ(icon.size(), 2u + 12u);
+    EXPECT_EQ(icon[0], 4u);
+    EXPECT_EQ(icon[1], 3u);
+    EXPECT_EQ(icon[2], 0xFF00FF00u);
+    EXPECT_EQ(icon[2 + 5], 0x80FF0000u);
 }
 
 TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {

@@ -1,0 +1,210 @@
+// The desktop keys on the running program: Enter, Escape and Delete, the clipboard shortcuts,
+// the menu bar from F10 and the unit picker from the keys and the wheel.
+#include <fstream>
+
+#include "tests/app/app_fixture.h"
+
+namespace quillo::test {
+namespace {
+
+using DesktopKeysTest = AppFixture;
+
+void key(UINT virtualKey, unsigned modifiers = 0) {
+    platform::injectKeyDown(virtualKey, modifiers);
+    platform::deviceRunUntilIdle();
+}
+
+void putOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HLOCAL block = LocalAlloc(LPTR, (text.size() + 1) * sizeof(wchar_t));
+    std::wmemcpy(static_cast<wchar_t*>(block), text.c_str(), text.size() + 1);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
+    CloseClipboard();
+}
+
+std::wstring clipboard() {
+    return platform::deviceClipboardText().value_or(L"(nothing)");
+}
+
+// Enter and Escape also bring their characters, as a keyboard gives them; those stay no keys.
+TEST_F(DesktopKeysTest, EnterIsTheResultKeyAndEscapeAndDeleteClear) {
+    startProgram();
+    typeText(L"6x7");
+    key(VK_RETURN);
+    typeText(L"\r");
+    EXPECT_STREQ(state().displayText, L"42");
+    EXPECT_EQ(state().currentValue, 42.0);
+    struct Case {
+        const char* name;
+        UINT key;
+        wchar_t character;
+    };
+    for (const Case& c : {Case{"escape", VK_ESCAPE, 27}, Case{"delete", VK_DELETE, 0}}) {
+        SCOPED_TRACE(c.name);
+        typeText(L"12+3");
+        key(c.key);
+        if (c.character) typeText(std::wstring(1, c.character));
+        EXPECT_STREQ(state().displayText, L"");
+        EXPECT_EQ(state().currentValue, 0.0);
+    }
+    typeText(L"8");
+    key('C');  // without Ctrl a letter key does nothing; its character would
+    key(VK_F1);
+    EXPECT_STREQ(state().displayText, L"8");
+}
+
+TEST_F(DesktopKeysTest, CtrlCCopiesTheRowsValueTextAsShownAndNothingForAnError) {
+    startProgram();
+    typeText(L"12+3");
+    key('C', platform::kControlHeld);
+    EXPECT_EQ(clipboard(), state().valueOneText);
+    EXPECT_EQ(clipboard(), L"15.00");
+    key('C', platform::kControlHeld | platform::kShiftHeld);
+    EXPECT_EQ(clipboard(), state().valueTwoText);
+    EXPECT_EQ(clipboard(), L"150000.00");  // 15 m² in cm²
+    EXPECT_STREQ(state().displayText, L"12+3") << "a shortcut types nothing";
+
+    typeText(L"=(");  // "(" right after a result fails
+    ASSERT_STREQ(state().valueOneText, L"e");
+    key('C', platform::kControlHeld);
+    key('C', platform::kControlHeld | platform::kShiftHeld);
+    EXPECT_EQ(clipboard(), L"150000.00") << "the clipboard keeps what it had";
+}
+
+TEST_F(DesktopKeysTest, CtrlVTypesTheClipboardThroughTheKeyboardMap) {
+    startProgram();
+    struct Case {
+        const wchar_t* clipboard;
+        const wchar_t* expression;
+        double value;
+    };
+    const Case cases[] = {
+        {L"12*3", L"12x3", 36.0},
+        {L"7 + 8\n", L"7+8", 15.0},         // blanks and the line end have no key
+        {L"2X3ab4", L"234", 234.0},         // nor upper-case X, a and b
+        {L"\u20AC9.5\u00F7", L"9.5", 9.5},  // nor characters beyond ASCII
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pasting " << testing::PrintToString(c.clipboard));
+        key(VK_ESCAPE);
+        putOnClipboard(c.clipboard);
+        key('V', platform::kControlHeld);
+        EXPECT_STREQ(state().displayText, c.expression);
+        EXPECT_EQ(state().currentValue, c.value);
+    }
+    // An empty clipboard types nothing.
+    key(VK_ESCAPE);
+    putOnClipboard(L"");
+    key('V', platform::kControlHeld);
+    EXPECT_STREQ(state().displayText, L"");
+}
+
+TEST_F(DesktopKeysTest, F10AndTheArrowsChooseACategory) {
+    startProgram();
+    onMenu = [](const platform::OpenMenuInfo& menu) {
+        EXPECT_EQ(menu.items.at(menu.highlighted).text, L"Temperature") << "first item lit";
+        platform::injectKeyDown(VK_DOWN);
+        platform::injectKeyDown(VK_DOWN);
+        platform::injectKeyDown(VK_UP);
+        platform::injectChar(13);
+    };
+    key(VK_F10);
+    EXPECT_EQ(state().category, 1);
+    EXPECT_EQ(categoryButtonText(), L"Length");
+
+    // Right goes on to the "Menu" button's menu, whose first item swaps the units.
+    onMenu = [this](const platform::OpenMenuInfo&) {
+        platform::injectKeyDown(VK_RIGHT);
+        onMenu = [](const platform::OpenMenuInfo& menu) {
+            EXPECT_EQ(menu.items.at(menu.highlighted).text, L"Swap units");
+            platform::injectChar(13);
+        };
+    };
+    key(VK_F10);
+    EXPECT_EQ(state().unitOne[1], 1);
+    EXPECT_EQ(state().unitTwo[1], 0);
+}
+
+// 161 codes QAA, QAB, ... and USD last, far below the first page of the picker.
+void writeManyCurrencies(const std::filesystem::path& folder) {
+    std::filesystem::copy_file(QUILLO_TEST_DATA "/many_currencies.txt", folder / "Currencies.txt");
+}
+
+TEST_F(DesktopKeysTest, ALetterReachesUsdInTheCurrencyPickerAndEnterChoosesIt) {
+    writeManyCurrencies(folder);
+    startProgram();
+    command(40048);
+    ASSERT_EQ(app().calc.units.unitCount[13], 162);
+    int firstVisible = -1;
+    onMenu = [&](const platform::OpenMenuInfo&) {
+        platform::injectChar(L'U');
+        onMenu = [&](const platform::OpenMenuInfo& menu) {
+            firstVisible = menu.firstVisible;
+            EXPECT_EQ(menu.highlighted, 161);
+            EXPECT_GT(menu.items[161].rect.bottom, menu.items[161].rect.top) << "scrolled to USD";
+            platform::injectChar(13);
+        };
+    };
+    penDown(20, 10);
+    penUp(20, 10);
+    EXPECT_GT(firstVisible, 0);
+    EXPECT_EQ(state().unitOne[13], 161);
+}
+
+TEST_F(DesktopKeysTest, TheWheelScrollsThePickerAndTheKeysMoveThroughIt) {
+    writeManyCurrencies(folder);
+    startProgram();
+    command(40048);
+    std::vector<int> firsts;
+    std::vector<int> lit;
+    int page = 0;
+    auto note = [&](const platform::OpenMenuInfo& menu) {
+        firsts.push_back(menu.firstVisible);
+        lit.push_back(menu.highlighted);
+        page = menu.visibleCount;
+    };
+    // Each step notes the menu as the previous step left it, then acts.
+    std::vector<std::function<void()>> steps = {
+        [] { platform::injectWheel(50, 100, -WHEEL_DELTA); },      // 3 items down
+        [] { platform::injectWheel(50, 100, -2 * WHEEL_DELTA); },  // 6 more
+        [] { platform::injectWheel(50, 100, WHEEL_DELTA); },       // 3 back up
+        [] { platform::injectKeyDown(VK_DOWN); },                  // the first item in view
+        [] { platform::injectKeyDown(VK_NEXT); },                  // a page on
+        [] { platform::injectKeyDown(VK_END); },
+        [] { platform::injectKeyDown(VK_DOWN); },  // wraps to the first item
+        [] { platform::injectKeyDown(VK_UP); },    // and back to the last
+        [] { platform::injectKeyDown(VK_HOME); },
+        [] { platform::injectWheel(50, 100, WHEEL_DELTA); },  // already at the top
+        [] { platform::injectChar(27); },
+    };
+    std::size_t next = 0;
+    std::function<void(const platform::OpenMenuInfo&)> step =
+        [&](const platform::OpenMenuInfo& menu) {
+            note(menu);
+            if (next < steps.size()) steps[next++]();
+            onMenu = step;
+        };
+    onMenu = step;
+    penDown(20, 40);
+    penUp(20, 40);
+    onMenu = nullptr;
+    ASSERT_EQ(firsts.size(), steps.size());
+    EXPECT_EQ(firsts[1], 3);
+    EXPECT_EQ(firsts[2], 9);
+    EXPECT_EQ(firsts[3], 6);
+    EXPECT_EQ(lit[3], -1) << "the wheel lights nothing";
+    EXPECT_EQ(lit[4], 6);
+    EXPECT_EQ(lit[5], 6 + page);
+    EXPECT_EQ(firsts[5], 6 + page) << "Page Down scrolls the list by a page";
+    EXPECT_EQ(lit[6], 161);
+    EXPECT_EQ(lit[7], 0);
+    EXPECT_EQ(firsts[7], 0);
+    EXPECT_EQ(lit[8], 161);
+    EXPECT_EQ(lit[9], 0);
+    EXPECT_EQ(firsts[10], 0);
+    EXPECT_EQ(state().unitTwo[13], 1) << "Escape chose nothing";
+}
+
+}  // namespace
+}  // namespace quillo::test

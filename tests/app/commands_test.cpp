@@ -1,5 +1,6 @@
 // Menu commands on the running program: category changes by id, swap, view memory, update
 // rates, About, Help, Exit and closing the window, typed characters.
+#include <filesystem>
 #include <fstream>
 
 #include "app/options.h"
@@ -9,6 +10,7 @@
 #include "screen/unit_picker.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/run_quillo.h"
+#include "text/utf8.h"
 
 namespace quillo::test {
 namespace {
@@ -108,6 +110,22 @@ TEST_F(CommandsTest, AboutBoxAndHelpViewer) {
     const auto requests = platform::deviceHelpRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0], L"file:Quillo.htm#Main_Contents");
+}
+
+// The headless device has no help viewer: the box says so and names the page to open.
+TEST_F(CommandsTest, HelpWithoutAViewerNamesTheHelpPage) {
+    startProgram();
+    const std::size_t before = boxes.size();
+    command(IDM_HELP);
+    SendMessageW(app().mainWindow, WM_HELP, 0, 0);
+    runUntilIdle();
+    ASSERT_EQ(boxes.size(), before + 2);
+    const std::wstring page =
+        utf8::decode((std::filesystem::absolute(folder) / "Quillo.htm").native());
+    for (std::size_t i = before; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].title, L"Help");
+        EXPECT_EQ(boxes[i].text, L"No help viewer could be started.\nThe help page is:\n" + page);
+    }
 }
 
 TEST_F(CommandsTest, ExitAndCloseBothWriteThePreferences) {

@@ -16,6 +16,16 @@ namespace quillo {
 
 namespace {
 
+// One copy per data folder: the folder as the file system resolves it, so that two names of one
+// folder (a link, a relative name) are one copy.
+std::string singleCopyScope(const std::filesystem::path& dataFolder) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(dataFolder, error);
+    if (error) resolved = std::filesystem::absolute(dataFolder, error);
+    if (error) resolved = dataFolder;
+    return resolved.native();
+}
+
 bool readScriptText(const std::string& file, std::string& text) {
     if (file.empty() || file == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -34,6 +44,9 @@ bool startDevice(const Options& options, const std::filesystem::path& dataFolder
     device.backend = options.headless ? platform::Backend::headless : platform::Backend::sdl;
     device.scale = options.scale;
     device.helpFolder = dataFolder;
+    // Quitting from outside saves as the close button does.
+    device.closeOnStopSignals = true;
+    device.singleCopyScope = singleCopyScope(dataFolder);
     if (!platform::deviceStart(device)) return false;
     registerAppResources();
     resetApp(dataFolder);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/device_record.h"
+#include "platform/host/host_services.h"
 #include "platform/png_file.h"
 
 namespace platform {
@@ -54,6 +55,7 @@ bool deviceStart(const DeviceOptions& options) {
 
 // Gives up the windows, drawing objects, fonts, resources, the backend and its window at once.
 void deviceStop() {
+    if (device().shell.publishedBy) host::unpublishEndpoint();
     deviceSlot().emplace();
 }
 

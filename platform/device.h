@@ -26,6 +26,12 @@ struct DeviceOptions {
     int scale = 2;                     // sdl: integer magnification of the device screen
     bool inputPanelUp = false;         // the input panel starts up
     std::filesystem::path helpFolder;  // where CreateProcessW("peghelp.exe", ...) finds pages
+    // SIGTERM, SIGHUP and SIGINT close the top-level window as its close button does, on the
+    // loop's thread, instead of ending the process (they stay caught once a device asked).
+    bool closeOnStopSignals = false;
+    // A second copy finds the first only when both name the same window class and the same
+    // scope (a program passes, say, its data folder); empty is a scope of its own.
+    std::string singleCopyScope;
 };
 
 // Starts a fresh device. False when the backend cannot start (sdl without a display); the

@@ -188,6 +188,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     setWindowRect(*window, RECT{x, y, x + width, y + height});
     placeInZOrder(*window);
     HWND handle = window->handle;
+    shellWindowCreated(*window);
 
     CREATESTRUCTW create{
         createParam, instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
@@ -202,7 +203,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
         window->visible = true;
         raiseWindow(*window);
     }
-    shellWindowCreated(*window);
     return handle;
 }
 

@@ -39,6 +39,9 @@ bool deviceStart(const DeviceOptions& options) {
     DeviceRecord& record = device();
     record.options = options;
     record.options.scale = std::max(options.scale, 1);
+    // Before the backend starts, so that no library takes the signals first; one that came
+    // before this start is not this run's.
+    if (record.options.closeOnStopSignals && host::catchStopSignals()) host::takeStopSignal();
     record.backend = options.backend == Backend::sdl ? makeSdlBackend() : makeHeadlessBackend();
     if (!record.backend || !record.backend->start(record.options)) {
         record.backend.reset();

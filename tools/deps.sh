@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev)
+          libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev libx11-dev)
 case "${1:-}" in
     test) packages+=(xvfb xauth xdotool) ;;
     ci) packages+=(xvfb xauth xdotool clang clang-format libclang-rt-14-dev) ;;

@@ -3,7 +3,8 @@
 // characters, plus Backspace (8), Enter (13) and Escape (27); F1 as WM_HELP; the window's close
 // button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
 // request; waiting for events while idle (a blocking wait that wakes four times a second to look
-// for requests). Leaves out: window resizing, the right button, touch events.
+// for requests and stop signals); a window destroyed from outside or a broken display as a close
+// (sdl_x11_guard.cpp). Leaves out: window resizing, the right button, touch events.
 #include "platform/host/host_services.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "platform/device_record.h"
+#include "platform/sdl/sdl_x11_guard.h"
 #include "text/utf8.h"
 
 namespace platform {
@@ -21,10 +23,15 @@ namespace {
 class SdlBackend final : public DeviceBackend {
   public:
     ~SdlBackend() override {
+        // A window destroyed from outside leaves requests that fail, and SDL_Quit gives Xlib's
+        // default handler (which ends the process) back before they are all answered. The
+        // process is ending anyway: the teardown is left to it.
+        if (windowLost_) return;
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         // SDL_Quit also shuts down the D-Bus connection SDL opened for the video subsystem.
+        sdl::releaseX11Guard();
         if (started_) SDL_Quit();
     }
 
@@ -33,6 +40,8 @@ class SdlBackend final : public DeviceBackend {
             SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
             return false;
         }
+        // Stop signals are the device's (DeviceOptions::closeOnStopSignals), never SDL's.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         started_ = true;
         if (!onDesktop()) {
@@ -45,6 +54,7 @@ class SdlBackend final : public DeviceBackend {
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width * scale_, options.height * scale_, 0);
         if (!window_) return false;
+        sdl::guardX11Window(window_);
         // A 240 x 320 screen scaled up needs no graphics driver: the software renderer keeps
         // the process free of GL libraries.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -71,6 +81,8 @@ class SdlBackend final : public DeviceBackend {
     }
 
     bool waitForInput() override {
+        // A window that is gone brings no input: the loops close as when a script runs out.
+        if (windowLost_) return false;
         MessageQueue& queue = device().messageQueue;
         std::size_t before = queue.input.size() + queue.posted.size();
         auto modalMustClose = [&queue] {
@@ -84,16 +96,19 @@ class SdlBackend final : public DeviceBackend {
                     translate(event);
             }
             if (host::pollRaiseRequest()) raise();
+            if (noticeCloseFromOutside()) return true;
             if (ScreenState& screen = device().screen; screen.unpresented) presentScreen();
         }
         return true;
     }
 
     void pollInput() override {
+        if (windowLost_) return;
         SDL_Event event;
         while (SDL_PollEvent(&event))
             translate(event);
         if (host::pollRaiseRequest()) raise();
+        noticeCloseFromOutside();
     }
 
     void raise() override {
@@ -145,13 +160,17 @@ class SdlBackend final : public DeviceBackend {
     }
 
     // Open menus and boxes close first; then the top-level window gets WM_CLOSE.
-    static void requestClose() {
-        MessageQueue& queue = device().messageQueue;
-        queue.modalLoopsToClose = queue.modalStack.size();
-        if (Window* top = topApplicationWindow())
-            PostMessageW(top->handle, WM_CLOSE, 0, 0);
-        else
-            PostQuitMessage(0);
+    static void requestClose() { requestTopWindowClose(); }
+
+    // A stop signal, or the window destroyed by another client: closes as the close button does.
+    // True when a close was requested.
+    bool noticeCloseFromOutside() {
+        if (sdl::takeX11WindowLoss()) {
+            windowLost_ = true;
+            requestTopWindowClose();
+            return true;
+        }
+        return closeOnStopSignal();
     }
 
     // The handheld's help key: WM_HELP with no arguments to the top-level window.
@@ -184,6 +203,7 @@ class SdlBackend final : public DeviceBackend {
     }
 
     bool started_ = false;
+    bool windowLost_ = false;
     int scale_ = 1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,5 +1,6 @@
 // Menu commands on the running program: category changes by id, swap, view memory, update
 // rates, About, Help, Exit and closing the window, typed characters.
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -125,6 +126,21 @@ TEST_F(CommandsTest, HelpWithoutAViewerNamesTheHelpPage) {
     for (std::size_t i = before; i < boxes.size(); ++i) {
         EXPECT_EQ(boxes[i].title, L"Help");
         EXPECT_EQ(boxes[i].text, L"No help viewer could be started.\nThe help page is:\n" + page);
+    }
+}
+
+// SIGTERM, SIGHUP and SIGINT close the run as the close button does: saved as at Exit.
+TEST_F(CommandsTest, StopSignalsSaveAsAtExit) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        std::filesystem::remove(folder / "Quillo.txt");
+        startProgram();
+        typeText(L"6x7=");
+        std::raise(signal);
+        EXPECT_FALSE(platform::deviceRunUntilIdle()) << "signal " << signal;
+        const std::string saved = readFile(folder / "Quillo.txt");
+        EXPECT_EQ(lines(saved).size(), 89u) << "signal " << signal;
+        EXPECT_NE(saved.find("display=42.0"), std::string::npos) << "signal " << signal;
+        platform::deviceStop();
     }
 }
 

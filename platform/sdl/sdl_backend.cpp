@@ -23,16 +23,12 @@ namespace {
 class SdlBackend final : public DeviceBackend {
   public:
     ~SdlBackend() override {
-        // A window destroyed from outside leaves requests that fail, and SDL_Quit gives Xlib's
-        // default handler (which ends the process) back before they are all answered. The
-        // process is ending anyway: the teardown is left to it.
-        if (windowLost_) return;
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         // SDL_Quit also shuts down the D-Bus connection SDL opened for the video subsystem.
-        sdl::releaseX11Guard();
         if (started_) SDL_Quit();
+        sdl::releaseX11Guard();
     }
 
     bool start(const DeviceOptions& options) override {
@@ -42,6 +38,7 @@ class SdlBackend final : public DeviceBackend {
         }
         // Stop signals are the device's (DeviceOptions::closeOnStopSignals), never SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl::installX11Handlers();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         started_ = true;
         if (!onDesktop()) {

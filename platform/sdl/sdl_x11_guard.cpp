@@ -1,4 +1,7 @@
-// The X error and IO error handlers of the SDL window, and the watch for its DestroyNotify.
+// The X error and IO error handlers of the SDL window, and the watch for its DestroyNotify. The
+// handlers go in before SDL starts its video (SDL keeps what it finds and gives it back before it
+// closes its connections, whose last answers then still reach ours) and again once SDL made the
+// window (replacing SDL's own, which would hand errors on to Xlib's default: exit).
 //
 // Both handlers are called by Xlib from inside an Xlib call, possibly while the device record is
 // being taken down, so they read and write only the guard's own atomics below (not the device
@@ -31,7 +34,6 @@ namespace platform::sdl {
 namespace {
 
 struct X11Guard {
-    Display* display = nullptr;
     std::atomic<unsigned long> window{0};
     std::atomic<bool> windowLost{false};
     std::atomic<bool> ending{false};
@@ -78,23 +80,26 @@ int watchForDestroy(void*, SDL_Event* event) {
 
 }  // namespace
 
+void installX11Handlers() {
+    X11Guard& g = guard();
+    g.loopThread = pthread_self();  // the thread that starts the backend runs its loop
+    XErrorHandler previousError = XSetErrorHandler(onXError);
+    XIOErrorHandler previousIo = XSetIOErrorHandler(onXIoError);
+    if (g.installed) return;
+    g.previousErrorHandler = previousError;
+    g.previousIoErrorHandler = previousIo;
+    g.installed = true;
+}
+
 void guardX11Window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     X11Guard& g = guard();
-    g.display = info.info.x11.display;
     g.window = info.info.x11.window;
     g.windowLost = false;
     g.ending = false;
-    g.loopThread = pthread_self();
-    XErrorHandler previousError = XSetErrorHandler(onXError);
-    XIOErrorHandler previousIo = XSetIOErrorHandler(onXIoError);
-    if (!g.installed) {
-        g.previousErrorHandler = previousError;
-        g.previousIoErrorHandler = previousIo;
-        g.installed = true;
-    }
+    installX11Handlers();
     // Every X event also comes as SDL_SYSWMEVENT; the backend ignores them, the watch looks.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_DelEventWatch(watchForDestroy, nullptr);
@@ -104,8 +109,6 @@ void guardX11Window(SDL_Window* window) {
 void releaseX11Guard() {
     X11Guard& g = guard();
     if (!g.installed) return;
-    XSync(g.display, False);
-    g.display = nullptr;
     g.window = 0;
     XErrorHandler current = XSetErrorHandler(g.previousErrorHandler);
     if (current != onXError) XSetErrorHandler(current);

@@ -7,14 +7,16 @@ struct SDL_Window;
 
 namespace platform::sdl {
 
-// On X11, installs the program's own X error and IO error handlers (replacing SDL's and Xlib's;
-// call it after SDL made the window) and watches for the window's destruction by another
-// client. Does nothing on other video drivers.
+// Installs the program's own X error and IO error handlers. Before SDL starts its video: SDL
+// keeps the handlers it finds and puts them back when it quits, before it closes its display
+// connections, so the errors still answered then reach ours and not Xlib's.
+void installX11Handlers();
+
+// On X11, after SDL made the window: installs our handlers again (replacing the one SDL set) and
+// watches for the window's destruction by another client. Does nothing on other video drivers.
 void guardX11Window(SDL_Window* window);
 
-// After the window's teardown and before SDL_Quit: waits until the display has answered every
-// request made so far, so that the errors of a window destroyed from outside still reach our
-// handler, then gives back the handlers that were there before (if ours are still installed).
+// After SDL_Quit: gives back the handlers that were there before, if ours are still installed.
 void releaseX11Guard();
 
 // True once after the window was destroyed from outside (its DestroyNotify, or an X error that

@@ -2,14 +2,18 @@
 // rates (started here, run by app/rates_download), About, Help,
 // Exit, and the items of the unit picker.
 #include <cwchar>
+#include <filesystem>
+#include <string>
 
 #include "app/app_shell.h"
+#include "app/data_folder.h"
 #include "app/rates_download.h"
 #include "convert/rates_file.h"
 #include "engine/calculator_commands.h"
 #include "engine/refresh.h"
 #include "resources/resource_ids.h"
 #include "screen/unit_picker.h"
+#include "text/utf8.h"
 
 namespace quillo {
 
@@ -69,10 +73,23 @@ void showAbout(HWND window) {
                             aboutDialogProc, 0);
 }
 
-void startHelp() {
+// Where the help page is, for a user who has to open it by hand.
+std::wstring helpPagePath() {
+    const std::filesystem::path page = app().core.dataFolder / kHelpPageFile;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(page, error);
+    return utf8::decode((error ? page : absolute).native());
+}
+
+// A viewer that cannot be started is said, with the page to open instead.
+void startHelp(HWND window) {
     wchar_t commandLine[] = L"file:Quillo.htm#Main_Contents";
-    CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                   nullptr, nullptr);
+    if (CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       nullptr, nullptr))
+        return;
+    const std::wstring text = std::wstring(L"No help viewer could be started.\nThe help page is:\n")
+                                  .append(helpPagePath());
+    MessageBoxW(window, text.c_str(), L"Help", MB_OK);
 }
 
 }  // namespace
@@ -100,7 +117,7 @@ bool runCommand(HWND window, int id) {
             showAbout(window);
             return true;
         case IDM_HELP:
-            startHelp();
+            startHelp(window);
             return true;
         case IDM_EXIT:
             runExitSequence(a.mainWindow);

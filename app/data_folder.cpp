@@ -51,7 +51,7 @@ bool prepareDataFolder(const std::filesystem::path& folder, std::string& error) 
         return false;
     }
     const std::string page = utf8::encode(helpPageText);
-    const std::filesystem::path file = folder / "Quillo.htm";
+    const std::filesystem::path file = folder / kHelpPageFile;
     std::ifstream in(file, std::ios::binary);
     const std::string have{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // Replaced whole, never written through a link planted at the name; a page that cannot be

@@ -8,6 +8,9 @@
 
 namespace quillo {
 
+// The help page the program keeps in its data folder.
+inline constexpr char kHelpPageFile[] = "Quillo.htm";
+
 // --data-dir DIR, else $QUILLO_HOME, else $XDG_DATA_HOME/quillo, else ~/.local/share/quillo.
 // Empty when none can be named (no HOME).
 std::filesystem::path chooseDataFolder(const Options& options);

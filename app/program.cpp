@@ -19,6 +19,16 @@ namespace quillo {
 
 namespace {
 
+// One copy per data folder: the folder as the file system resolves it, so that two names of one
+// folder (a link, a relative name) are one copy.
+std::string singleCopyScope(const std::filesystem::path& dataFolder) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(dataFolder, error);
+    if (error) resolved = std::filesystem::absolute(dataFolder, error);
+    if (error) resolved = dataFolder;
+    return resolved.native();
+}
+
 // The script's stream: standard input for "-" or no name, else a file or a pipe. A folder or
 // a device is refused before anything starts, with the reason in `error`.
 std::FILE* openScript(const std::string& file, std::string& error) {
@@ -49,6 +59,9 @@ bool startDevice(const Options& options, const std::filesystem::path& dataFolder
     device.scale = options.scale;
     device.helpFolder = dataFolder;
     device.windowClass = desktopAppId;
+    // Quitting from outside saves as the close button does.
+    device.closeOnStopSignals = true;
+    device.singleCopyScope = singleCopyScope(dataFolder);
     if (!platform::deviceStart(device)) return false;
     const int shown = static_cast<int>(platform::deviceOutputScale());
     if (!options.headless && options.scale > shown)

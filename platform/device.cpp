@@ -7,6 +7,7 @@
 
 #include "platform/device_record.h"
 #include "platform/output_scale.h"
+#include "platform/host/host_services.h"
 #include "platform/png_file.h"
 
 namespace platform {
@@ -41,6 +42,9 @@ bool deviceStart(const DeviceOptions& options) {
     record.options = options;
     // The sdl backend may choose another scale to fit the display.
     record.screen.scaleHalves = 2 * std::clamp(options.scale, 1, 16);
+    // Before the backend starts, so that no library takes the signals first; one that came
+    // before this start is not this run's.
+    if (record.options.closeOnStopSignals && host::catchStopSignals()) host::takeStopSignal();
     record.backend = options.backend == Backend::sdl ? makeSdlBackend() : makeHeadlessBackend();
     if (!record.backend || !record.backend->start(record.options)) {
         record.backend.reset();
@@ -57,6 +61,7 @@ bool deviceStart(const DeviceOptions& options) {
 
 // Gives up the windows, drawing objects, fonts, resources, the backend and its window at once.
 void deviceStop() {
+    if (device().shell.publishedBy) host::unpublishEndpoint();
     deviceSlot().emplace();
 }
 

@@ -31,6 +31,12 @@ struct DeviceOptions {
     std::filesystem::path helpFolder;  // where CreateProcessW("peghelp.exe", ...) finds pages
     std::string windowClass;           // sdl: the desktop's class of the window (X11 WM_CLASS,
                                        // Wayland app id); empty: SDL's default
+    // SIGTERM, SIGHUP and SIGINT close the top-level window as its close button does, on the
+    // loop's thread, instead of ending the process (they stay caught once a device asked).
+    bool closeOnStopSignals = false;
+    // A second copy finds the first only when both name the same window class and the same
+    // scope (a program passes, say, its data folder); empty is a scope of its own.
+    std::string singleCopyScope;
 };
 
 // Starts a fresh device. False when the backend cannot start (sdl without a display); the

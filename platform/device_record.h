@@ -115,7 +115,7 @@ struct TaskbarState {
 
 struct ShellState {
     std::vector<std::wstring> helpRequests;
-    bool published = false;
+    HWND publishedBy = nullptr;   // the window whose single-copy endpoint is listening
     HWND remoteWindow = nullptr;  // stands for the first copy's window
     std::string remoteKey;
 };

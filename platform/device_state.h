@@ -237,6 +237,18 @@ struct BarMenuResult {
 BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboard);
 // F10: opens the menu of the first button of the window's menu bar from the keyboard.
 void openMenuBarFromKeyboard(HWND window);
+// ---- Closes from outside (outside_close.cpp) -----------------------------------------------
+// As the close button: the open menus and boxes close, then the top-level window gets WM_CLOSE
+// (WM_QUIT when there is none).
+void requestTopWindowClose();
+// Backends call this while they wait or poll: when the device closes on stop signals and one
+// has arrived, requests the close. True then.
+bool closeOnStopSignal();
+// The display connection is gone and the caller is inside a display call that cannot go on:
+// the backend is replaced by one that shows nothing and waits for nothing, the top-level window
+// gets WM_CLOSE at once (a program saves there), the single-copy endpoint is removed, and the
+// process ends with 0. Touches neither the display nor the old backend.
+[[noreturn]] void endAfterDisplayLoss();
 
 // ---- Shell chrome, made by deviceStart ---------------------------------------------------
 void createTaskbar();

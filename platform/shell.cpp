@@ -12,11 +12,14 @@ namespace platform {
 
 namespace {
 
-// The endpoint is named by the window class: a second copy looks up the class it registers.
-// The key is only hashed into a socket name, so the code units serve as its bytes.
+// The endpoint is named by the window class and the device's single-copy scope: a second copy
+// looks up the class it registers, within its own scope. The key is only hashed into a socket
+// name, so the class's code units serve as its bytes; the class's length comes first, so no
+// class and scope run into another pair.
 std::string endpointKey(std::wstring_view className) {
-    return std::string(reinterpret_cast<const char*>(className.data()),
-                       className.size() * sizeof(wchar_t));
+    std::string key = std::to_string(className.size()).append(":");
+    key.append(reinterpret_cast<const char*>(className.data()), className.size() * sizeof(wchar_t));
+    return key.append(deviceOptions().singleCopyScope);
 }
 
 bool sharesEndpoints() {
@@ -33,12 +36,21 @@ bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b) {
 
 }  // namespace
 
+// Called before the window's WM_CREATE, so that a second copy started while a start-up box waits
+// for the user finds this one.
 void shellWindowCreated(const Window& window) {
-    if (device().shell.published || !sharesEndpoints() || window.owner) return;
-    device().shell.published = host::publishEndpoint(endpointKey(window.className));
+    ShellState& state = device().shell;
+    if (state.publishedBy || !sharesEndpoints() || window.owner) return;
+    if (host::publishEndpoint(endpointKey(window.className))) state.publishedBy = window.handle;
 }
 
-void shellWindowDestroyed(const Window&) {}
+// The endpoint goes with the window that published it; deviceStop removes it too.
+void shellWindowDestroyed(const Window& window) {
+    ShellState& state = device().shell;
+    if (!state.publishedBy || state.publishedBy != window.handle) return;
+    host::unpublishEndpoint();
+    state.publishedBy = nullptr;
+}
 
 std::vector<std::wstring> deviceHelpRequests() {
     return device().shell.helpRequests;

@@ -191,6 +191,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     setWindowRect(*window, RECT{x, y, x + width, y + height});
     placeInZOrder(*window);
     HWND handle = window->handle;
+    shellWindowCreated(*window);
 
     CREATESTRUCTW create{
         createParam, instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
@@ -205,7 +206,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
         window->visible = true;
         raiseWindow(*window);
     }
-    shellWindowCreated(*window);
     return handle;
 }
 

@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev
           libcurl4-openssl-dev libexpat1-dev ca-certificates
-          librsvg2-bin)
+          librsvg2-bin libx11-dev)
 case "${1:-}" in
     test) packages+=(xvfb xauth xdotool xclip) ;;
     package) packages+=(dpkg-dev file) ;;

@@ -2,7 +2,7 @@
 // and saved as PNG. Input comes from the queue that tests and scripts fill; when a loop runs
 // dry it asks the program's event source for more.
 // Provides: present (nothing to do), waiting for input through the event source (polling
-// has nothing to look at: the queue is filled directly).
+// has nothing to look at: the queue is filled directly), stop signals as a close.
 // Leaves out: raising (there is no window) and the single-copy endpoint (each headless run is
 // a device of its own).
 #include "platform/device_record.h"
@@ -16,13 +16,14 @@ class HeadlessBackend final : public DeviceBackend {
     bool start(const DeviceOptions&) override { return true; }
     void present(const Surface&) override {}
     void raise() override {}
-    void pollInput() override {}
+    void pollInput() override { closeOnStopSignal(); }
     bool sharesEndpoints() const override { return false; }
 
     bool waitForInput() override {
         MessageQueue& queue = device().messageQueue;
         if (!queue.eventSource || queue.inEventSource) return false;
         for (;;) {
+            if (closeOnStopSignal()) return true;
             std::size_t before = queue.input.size() + queue.posted.size();
             queue.inEventSource = true;
             bool more = queue.eventSource();

@@ -1,6 +1,7 @@
 // Host services of the platform layer, on the Linux desktop: the single-copy endpoint through which
-// a second copy of a program finds the first and asks it to come to the front, and the launcher
-// that opens a help page in the desktop's browser. Nothing here knows the program: keys and folders
+// a second copy of a program finds the first and asks it to come to the front, the stop signals
+// turned into something a loop can wait for, and the launcher that opens a help page in the
+// desktop's browser. Nothing here knows the program: keys and folders
 // come from the caller.
 #pragma once
 
@@ -36,6 +37,20 @@ bool pollRaiseRequest();
 
 // Closes the endpoint and removes its socket, if it is still ours.
 void unpublishEndpoint();
+
+// ---- Stop signals ---------------------------------------------------------------------------
+// SIGTERM, SIGHUP and SIGINT are caught for the rest of the process: each is noted instead of
+// ending it, and the descriptor becomes readable. The program's loop takes them and closes as
+// the user would.
+
+// Installs the handlers (once; later calls only report). False when they could not be installed.
+bool catchStopSignals();
+
+// Readable while a stop signal waits for `takeStopSignal`; -1 before `catchStopSignals`.
+int stopSignalFd();
+
+// Never blocks: true when at least one stop signal arrived since the last call.
+bool takeStopSignal();
 
 // ---- Help -----------------------------------------------------------------------------------
 

@@ -8,7 +8,8 @@
 // window icon (sdl_window_icon.cpp); the desktop's clipboard; F1 as WM_HELP; the window's close
 // button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
 // request; waiting for events while idle (a blocking wait that wakes four times a second to look
-// for requests); resizing. Leaves out: the right button, touch events.
+// for requests and stop signals); resizing; a window destroyed from outside or a broken display
+// as a close (sdl_x11_guard.cpp). Leaves out: the right button, touch events.
 #include "platform/host/host_services.h"
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include "platform/output_scale.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window_icon.h"
+#include "platform/sdl/sdl_x11_guard.h"
 #include "text/utf8.h"
 
 namespace platform {
@@ -35,6 +37,7 @@ class SdlBackend final : public DeviceBackend {
         if (window_) SDL_DestroyWindow(window_);
         // SDL_Quit also shuts down the D-Bus connection SDL opened for the video subsystem.
         if (started_) SDL_Quit();
+        sdl::releaseX11Guard();
     }
 
     bool start(const DeviceOptions& options) override {
@@ -48,6 +51,9 @@ class SdlBackend final : public DeviceBackend {
             setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
             setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
         }
+        // Stop signals are the device's (DeviceOptions::closeOnStopSignals), never SDL's.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl::installX11Handlers();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         started_ = true;
         if (!onDesktop()) {
@@ -70,6 +76,8 @@ class SdlBackend final : public DeviceBackend {
     }
 
     bool waitForInput() override {
+        // A window that is gone brings no input: the loops close as when a script runs out.
+        if (windowLost_) return false;
         MessageQueue& queue = device().messageQueue;
         std::size_t before = queue.input.size() + queue.posted.size();
         auto modalMustClose = [&queue] {
@@ -88,6 +96,7 @@ class SdlBackend final : public DeviceBackend {
                 return true;
             }
             if (host::pollRaiseRequest()) raise();
+            if (noticeCloseFromOutside()) return true;
             if (ScreenState& screen = device().screen; screen.unpresented) presentScreen();
             takeCrossThreadPosts();  // a worker's report arrives within one wait
         }
@@ -95,10 +104,12 @@ class SdlBackend final : public DeviceBackend {
     }
 
     void pollInput() override {
+        if (windowLost_) return;
         SDL_Event event;
         while (SDL_PollEvent(&event))
             translate(event);
         if (host::pollRaiseRequest()) raise();
+        noticeCloseFromOutside();
     }
 
     void raise() override {
@@ -169,13 +180,17 @@ class SdlBackend final : public DeviceBackend {
     }
 
     // Open menus and boxes close first; then the top-level window gets WM_CLOSE.
-    static void requestClose() {
-        MessageQueue& queue = device().messageQueue;
-        queue.modalLoopsToClose = queue.modalStack.size();
-        if (Window* top = topApplicationWindow())
-            PostMessageW(top->handle, WM_CLOSE, 0, 0);
-        else
-            PostQuitMessage(0);
+    static void requestClose() { requestTopWindowClose(); }
+
+    // A stop signal, or the window destroyed by another client: closes as the close button does.
+    // True when a close was requested.
+    bool noticeCloseFromOutside() {
+        if (sdl::takeX11WindowLoss()) {
+            windowLost_ = true;
+            requestTopWindowClose();
+            return true;
+        }
+        return closeOnStopSignal();
     }
 
     // The handheld's help key: WM_HELP with no arguments to the top-level window.
@@ -234,6 +249,7 @@ class SdlBackend final : public DeviceBackend {
                                    toOutput(options.width), toOutput(options.height),
                                    SDL_WINDOW_RESIZABLE);
         if (!window_) return false;
+        sdl::guardX11Window(window_);
         SDL_SetWindowMinimumSize(window_, options.width, options.height);
         // The image is drawn pixel for pixel and needs no graphics driver: the software
         // renderer keeps the process free of GL libraries.
@@ -294,6 +310,7 @@ class SdlBackend final : public DeviceBackend {
     SDL_Rect shown_{};  // where the output image lies in the window
     int textureWidth_ = 0;
     int textureHeight_ = 0;
+    bool windowLost_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -1,5 +1,7 @@
 // Menu commands on the running program: category changes by id, swap, view memory, update
 // rates, About, Help, Exit and closing the window, typed characters.
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "app/options.h"
@@ -9,6 +11,7 @@
 #include "screen/unit_picker.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/run_quillo.h"
+#include "text/utf8.h"
 
 namespace quillo::test {
 namespace {
@@ -123,6 +126,37 @@ TEST_F(CommandsTest, AboutBoxAndHelpViewer) {
     const auto requests = platform::deviceHelpRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0], L"file:Quillo.htm#Main_Contents");
+}
+
+// The headless device has no help viewer: the box says so and names the page to open.
+TEST_F(CommandsTest, HelpWithoutAViewerNamesTheHelpPage) {
+    startProgram();
+    const std::size_t before = boxes.size();
+    command(IDM_HELP);
+    SendMessageW(app().mainWindow, WM_HELP, 0, 0);
+    runUntilIdle();
+    ASSERT_EQ(boxes.size(), before + 2);
+    const std::wstring page =
+        utf8::decode((std::filesystem::absolute(folder) / "Quillo.htm").native());
+    for (std::size_t i = before; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].title, L"Help");
+        EXPECT_EQ(boxes[i].text, L"No help viewer could be started.\nThe help page is:\n" + page);
+    }
+}
+
+// SIGTERM, SIGHUP and SIGINT close the run as the close button does: saved as at Exit.
+TEST_F(CommandsTest, StopSignalsSaveAsAtExit) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        std::filesystem::remove(folder / "Quillo.txt");
+        startProgram();
+        typeText(L"6x7=");
+        std::raise(signal);
+        EXPECT_FALSE(platform::deviceRunUntilIdle()) << "signal " << signal;
+        const std::string saved = readFile(folder / "Quillo.txt");
+        EXPECT_EQ(lines(saved).size(), 89u) << "signal " << signal;
+        EXPECT_NE(saved.find("display=42.0"), std::string::npos) << "signal " << signal;
+        platform::deviceStop();
+    }
 }
 
 TEST_F(CommandsTest, ExitAndCloseBothWriteThePreferences) {

@@ -1,0 +1,68 @@
+// Stop signals (SIGTERM, SIGHUP, SIGINT) caught through a self-pipe: the handler only writes the
+// signal's number into a non-blocking pipe, and the program's loop, which watches the pipe, closes
+// as its close button would, so the settings are saved on the main thread and not in the handler.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host/host_services.h"
+
+namespace platform::host {
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Written by the handler, so a plain pair of descriptors set once before any handler runs.
+int pipeEnds[2] = {-1, -1};
+
+// Async-signal-safe: write(2) only, errno kept. A full pipe loses nothing that matters: one byte
+// waiting is as good as many.
+void noteStopSignal(int signalNumber) {
+    const int savedErrno = errno;
+    const char byte = static_cast<char>(signalNumber);
+    ssize_t written = write(pipeEnds[1], &byte, 1);
+    (void)written;
+    errno = savedErrno;
+}
+
+}  // namespace
+
+bool catchStopSignals() {
+    if (pipeEnds[0] >= 0) return true;
+    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        pipeEnds[0] = pipeEnds[1] = -1;
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Interrupted system calls resume: the pipe, not EINTR, tells the loop.
+    action.sa_flags = SA_RESTART;
+    bool installed = true;
+    for (int signalNumber : kStopSignals)
+        installed = sigaction(signalNumber, &action, nullptr) == 0 && installed;
+    return installed;
+}
+
+int stopSignalFd() {
+    return pipeEnds[0];
+}
+
+bool takeStopSignal() {
+    if (pipeEnds[0] < 0) return false;
+    bool arrived = false;
+    char bytes[16];
+    for (;;) {
+        ssize_t count = read(pipeEnds[0], bytes, sizeof bytes);
+        if (count > 0) {
+            arrived = true;
+        } else if (count == 0 || errno != EINTR) {
+            return arrived;  // drained (EAGAIN)
+        }
+    }
+}
+
+}  // namespace platform::host

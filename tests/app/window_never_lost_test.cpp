@@ -1,0 +1,168 @@
+// The program in a real SDL2 window under Xvfb, ended from outside: its window killed or
+// destroyed by another client, the X server gone, a stop signal. Each time the run's settings are
+// saved whole, the process ends with 0 and the single-copy endpoint is gone. Also: one copy per
+// data folder, and the hand-over while a start-up box waits for the user.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "tests/app/run_quillo.h"
+#include "tests/app/xvfb_session.h"
+
+namespace quillo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test has a private runtime folder, so the endpoints it sees are its programs' only.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+        char pattern[] = "/tmp/quillo-runtime-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        runtimeFolder = pattern;
+        setenv("XDG_RUNTIME_DIR", pattern, 1);
+        ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+    }
+    void TearDown() override {
+        if (!runtimeFolder.empty()) fs::remove_all(runtimeFolder);
+    }
+
+    // The sockets of single-copy endpoints (their lock files stay by design).
+    std::vector<std::string> endpointSockets() const {
+        std::vector<std::string> sockets;
+        for (const auto& entry : fs::directory_iterator(runtimeFolder))
+            if (entry.is_socket()) sockets.push_back(entry.path().filename().string());
+        return sockets;
+    }
+
+    pid_t startProgram(const fs::path& folder) {
+        return spawn({QUILLO_PROGRAM, "--data-dir", folder.string(), "--scale", "1"}, x.name());
+    }
+
+    // Waits for the window, answers the missing-rates box of a fresh folder and types 6*7=.
+    std::string startAndCalculate(const fs::path& folder, pid_t& program) {
+        program = startProgram(folder);
+        const std::string window = waitForWindow(x.name());
+        if (window.empty()) return window;
+        runTool("xdotool windowfocus --sync " + window, x.name());
+        runTool("xdotool key Return", x.name());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        runTool("xdotool type --delay 50 '6*7='", x.name());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return window;
+    }
+
+    void expectSavedCalculation(const fs::path& folder) {
+        const std::string text = readFile(folder / "Quillo.txt");
+        EXPECT_EQ(lines(text).size(), 89u);
+        EXPECT_NE(text.find("display=42.0"), std::string::npos);
+    }
+
+    XvfbDisplay x;
+    fs::path runtimeFolder;
+};
+
+enum class Loss { windowKilled, windowDestroyed, serverGone, sigterm, sighup, sigint };
+
+struct LossCase {
+    const char* name;
+    Loss loss;
+};
+
+class LostWindowTest : public WindowTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LostWindowTest, SettingsAreSavedAndTheProgramEndsWithZero) {
+    const auto folder = freshDataFolder(std::string("lost_") + GetParam().name);
+    pid_t program = -1;
+    const std::string window = startAndCalculate(folder, program);
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(endpointSockets().size(), 1u);
+    switch (GetParam().loss) {
+        case Loss::windowKilled:
+            runTool("xdotool windowkill " + window, x.name());
+            break;
+        case Loss::windowDestroyed:
+            EXPECT_TRUE(destroyWindow(x.name(), std::stoul(window)));
+            break;
+        case Loss::serverGone:
+            x.stop();
+            break;
+        case Loss::sigterm:
+            kill(program, SIGTERM);
+            break;
+        case Loss::sighup:
+            kill(program, SIGHUP);
+            break;
+        case Loss::sigint:
+            kill(program, SIGINT);
+            break;
+    }
+    int status = 0;
+    endProgram(program, status);
+    expectSavedCalculation(folder);
+    EXPECT_TRUE(endpointSockets().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LostWindowTest,
+                         ::testing::Values(LossCase{"windowkill", Loss::windowKilled},
+                                           LossCase{"destroyed", Loss::windowDestroyed},
+                                           LossCase{"server_gone", Loss::serverGone},
+                                           LossCase{"sigterm", Loss::sigterm},
+                                           LossCase{"sighup", Loss::sighup},
+                                           LossCase{"sigint", Loss::sigint}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TwoDataFoldersRunSideBySide) {
+    const auto first = freshDataFolder("side_first");
+    const auto second = freshDataFolder("side_second");
+    const pid_t one = startProgram(first);
+    ASSERT_FALSE(waitForWindow(x.name()).empty());
+    const pid_t two = startProgram(second);
+    std::vector<std::string> windows;
+    for (int i = 0; i < 100 && windows.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        windows = windowIdsOf("Quillo", x.name());
+    }
+    EXPECT_EQ(windows.size(), 2u);
+    EXPECT_EQ(endpointSockets().size(), 2u);
+    int status = 0;
+    EXPECT_FALSE(waitForExit(two, 0, status)) << "the second folder's copy ended";
+    for (const auto& window : windows) {
+        // Return answers each fresh folder's missing-rates box; the close then saves.
+        runTool("xdotool windowfocus --sync " + window + " key Return", x.name());
+        EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
+    }
+    endProgram(one, status);
+    endProgram(two, status);
+    EXPECT_TRUE(fs::exists(first / "Quillo.txt"));
+    EXPECT_TRUE(fs::exists(second / "Quillo.txt"));
+    EXPECT_TRUE(endpointSockets().empty());
+}
+
+// The first copy's endpoint is there while its first start-up box waits for the user.
+TEST_F(WindowTest, SecondCopyDuringTheStartUpBoxHandsOverAndEnds) {
+    const auto folder = freshDataFolder("during_box");
+    const pid_t first = startProgram(folder);
+    const std::string window = waitForWindow(x.name());
+    ASSERT_FALSE(window.empty());
+    const pid_t second = startProgram(folder);
+    int status = 0;
+    endProgram(second, status);
+    EXPECT_EQ(windowIdsOf("Quillo", x.name()).size(), 1u);
+
+    runTool("xdotool windowfocus --sync " + window + " key Return", x.name());
+    EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
+    endProgram(first, status);
+    EXPECT_TRUE(endpointSockets().empty());
+}
+
+}  // namespace
+}  // namespace quillo::test

@@ -1,5 +1,7 @@
 // The main window procedure: creation, painting, settings change, destruction and close,
 // typed characters and the desktop keys, commands, help requests and the pen.
+#include <cstdio>
+
 #include "app/app_shell.h"
 #include "app/clipboard_keys.h"
 #include "app/keyboard_map.h"
@@ -91,6 +93,8 @@ void runExitSequence(HWND window) {
                                      .append(": ")
                                      .append(reason)
                                      .append(".");
+        // Also on standard error: a close nobody watches (a stop signal) answers no box.
+        std::fprintf(stderr, "quillo: %s\n", text.c_str());
         a.messages.showMessage(L" Settings not saved", utf8::decode(text).c_str());
     }
     DestroyWindow(window);

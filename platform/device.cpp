@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/device_record.h"
-#include "platform/output_scale.h"
 #include "platform/host/host_services.h"
+#include "platform/output_scale.h"
 #include "platform/png_file.h"
 
 namespace platform {

@@ -178,6 +178,9 @@ struct MessageQueue {
     // sdl: how many of the open modal loops were open when the window manager asked to
     // close; those close first, later ones are not affected.
     std::size_t modalLoopsToClose = 0;
+    // The program is closing for a stop signal or a lost window: nobody is there to answer a
+    // box it opens now (a failed save, say), so such a box closes at once.
+    bool closingUnattended = false;
     EventSource eventSource;
     bool inEventSource = false;
     bool penDown = false;
@@ -239,8 +242,9 @@ BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboa
 void openMenuBarFromKeyboard(HWND window);
 // ---- Closes from outside (outside_close.cpp) -----------------------------------------------
 // As the close button: the open menus and boxes close, then the top-level window gets WM_CLOSE
-// (WM_QUIT when there is none).
-void requestTopWindowClose();
+// (WM_QUIT when there is none). `unattended` for a close nobody at the screen asked for (a stop
+// signal, a lost window): boxes opened while closing then close at once too.
+void requestTopWindowClose(bool unattended = false);
 // Backends call this while they wait or poll: when the device closes on stop signals and one
 // has arrived, requests the close. True then.
 bool closeOnStopSignal();

@@ -80,7 +80,7 @@ void runModalLoop(HWND modalWindow, const bool* open, void (*cancel)(HWND)) {
     device().windowManager.capture = nullptr;
     queue.modalStack.push_back(modalWindow);
     while (*open) {
-        if (queue.modalStack.size() <= queue.modalLoopsToClose) {
+        if (queue.modalStack.size() <= queue.modalLoopsToClose || queue.closingUnattended) {
             cancel(modalWindow);
             break;
         }

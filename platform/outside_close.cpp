@@ -30,9 +30,10 @@ DeviceBackend* abandonedBackend = nullptr;
 
 }  // namespace
 
-void requestTopWindowClose() {
+void requestTopWindowClose(bool unattended) {
     MessageQueue& queue = device().messageQueue;
     queue.modalLoopsToClose = queue.modalStack.size();
+    if (unattended) queue.closingUnattended = true;
     if (Window* top = topApplicationWindow())
         PostMessageW(top->handle, WM_CLOSE, 0, 0);
     else
@@ -41,7 +42,7 @@ void requestTopWindowClose() {
 
 bool closeOnStopSignal() {
     if (!device().options.closeOnStopSignals || !host::takeStopSignal()) return false;
-    requestTopWindowClose();
+    requestTopWindowClose(true);
     return true;
 }
 
@@ -49,6 +50,7 @@ void endAfterDisplayLoss() {
     abandonedBackend = device().backend.release();
     device().backend = std::make_unique<DetachedBackend>();
     device().messageQueue.modalLoopsToClose = device().messageQueue.modalStack.size();
+    device().messageQueue.closingUnattended = true;
     if (Window* top = topApplicationWindow()) SendMessageW(top->handle, WM_CLOSE, 0, 0);
     host::unpublishEndpoint();
     std::fflush(nullptr);

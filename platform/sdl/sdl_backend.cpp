@@ -187,7 +187,7 @@ class SdlBackend final : public DeviceBackend {
     bool noticeCloseFromOutside() {
         if (sdl::takeX11WindowLoss()) {
             windowLost_ = true;
-            requestTopWindowClose();
+            requestTopWindowClose(true);
             return true;
         }
         return closeOnStopSignal();

@@ -120,6 +120,29 @@ INSTANTIATE_TEST_SUITE_P(Ways, LostWindowTest,
                                            LossCase{"sigint", Loss::sigint}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A stop signal while the settings cannot be written (a file size limit of 1 KiB): the failure
+// is said on standard error and the box that says it waits for nobody; the program ends with 0.
+TEST_F(WindowTest, FailedSaveAfterAStopSignalEndsTheProgram) {
+    const auto folder = freshDataFolder("unattended_failed_save");
+    const auto errors = folder.parent_path() / "unattended_failed_save_stderr.txt";
+    const pid_t program = spawn({"sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"",
+                                 QUILLO_PROGRAM, "--data-dir", folder.string(), "--scale", "1"},
+                                x.name(), errors.string());
+    const std::string window = waitForWindow(x.name());
+    ASSERT_FALSE(window.empty());
+    runTool("xdotool windowfocus --sync " + window, x.name());
+    runTool("xdotool key Return", x.name());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(program, SIGTERM);
+    int status = 0;
+    endProgram(program, status);
+    EXPECT_FALSE(fs::exists(folder / "Quillo.txt"));
+    EXPECT_NE(readFile(errors).find("quillo: The settings could not be saved to " +
+                                    (folder / "Quillo.txt").string()),
+              std::string::npos)
+        << readFile(errors);
+}
+
 TEST_F(WindowTest, TwoDataFoldersRunSideBySide) {
     const auto first = freshDataFolder("side_first");
     const auto second = freshDataFolder("side_second");

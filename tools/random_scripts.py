@@ -80,13 +80,13 @@ def prefs_problem(data):
 
 def start_category(data):
     """The category the program starts in with this settings file: the defaults' without one;
-    a damaged file is the start of a complete one, which the reader accepts, taking the
-    category from its line when at least one digit of it is left, else keeping the 0 of a
-    state that nothing has set."""
+    a damaged file is the start of a complete one, which the reader accepts (the defaults first,
+    then its keys), taking the category from its line when at least one digit of it is left,
+    else keeping the default; a file refused (its header cut) leaves the defaults too."""
     if data is None:
         return DEFAULT_CATEGORY
     match = re.search(rb"\ncategory=([0-9]+)", data)
-    return int(match.group(1)) if match else 0
+    return int(match.group(1)) if match else DEFAULT_CATEGORY
 
 
 def quoted(text):

@@ -1,7 +1,9 @@
 // A run: data folder, device, resources, script mode, then the entry.
 #include "app/program.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -29,26 +31,26 @@ std::string singleCopyScope(const std::filesystem::path& dataFolder) {
     return resolved.native();
 }
 
-// The script's stream: standard input for "-" or no name, else a file or a pipe. A folder or
+// The script's descriptor: standard input for "-" or no name, else a file or a pipe. A folder or
 // a device is refused before anything starts, with the reason in `error`.
-std::FILE* openScript(const std::string& file, std::string& error) {
-    if (file.empty() || file == "-") return stdin;
+int openScript(const std::string& file, std::string& error) {
+    if (file.empty() || file == "-") return STDIN_FILENO;
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
         error = std::strerror(errno);
-        return nullptr;
+        return -1;
     }
     if (S_ISDIR(info.st_mode)) {
         error = "it is a folder";
-        return nullptr;
+        return -1;
     }
     if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
         error = "it is not a file";
-        return nullptr;
+        return -1;
     }
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (in == nullptr) error = std::strerror(errno);
-    return in;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) error = std::strerror(errno);
+    return fd;
 }
 
 }  // namespace
@@ -79,8 +81,8 @@ int runProgram(const Options& options) {
         std::fprintf(stderr, "quillo: %s\n", error.c_str());
         return 1;
     }
-    std::FILE* script = nullptr;
-    if (options.headless && (script = openScript(options.scriptFile, error)) == nullptr) {
+    int script = -1;
+    if (options.headless && (script = openScript(options.scriptFile, error)) < 0) {
         std::fprintf(stderr, "quillo: cannot read the script %s: %s\n", options.scriptFile.c_str(),
                      error.c_str());
         return 1;
@@ -98,7 +100,7 @@ int runProgram(const Options& options) {
     stopRatesDownload();
     releaseScreenFont(app().screen);
     platform::deviceStop();
-    if (script != nullptr && script != stdin) std::fclose(script);
+    if (script > STDIN_FILENO) ::close(script);
     return code;
 }
 

@@ -3,8 +3,13 @@
 // its name, its op and the function that reads its arguments.
 #include "app/script.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "screen/key_table.h"
@@ -275,19 +280,54 @@ Script parseScript(std::string_view text) {
     return script;
 }
 
+bool ScriptReader::fill() {
+    if (ended_) return false;
+    if (begin_ > 0) {
+        std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    for (;;) {
+        if (wakeFd_ >= 0) {
+            pollfd waits[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0) {
+                if (errno == EINTR) continue;  // the signal's byte wakes the next poll
+                return false;
+            }
+            if ((waits[1].revents & POLLIN) && !(waits[0].revents & (POLLIN | POLLHUP))) {
+                return false;
+            }
+        }
+        const ssize_t got = ::read(fd_, buffer_ + end_, sizeof buffer_ - end_);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ended_ = true;
+            return false;
+        }
+        end_ += static_cast<std::size_t>(got);
+        return true;
+    }
+}
+
 bool ScriptReader::readLine(std::string& line) {
-    line.clear();
-    int c = std::getc(in_);
-    if (c == EOF) return false;
-    for (; c != EOF && c != '\n'; c = std::getc(in_)) {
-        if (line.size() == kScriptLineLimit) {
+    for (;;) {
+        const char* start = buffer_ + begin_;
+        const void* feed = std::memchr(start, '\n', end_ - begin_);
+        if (feed != nullptr || (ended_ && end_ > begin_)) {
+            const char* stop = feed ? static_cast<const char*>(feed) : buffer_ + end_;
+            if (static_cast<std::size_t>(stop - start) <= kScriptLineLimit) {
+                line.assign(start, stop);
+                begin_ = static_cast<std::size_t>(stop - buffer_) + (feed ? 1 : 0);
+                return true;
+            }
+        }
+        if (end_ - begin_ > kScriptLineLimit) {
             failed_ = true;
             error_ = ScriptError{number_, "a line longer than 4096 bytes"};
             return false;
         }
-        line += static_cast<char>(c);
+        if (!fill() && !(ended_ && end_ > begin_)) return false;
     }
-    return true;
 }
 
 bool ScriptReader::next(ScriptCommand& cmd) {

@@ -1,7 +1,6 @@
 // The script language of headless mode: lines to commands with their arguments.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,22 +57,31 @@ std::string formatScriptLine(const ScriptCommand& cmd);
 // Reads the whole script text. Reading stops at the first line in error.
 Script parseScript(std::string_view text);
 
-// Reads a script from a stream line by line, as it arrives: each command is read only when
-// the one before it has run.
+// Reads a script from a file descriptor line by line, as it arrives: each command is read only
+// when the one before it has run.
 class ScriptReader {
   public:
-    explicit ScriptReader(std::FILE* in) : in_(in) {}
+    // `wakeFd`, when not -1, ends a wait for more script once it is readable (a stop signal's
+    // pipe): the script then ends where it is, so the program can close as it was asked to.
+    explicit ScriptReader(int fd, int wakeFd = -1) : fd_(fd), wakeFd_(wakeFd) {}
 
-    // The next command; false at the end of the script or at a line in error, which then
-    // stands in `error()`.
+    // The next command; false at the end of the script, at a wake-up, or at a line in error,
+    // which then stands in `error()`.
     bool next(ScriptCommand& cmd);
     bool failed() const { return failed_; }
     const ScriptError& error() const { return error_; }
 
   private:
     bool readLine(std::string& line);
+    // Waits for more bytes and appends them; false at the end of the input or a wake-up.
+    bool fill();
 
-    std::FILE* in_;
+    int fd_;
+    int wakeFd_;
+    char buffer_[2 * kScriptLineLimit];
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
     int number_ = 0;
     bool failed_ = false;
     ScriptError error_;

@@ -12,6 +12,7 @@
 #include "app/app_shell.h"
 #include "app/rates_download.h"
 #include "platform/device.h"
+#include "platform/host/host_services.h"
 #include "resources/resource_ids.h"
 #include "screen/key_table.h"
 #include "screen/keypad.h"
@@ -243,10 +244,11 @@ std::string showText() {
     return out + "\n";
 }
 
-void startScript(std::FILE* in) {
+void startScript(int fd) {
     RunnerState& r = runner();
     r = RunnerState{};
-    r.reader.emplace(in);
+    // A stop signal ends a wait for more script, so the run closes (and saves) as asked.
+    r.reader.emplace(fd, platform::host::stopSignalFd());
     platform::setEventSource(runNextCommand);
     platform::setBoxHook(announceBox);
 }

@@ -2,8 +2,6 @@
 // with the menus and boxes it opens.
 #pragma once
 
-#include <cstdio>
-
 #include "app/script.h"
 
 namespace quillo {
@@ -11,9 +9,9 @@ namespace quillo {
 // A line in error ends the run with this code, after "script:LINE: what" on standard error.
 inline constexpr int kScriptErrorExitCode = 2;
 
-// Installs the event source and the box hook that run the script read from `in` (which the
+// Installs the event source and the box hook that run the script read from `fd` (which the
 // caller keeps open for the run) on the running device.
-void startScript(std::FILE* in);
+void startScript(int fd);
 
 // The lines "category: ...", "unit1: ..." and so on that `show` prints, each ending in a
 // line feed.

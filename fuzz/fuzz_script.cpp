@@ -1,6 +1,8 @@
 // Script text: any bytes read line by line as headless mode reads them, through the one UTF-8
 // codec. No crash; every line that parses prints back to a line that parses to the same
 // command; a refused line has a one-line reason.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -24,10 +26,16 @@ void checkRoundTrip(const ScriptCommand& cmd) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    std::FILE* in = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
-    if (in == nullptr) return 0;
-    ScriptReader reader(in);
+    // The input through a pipe, as a script comes on standard input (at most 64 KiB fit).
+    int ends[2];
+    if (size > 65536 || ::pipe(ends) != 0) return 0;
+    const bool written = ::write(ends[1], data, size) == static_cast<ssize_t>(size);
+    ::close(ends[1]);
+    if (!written) {
+        ::close(ends[0]);
+        return 0;
+    }
+    ScriptReader reader(ends[0]);
     ScriptCommand cmd;
     int previousLine = 0;
     while (reader.next(cmd)) {
@@ -40,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(!what.empty() && what.find('\n') == std::string::npos,
                     "a refusal without a one-line reason");
     }
-    std::fclose(in);
+    ::close(ends[0]);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 
 #include "tests/app/run_quillo.h"
@@ -71,38 +72,86 @@ bool awaitOutput(int fd, const std::string& wanted, std::string& got) {
     return true;
 }
 
-TEST(ScriptInput, EachLineRunsAsItArrives) {
-    const auto folder = freshDataFolder("streamed");
-    int toProgram[2];
-    int fromProgram[2];
-    ASSERT_EQ(::pipe(toProgram), 0);
-    ASSERT_EQ(::pipe(fromProgram), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(toProgram[0], 0);
-        ::dup2(fromProgram[1], 1);
-        ::close(toProgram[1]);
-        ::close(fromProgram[0]);
-        const std::string dir = folder.string();
-        ::execl(QUILLO_PROGRAM, QUILLO_PROGRAM, "--headless", "--data-dir", dir.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
+// The program headless on a pipe: the test writes its script as it goes and reads what it prints.
+struct PipedProgram {
+    explicit PipedProgram(const std::filesystem::path& folder) {
+        int toProgram[2];
+        int fromProgram[2];
+        if (::pipe(toProgram) != 0 || ::pipe(fromProgram) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(toProgram[0], 0);
+            ::dup2(fromProgram[1], 1);
+            ::close(toProgram[1]);
+            ::close(fromProgram[0]);
+            const std::string dir = folder.string();
+            ::execl(QUILLO_PROGRAM, QUILLO_PROGRAM, "--headless", "--data-dir", dir.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(toProgram[0]);
+        ::close(fromProgram[1]);
+        in = toProgram[1];
+        out = fromProgram[0];
     }
-    ::close(toProgram[0]);
-    ::close(fromProgram[1]);
-    const std::string first = "type 12+3\nshow\n";
-    ASSERT_EQ(::write(toProgram[1], first.data(), first.size()), ssize_t(first.size()));
+    ~PipedProgram() {
+        if (in >= 0) ::close(in);
+        if (out >= 0) ::close(out);
+    }
+    bool send(const std::string& text) const {
+        return ::write(in, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+    bool await(const std::string& wanted) { return awaitOutput(out, wanted, got); }
+    void closeScript() {
+        ::close(in);
+        in = -1;
+    }
+    // The exit code, or -1 when the program did not end by itself within 20 s.
+    int exitCode() const {
+        int status = 0;
+        for (int i = 0; i < 400; ++i) {
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            ::usleep(50000);
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -1;
+    }
+
+    pid_t pid = -1;
+    int in = -1;
+    int out = -1;
     std::string got;
+};
+
+TEST(ScriptInput, EachLineRunsAsItArrives) {
+    PipedProgram program(freshDataFolder("streamed"));
+    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(program.send("type 12+3\nshow\n"));
     // The script is still open: the lines so far have run all the same.
-    EXPECT_TRUE(awaitOutput(fromProgram[0], "value1: 15.00\n", got)) << got;
-    const std::string rest = "type x2\nshow\nexit\n";
-    ASSERT_EQ(::write(toProgram[1], rest.data(), rest.size()), ssize_t(rest.size()));
-    ::close(toProgram[1]);
-    EXPECT_TRUE(awaitOutput(fromProgram[0], "value1: 18.00\n", got)) << got;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(fromProgram[0]);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(program.await("value1: 15.00\n")) << program.got;
+    ASSERT_TRUE(program.send("type x2\nshow\nexit\n"));
+    program.closeScript();
+    EXPECT_TRUE(program.await("value1: 18.00\n")) << program.got;
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A stop signal while the program waits for more script saves the run's settings as at Exit
+// and ends with 0.
+TEST(ScriptInput, StopSignalWhileWaitingForTheScriptSaves) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        const auto folder = freshDataFolder("signal_" + std::to_string(signal));
+        PipedProgram program(folder);
+        ASSERT_GT(program.pid, 0);
+        ASSERT_TRUE(program.send("type 6x7=\nshow\n"));
+        ASSERT_TRUE(program.await("value1: 42.00\n")) << program.got;
+        ::kill(program.pid, signal);
+        EXPECT_EQ(program.exitCode(), 0) << "signal " << signal;
+        const std::string saved = readFile(folder / "Quillo.txt");
+        EXPECT_EQ(lines(saved).size(), 89u) << "signal " << signal;
+        EXPECT_NE(saved.find("display=42.0"), std::string::npos) << "signal " << signal;
+    }
 }
 
 }  // namespace

@@ -141,6 +141,16 @@ platform::MenuBarResource sampleBar() {
     return bar;
 }
 
+// The sample bar registered as resource 108 and made the window's menu bar.
+bool createSampleBar(HWND window) {
+    platform::registerMenuBar(108, sampleBar());
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = window;
+    info.nToolBarId = 108;
+    return SHCreateMenuBar(&info) != FALSE;
+}
+
 TEST_F(MenuBoxTest, MenuBarButtonTextChangesAndItsSubMenuSendsCommandsToTheParent) {
     platform::registerMenuBar(108, sampleBar());
     SHMENUBARINFO info{};
@@ -202,12 +212,7 @@ TEST_F(MenuBoxTest, MenuBarButtonTextChangesAndItsSubMenuSendsCommandsToTheParen
 }
 
 TEST_F(MenuBoxTest, MenuBarFromTheKeyboardWalksTheItemsAndTheButtons) {
-    platform::registerMenuBar(108, sampleBar());
-    SHMENUBARINFO info{};
-    info.cbSize = sizeof info;
-    info.hwndParent = window;
-    info.nToolBarId = 108;
-    ASSERT_TRUE(SHCreateMenuBar(&info));
+    ASSERT_TRUE(createSampleBar(window));
     struct Case {
         const char* name;
         std::vector<UINT> keys;  // virtual keys, then Enter
@@ -447,12 +452,7 @@ namespace {
 // The way a program's script mode drives the device: the main loop runs, and each time it
 // (or a modal loop inside it) runs dry the event source runs the next script step.
 TEST_F(MenuBoxTest, ScriptDrivesMenuBarAndBoxesFromTheMainLoop) {
-    platform::registerMenuBar(108, sampleBar());
-    SHMENUBARINFO info{};
-    info.cbSize = sizeof info;
-    info.hwndParent = window;
-    info.nToolBarId = 108;
-    ASSERT_TRUE(SHCreateMenuBar(&info));
+    ASSERT_TRUE(createSampleBar(window));
     std::vector<std::wstring> boxes;
     platform::setBoxHook([&](const platform::BoxOpened& box) {
         boxes.push_back(box.title);

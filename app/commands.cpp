@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/app_shell.h"
-#include "app/data_folder.h"
 #include "app/rates_download.h"
 #include "convert/rates_file.h"
 #include "engine/calculator_commands.h"

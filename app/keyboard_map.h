@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "screen/key_table.h"
+#include "keys/key_table.h"
 
 namespace quillo {
 

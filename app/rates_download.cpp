@@ -51,11 +51,11 @@ void joinWorker() {
 
 }  // namespace
 
-void configureRatesDownload(const Options& options) {
+void configureRatesDownload(const std::string& url, int timeoutSeconds) {
     DownloadState& d = download();
-    d.url = options.ratesUrl.empty() ? std::string(ratesDownloadUrl) : options.ratesUrl;
+    d.url = url.empty() ? std::string(ratesDownloadUrl) : url;
     d.limits = TransferLimits{};
-    d.limits.totalSeconds = options.ratesTimeout;
+    d.limits.totalSeconds = timeoutSeconds;
     if (d.limits.connectSeconds > d.limits.totalSeconds)
         d.limits.connectSeconds = d.limits.totalSeconds;
 }

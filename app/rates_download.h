@@ -2,7 +2,8 @@
 // taking keys, and reports back to the window with a private message.
 #pragma once
 
-#include "app/options.h"
+#include <string>
+
 #include "fetch/fetch_rates.h"
 #include "platform/winapi.h"
 
@@ -11,8 +12,9 @@ namespace quillo {
 // Posted to the main window when a download has ended, well or not.
 inline constexpr UINT WM_RATES_DOWNLOADED = WM_APP + 1;
 
-// The address and time-out of the run (from --rates-url and --rates-timeout).
-void configureRatesDownload(const Options& options);
+// The address (empty: the build's default) and the time-out in seconds of the run's
+// downloads, as the command line gave them.
+void configureRatesDownload(const std::string& url, int timeoutSeconds);
 // A fetch into `dataFolder` as configured; the command line's --fetch-rates uses it too.
 FetchRequest ratesRequest(const std::filesystem::path& dataFolder);
 

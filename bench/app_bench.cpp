@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "app/app_shell.h"
-#include "app/data_folder.h"
-#include "app/program.h"
+#include "linux/data_folder.h"
+#include "linux/program.h"
 #include "platform/device.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/calculator.h"
 #include "engine/key_handler.h"
 #include "engine/refresh.h"
-#include "screen/key_table.h"
+#include "keys/key_table.h"
 
 // Every allocation of the process, the C library's own included, passes through these.
 namespace {

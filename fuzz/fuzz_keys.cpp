@@ -10,7 +10,7 @@
 #include "engine/key_handler.h"
 #include "fuzz/expression_oracle.h"
 #include "fuzz/fuzz_support.h"
-#include "screen/key_table.h"
+#include "keys/key_table.h"
 
 using namespace quillo;
 

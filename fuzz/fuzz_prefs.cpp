@@ -14,8 +14,8 @@
 #include "convert/rates_file.h"
 #include "engine/key_handler.h"
 #include "fuzz/fuzz_support.h"
+#include "keys/key_table.h"
 #include "prefs/prefs_file.h"
-#include "screen/key_table.h"
 
 using namespace quillo;
 

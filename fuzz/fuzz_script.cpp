@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/script.h"
 #include "fuzz/fuzz_support.h"
+#include "linux/script.h"
 
 using namespace quillo;
 

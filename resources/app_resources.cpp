@@ -1,4 +1,4 @@
-// The program's resources as plain records, registered with the platform at start.
+// The program's resources as plain records: icon images, menu bar and About dialog.
 #include "resources/app_resources.h"
 
 #include "base/build_settings.h"
@@ -101,16 +101,6 @@ platform::DialogDescription aboutDialogSpec() {
 
     spec.controls = {icon, text};
     return spec;
-}
-
-void registerAppResources() {
-    platform::registerString(IDS_APP_TITLE, L"Quillo");
-    platform::registerString(IDS_APP_CLASS, L"Quillo");
-    platform::registerString(IDS_CATEGORY, L"Category");
-    platform::registerString(IDS_MENU, L"Menu");
-    platform::registerIcon(IDI_QUILLO, iconImages());
-    platform::registerMenuBar(IDR_MENUBAR, menuBarResource());
-    platform::registerDialog(IDD_ABOUTBOX, platform::buildDialogTemplate(aboutDialogSpec()));
 }
 
 }  // namespace quillo

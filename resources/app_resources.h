@@ -1,4 +1,4 @@
-// Hands the program's resources to the platform: strings, icon, menu bar and About dialog.
+// The program's resources as records: the icon images, the menu bar and the About dialog.
 #pragma once
 
 #include <vector>
@@ -7,8 +7,6 @@
 #include "platform/dialog_template.h"
 
 namespace quillo {
-
-void registerAppResources();
 
 // The icon images (32 x 32, then 16 x 16) drawn from the character art.
 std::vector<platform::IconImage> iconImages();

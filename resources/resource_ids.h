@@ -9,6 +9,9 @@ inline constexpr int IDS_APP_CLASS = 3;     // "Quillo", the window class name
 inline constexpr int IDS_CATEGORY = 40033;  // "Category", the first menu-bar button
 inline constexpr int IDS_MENU = 40032;      // "Menu", the second menu-bar button
 
+// The help page the program keeps in its data folder, opened by Help.
+inline constexpr char kHelpPageFile[] = "Quillo.htm";
+
 inline constexpr int IDI_QUILLO = 101;
 inline constexpr int IDD_ABOUTBOX = 103;
 inline constexpr int IDR_MENUBAR = 108;

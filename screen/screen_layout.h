@@ -2,8 +2,8 @@
 // rectangle at every full paint; the fixed row boundaries and the keypad's top edge.
 #pragma once
 
+#include "keys/key_table.h"
 #include "platform/win_types.h"
-#include "screen/key_table.h"
 
 namespace quillo {
 

@@ -9,7 +9,7 @@ code is 0 within the time limit, standard error holds no sanitizer report, "Quil
 previous file or a complete one of the 89 lines the writer writes, and the folder holds no
 file the program should have removed. Prints the counts at the end; exits 1 on any failure.
 
-    python3 tools/random_scripts.py --program build-asan/app/quillo --seconds 60
+    python3 tools/random_scripts.py --program build-asan/linux/quillo --seconds 60
 """
 import argparse
 import concurrent.futures
@@ -237,7 +237,7 @@ def worker(index, args, deadline, counts, root):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--program", default="build-asan/app/quillo")
+    parser.add_argument("--program", default="build-asan/linux/quillo")
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     parser.add_argument("--seed", type=int, default=int(time.time()))

@@ -1,8 +1,8 @@
 // The in-process program fixture.
 #include "tests/app/app_fixture.h"
 
-#include "app/data_folder.h"
-#include "app/program.h"
+#include "linux/data_folder.h"
+#include "linux/program.h"
 
 namespace quillo::test {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/options.h"
-#include "app/program.h"
+#include "linux/options.h"
+#include "linux/program.h"
 #include "prefs/prefs_file.h"
 #include "resources/resource_ids.h"
 #include "screen/unit_picker.h"

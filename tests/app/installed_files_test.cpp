@@ -11,8 +11,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/options.h"
 #include "base/build_settings.h"
+#include "linux/options.h"
 #include "resources/icon_art.h"
 #include "tests/app/run_quillo.h"
 

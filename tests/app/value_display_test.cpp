@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/script_runner.h"
 #include "base/fixed_text.h"
 #include "engine/refresh.h"
+#include "linux/script_runner.h"
 #include "screen/palette.h"
 #include "tests/app/app_fixture.h"
 

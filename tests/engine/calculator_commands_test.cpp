@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/key_handler.h"
-#include "screen/key_table.h"
+#include "keys/key_table.h"
 
 namespace quillo {
 namespace {

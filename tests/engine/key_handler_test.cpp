@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "base/fixed_text.h"
+#include "keys/key_table.h"
 #include "narrowed_text.h"
-#include "screen/key_table.h"
 
 namespace quillo {
 namespace {

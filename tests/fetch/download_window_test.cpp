@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/rates_download.h"
+#include "linux/options.h"
 #include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
 #include "tests/base/temp_data_folder.h"
@@ -20,7 +21,7 @@ class DownloadWindowTest : public AppFixture {
         Options options;
         options.ratesUrl = server.url(path);
         options.ratesTimeout = 10;
-        configureRatesDownload(options);
+        configureRatesDownload(options.ratesUrl, options.ratesTimeout);
     }
     // Runs the window's loop until a box has been shown since `shownBefore`, at most 10 s.
     bool runUntilBox(std::size_t shownBefore) {
@@ -33,7 +34,7 @@ class DownloadWindowTest : public AppFixture {
     }
     void TearDown() override {
         stopRatesDownload();
-        configureRatesDownload(Options{});
+        configureRatesDownload("", Options{}.ratesTimeout);
         AppFixture::TearDown();
     }
 

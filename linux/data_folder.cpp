@@ -1,5 +1,5 @@
 // Choosing the data folder from the options and the environment, and preparing it.
-#include "app/data_folder.h"
+#include "linux/data_folder.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,5 @@
 // A run: data folder, device, resources, script mode, then the entry.
-#include "app/program.h"
+#include "linux/program.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,12 +10,12 @@
 #include <cstring>
 
 #include "app/app_shell.h"
-#include "app/data_folder.h"
 #include "app/rates_download.h"
-#include "app/script_runner.h"
 #include "base/build_settings.h"
+#include "linux/data_folder.h"
+#include "linux/resource_registration.h"
+#include "linux/script_runner.h"
 #include "platform/device.h"
-#include "resources/app_resources.h"
 
 namespace quillo {
 
@@ -93,7 +93,7 @@ int runProgram(const Options& options) {
                      "without one\n");
         return 1;
     }
-    configureRatesDownload(options);
+    configureRatesDownload(options.ratesUrl, options.ratesTimeout);
     if (options.headless) startScript(script);
     wchar_t commandLine[] = L"";
     const int code = WinMain(platform::deviceInstance(), nullptr, commandLine, SW_SHOW);

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/data_folder.h"
+#include "linux/data_folder.h"
 
 namespace quillo {
 namespace {

@@ -3,8 +3,8 @@
 // (U+FFFD in a script, the Latin-1 character in a data file).
 #include <gtest/gtest.h>
 
-#include "app/script.h"
 #include "base/wide_line_reader.h"
+#include "linux/script.h"
 #include "tests/base/temp_data_folder.h"
 #include "tests/text/utf8_cases.h"
 

@@ -1,5 +1,5 @@
 // Parsing of the command line.
-#include "app/options.h"
+#include "linux/options.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,7 +1,7 @@
 // `quillo --fetch-rates`: the rates downloaded into the data folder, without a window.
 #pragma once
 
-#include "app/options.h"
+#include "linux/options.h"
 
 namespace quillo {
 

@@ -4,12 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/options.h"
+#include "linux/options.h"
+#include "resources/resource_ids.h"
 
 namespace quillo {
-
-// The help page the program keeps in its data folder.
-inline constexpr char kHelpPageFile[] = "Quillo.htm";
 
 // --data-dir DIR, else $QUILLO_HOME, else $XDG_DATA_HOME/quillo, else ~/.local/share/quillo.
 // Empty when none can be named (no HOME).

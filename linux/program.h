@@ -1,7 +1,7 @@
 // One run of the program on the simulated device, from the options to the exit code.
 #pragma once
 
-#include "app/options.h"
+#include "linux/options.h"
 
 namespace quillo {
 

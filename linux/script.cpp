@@ -1,7 +1,7 @@
 // Parsing of script lines: blank and "#" lines skipped, arguments split on blanks with
 // double quotes around an argument that holds blanks. Each command is a row of one table:
 // its name, its op and the function that reads its arguments.
-#include "app/script.h"
+#include "linux/script.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <utility>
 
-#include "screen/key_table.h"
+#include "keys/key_table.h"
 #include "text/utf8.h"
 
 namespace quillo {

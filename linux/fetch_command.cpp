@@ -1,10 +1,10 @@
 // The command-line fetch.
-#include "app/fetch_command.h"
+#include "linux/fetch_command.h"
 
 #include <cstdio>
 
-#include "app/data_folder.h"
 #include "app/rates_download.h"
+#include "linux/data_folder.h"
 
 namespace quillo {
 
@@ -15,7 +15,7 @@ int runFetchRates(const Options& options) {
         std::fprintf(stderr, "quillo: %s\n", error.c_str());
         return 1;
     }
-    configureRatesDownload(options);
+    configureRatesDownload(options.ratesUrl, options.ratesTimeout);
     initTransfers();
     const FetchOutcome outcome = fetchRates(ratesRequest(folder));
     if (!outcome.ok) {

@@ -1,7 +1,7 @@
 // Script lines to commands: arguments, quotes, the text of "type", and errors by line.
 #include <gtest/gtest.h>
 
-#include "app/script.h"
+#include "linux/script.h"
 
 namespace quillo {
 namespace {

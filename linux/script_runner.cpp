@@ -1,7 +1,7 @@
 // The script runner. Each command runs when every message of the one before has been
 // handled: the device asks for the next one only when its loops are idle. Commands that open
 // a menu (menu, pick) finish on the next idle call, inside the menu's own loop.
-#include "app/script_runner.h"
+#include "linux/script_runner.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +11,10 @@
 
 #include "app/app_shell.h"
 #include "app/rates_download.h"
+#include "keys/key_table.h"
 #include "platform/device.h"
 #include "platform/host/host_services.h"
 #include "resources/resource_ids.h"
-#include "screen/key_table.h"
 #include "screen/keypad.h"
 #include "text/utf8.h"
 

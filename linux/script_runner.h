@@ -2,7 +2,7 @@
 // with the menus and boxes it opens.
 #pragma once
 
-#include "app/script.h"
+#include "linux/script.h"
 
 namespace quillo {
 

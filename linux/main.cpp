@@ -1,10 +1,10 @@
 // The process entry: reads the command line and starts a run.
 #include <cstdio>
 
-#include "app/fetch_command.h"
-#include "app/options.h"
-#include "app/program.h"
 #include "base/build_settings.h"
+#include "linux/fetch_command.h"
+#include "linux/options.h"
+#include "linux/program.h"
 
 int main(int argc, char** argv) {
     std::string error;

@@ -77,7 +77,7 @@ void readRateCube(EcbReader& reader, const std::string& code, const char* rateTe
         reader.eurListed = true;
     }
     if (reader.result.list.rates.size() >= static_cast<std::size_t>(kMaxFetchedCurrencies))
-        return stopWith(reader, "more than 190 currencies");
+        return stopWith(reader, tooManyCurrencies());
     reader.result.list.rates.push_back(CurrencyRate{code, rate});
 }
 

@@ -69,11 +69,15 @@ bool readRate(const std::string& text, double& rate) {
     return true;
 }
 
+std::string tooManyCurrencies() {
+    return "more than " + std::to_string(kMaxFetchedCurrencies) + " currencies";
+}
+
 std::string checkRatesList(RatesList& list) {
     if (!isRatesDate(list.date)) return "no date of the rates (YYYY-MM-DD)";
     if (list.rates.empty()) return "no currency rates";
     if (list.rates.size() > static_cast<std::size_t>(kMaxFetchedCurrencies))
-        return "more than 190 currencies";
+        return tooManyCurrencies();
     std::sort(list.rates.begin(), list.rates.end(),
               [](const CurrencyRate& a, const CurrencyRate& b) { return a.code < b.code; });
     for (std::size_t i = 0; i < list.rates.size(); ++i) {

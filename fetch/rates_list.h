@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "convert/unit_catalog.h"
+
 namespace quillo {
 
-inline constexpr int kMaxFetchedCurrencies = 190;  // the number of currency slots
+// A document may list at most as many currencies as there are currency slots.
+inline constexpr int kMaxFetchedCurrencies = kCurrencySlotCount;
+// The fault of a document that lists more.
+std::string tooManyCurrencies();
 
 struct CurrencyRate {
     std::string code;   // three capital letters

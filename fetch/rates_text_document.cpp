@@ -52,7 +52,7 @@ std::string readLine(RatesList& list, std::string_view line, int number) {
         return lineFault(
             number, "the rate \"" + tokens[1] + "\" of " + tokens[0] + " is not a number above 0");
     if (list.rates.size() >= static_cast<std::size_t>(kMaxFetchedCurrencies))
-        return lineFault(number, "more than 190 currencies");
+        return lineFault(number, tooManyCurrencies());
     list.rates.push_back(CurrencyRate{tokens[0], rate});
     return {};
 }

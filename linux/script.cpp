@@ -323,7 +323,8 @@ bool ScriptReader::readLine(std::string& line) {
         }
         if (end_ - begin_ > kScriptLineLimit) {
             failed_ = true;
-            error_ = ScriptError{number_, "a line longer than 4096 bytes"};
+            error_ = ScriptError{
+                number_, "a line longer than " + std::to_string(kScriptLineLimit) + " bytes"};
             return false;
         }
         if (!fill() && !(ended_ && end_ > begin_)) return false;

@@ -1,6 +1,8 @@
 // Identifiers of the program's resources and menu commands.
 #pragma once
 
+#include "base/calc_state.h"
+
 namespace quillo {
 
 // Strings.
@@ -22,8 +24,9 @@ inline constexpr int IDM_MENU_BUTTON = 40027;
 
 // Category commands, indexed by category. Power (12) is 40049 and Currency (13) 40048,
 // although the menu shows Power first.
-inline constexpr int categoryCommands[14] = {40034, 40035, 40036, 40037, 40038, 40039, 40040,
-                                             40041, 40042, 40043, 40044, 40045, 40049, 40048};
+inline constexpr int categoryCommands[kCategoryCount] = {40034, 40035, 40036, 40037, 40038,
+                                                         40039, 40040, 40041, 40042, 40043,
+                                                         40044, 40045, 40049, 40048};
 
 inline constexpr int IDM_SWAP_UNITS = 40057;
 inline constexpr int IDM_VIEW_MEMORY = 40059;

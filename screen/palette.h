@@ -1,7 +1,7 @@
 // The colours of the main window (0x00BBGGRR), named for what they paint.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/winapi.h"
 
 namespace quillo {
 

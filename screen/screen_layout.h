@@ -3,7 +3,7 @@
 #pragma once
 
 #include "keys/key_table.h"
-#include "platform/win_types.h"
+#include "platform/winapi.h"
 
 namespace quillo {
 

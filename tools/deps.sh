@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: tools/deps.sh [test|package|ci]
-#   test: also what the window tests need (an X server, xdotool and xclip) and python3 for
-#         the layer check
+#   test: also what the window tests need (an X server and xdotool) and python3 for the
+#         layer check
 #   package: also what the Debian package is made with (dpkg-shlibdeps, file)
 #   ci:   also the fuzzing and formatting tools, and what the package check uses (the
 #         Debian package tools, man and groff, the desktop-entry and metainfo validators),
@@ -14,9 +14,9 @@ packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenc
           libcurl4-openssl-dev libexpat1-dev ca-certificates
           librsvg2-bin libx11-dev)
 case "${1:-}" in
-    test) packages+=(xvfb xauth xdotool xclip python3) ;;
+    test) packages+=(xvfb xauth xdotool python3) ;;
     package) packages+=(dpkg-dev file) ;;
-    ci) packages+=(xvfb xauth xdotool xclip clang clang-format libclang-rt-14-dev
+    ci) packages+=(xvfb xauth xdotool clang clang-format libclang-rt-14-dev
                    dpkg-dev file man-db groff-base desktop-file-utils appstream python3) ;;
 esac
 

@@ -7,13 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 
 #include "tests/app/run_quillo.h"
 #include "tests/app/xvfb_session.h"
+#include "tests/x11/wait_until.h"
 
 namespace quillo::test {
 namespace {
@@ -29,7 +28,7 @@ class WindowTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         runtimeFolder = pattern;
         setenv("XDG_RUNTIME_DIR", pattern, 1);
-        ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+        ASSERT_TRUE(x.start(kTestScreen)) << "Xvfb reported no display";
     }
     void TearDown() override {
         if (!runtimeFolder.empty()) fs::remove_all(runtimeFolder);
@@ -47,16 +46,16 @@ class WindowTest : public ::testing::Test {
         return spawn({QUILLO_PROGRAM, "--data-dir", folder.string(), "--scale", "1"}, x.name());
     }
 
-    // Waits for the window, answers the missing-rates box of a fresh folder and types 6*7=.
+    // Waits for the window, answers the missing-rates box of a fresh folder, types 6*7= and
+    // waits for the result (its copy).
     std::string startAndCalculate(const fs::path& folder, pid_t& program) {
         program = startProgram(folder);
         const std::string window = waitForWindow(x.name());
         if (window.empty()) return window;
         runTool("xdotool windowfocus --sync " + window, x.name());
         runTool("xdotool key Return", x.name());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         runTool("xdotool type --delay 50 '6*7='", x.name());
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(copiedValue(x.name()), "42.00");
         return window;
     }
 
@@ -66,7 +65,7 @@ class WindowTest : public ::testing::Test {
         EXPECT_NE(text.find("display=42.0"), std::string::npos);
     }
 
-    XvfbDisplay x;
+    XvfbServer x;
     fs::path runtimeFolder;
 };
 
@@ -132,7 +131,7 @@ TEST_F(WindowTest, FailedSaveAfterAStopSignalEndsTheProgram) {
     ASSERT_FALSE(window.empty());
     runTool("xdotool windowfocus --sync " + window, x.name());
     runTool("xdotool key Return", x.name());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(copiedValue(x.name()), "0.00") << "the box about the rates file is answered";
     kill(program, SIGTERM);
     int status = 0;
     endProgram(program, status);
@@ -150,11 +149,11 @@ TEST_F(WindowTest, TwoDataFoldersRunSideBySide) {
     ASSERT_FALSE(waitForWindow(x.name()).empty());
     const pid_t two = startProgram(second);
     std::vector<std::string> windows;
-    for (int i = 0; i < 100 && windows.size() < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(x11_test::waitUntil([&] {
         windows = windowIdsOf("Quillo", x.name());
-    }
-    EXPECT_EQ(windows.size(), 2u);
+        return windows.size() == 2;
+    })) << windows.size()
+        << " windows";
     EXPECT_EQ(endpointSockets().size(), 2u);
     int status = 0;
     EXPECT_FALSE(waitForExit(two, 0, status)) << "the second folder's copy ended";

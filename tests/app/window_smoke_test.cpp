@@ -1,28 +1,33 @@
 // The program in a real SDL2 window under Xvfb: a calculation typed with xdotool, the window
 // closed, and the saved preferences checked; the window class, the fit to the display and a
 // resize; a second copy on the same data folder hands over; the desktop keys, the clipboard
-// (read and set with xclip), the menus from the keyboard and the wheel.
+// (read and held through Xlib), the menus from the keyboard and the wheel.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include "base/build_settings.h"
+#include "platform/device_state.h"
 #include "screen/screen_layout.h"
 #include "tests/app/run_quillo.h"
 #include "tests/app/xvfb_session.h"
+#include "tests/x11/wait_until.h"
+#include "tests/x11/window_pixels.h"
+#include "tests/x11/x_clipboard.h"
 
 namespace quillo::test {
 namespace {
 
+// The margin around the device image, the taskbar's colour, as X gives it (0xRRGGBB).
+constexpr std::uint32_t kTaskbarRgb = GetRValue(platform::kTaskbarColour) << 16 |
+                                      GetGValue(platform::kTaskbarColour) << 8 |
+                                      GetBValue(platform::kTaskbarColour);
+
 TEST(WindowSmoke, TypedCalculationIsSavedWhenTheWindowCloses) {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
-    XvfbDisplay x;
-    ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+    XvfbServer x;
+    ASSERT_TRUE(x.start(kTestScreen)) << "Xvfb reported no display";
 
     const auto folder = freshDataFolder("window_smoke");
     const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, x.name());
@@ -32,9 +37,8 @@ TEST(WindowSmoke, TypedCalculationIsSavedWhenTheWindowCloses) {
         runTool("xdotool windowfocus --sync " + window, x.name());
         // Return answers the message box about the missing rates file of a fresh folder.
         runTool("xdotool key Return", x.name());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         runTool("xdotool type --delay 50 '6*7='", x.name());
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(copiedValue(x.name()), "42.00");
         EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
     }
     int status = 0;
@@ -47,8 +51,8 @@ TEST(WindowSmoke, TypedCalculationIsSavedWhenTheWindowCloses) {
 // Launchers match the window to its desktop entry by the entry's StartupWMClass, the id.
 TEST(WindowSmoke, WindowClassIsTheDesktopEntrysId) {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
-    XvfbDisplay x;
-    ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+    XvfbServer x;
+    ASSERT_TRUE(x.start(kTestScreen)) << "Xvfb reported no display";
 
     const auto folder = freshDataFolder("window_class");
     const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, x.name());
@@ -59,7 +63,7 @@ TEST(WindowSmoke, WindowClassIsTheDesktopEntrysId) {
     // Closed as the other tests close it, once the start-up message box has been answered.
     runTool("xdotool windowfocus --sync " + window, x.name());
     runTool("xdotool key Return", x.name());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(copiedValue(x.name()), "0.00");
     EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
     int status = 0;
     endProgram(program, status);
@@ -71,8 +75,8 @@ TEST(WindowSmoke, WindowClassIsTheDesktopEntrysId) {
 // at the keys' places at that scale type 7 x 6 =.
 TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
-    XvfbDisplay x;
-    ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+    XvfbServer x;
+    ASSERT_TRUE(x.start(kTestScreen)) << "Xvfb reported no display";
 
     const auto fitted = freshDataFolder("window_fitted");
     const pid_t plain = spawn({QUILLO_PROGRAM, "--data-dir", fitted.string()}, x.name());
@@ -91,7 +95,14 @@ TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
     runTool("xdotool windowfocus --sync " + window, x.name());
     runTool("xdotool key Return", x.name());  // the box about the missing rates file
     runTool("xdotool windowsize --sync " + window + " 700 820", x.name());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Taps count only once the window shows the device at the new scale: at 2.5 the display
+    // area's white reaches (80, 200), where scale 2 centred leaves the margin, and the margin
+    // at (45, 400) is where scale 2 at the old place still drew keys.
+    const unsigned long id = std::stoul(window);
+    EXPECT_TRUE(x11_test::waitUntil([&] {
+        return x11_test::windowPixel(x.name(), id, 80, 200) == 0xFFFFFFu &&
+               x11_test::windowPixel(x.name(), id, 45, 400) == kTaskbarRgb;
+    })) << "the window does not show the device at scale 2.5";
 
     // Device screen: the client area starts at (1, 27) below the taskbar, inside the border.
     const ScreenLayout layout = computeLayout(RECT{0, 0, 238, 266});
@@ -103,10 +114,9 @@ TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
         runTool("xdotool mousemove --window " + window + " " + std::to_string(wx) + " " +
                     std::to_string(wy) + " click 1",
                 x.name());
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
+    EXPECT_EQ(copiedValue(x.name()), "42.00");
+    EXPECT_TRUE(requestWindowClose(x.name(), id));
     int status = 0;
     endProgram(program, status);
     // The first line: sanitizer builds report their suppressions after it.
@@ -119,8 +129,8 @@ TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
 
 TEST(WindowSmoke, SecondCopyHandsOverToTheFirstAndEnds) {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
-    XvfbDisplay x;
-    ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+    XvfbServer x;
+    ASSERT_TRUE(x.start(kTestScreen)) << "Xvfb reported no display";
 
     const auto folder = freshDataFolder("single_copy");
     const pid_t first = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, x.name());
@@ -145,38 +155,18 @@ TEST(WindowSmoke, SecondCopyHandsOverToTheFirstAndEnds) {
 
 // ---- The desktop keys in a real window ------------------------------------------------------
 
-// Keys to the focused window, then time for the program to take them.
+// Keys to the focused window. The program takes them in order: a later copy (copiedValue)
+// or paste shows that it has taken them.
 void keys(const std::string& display, const std::string& names) {
     runTool("xdotool key --delay 40 " + names, display);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
-
-std::string clipboardOf(const std::string& display) {
-    std::string text;
-    FILE* pipe = popen(
-        ("DISPLAY=" + display + " timeout 5 xclip -o -selection clipboard 2>/dev/null").c_str(),
-        "r");
-    if (pipe == nullptr) return text;
-    char buffer[256];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    pclose(pipe);
-    return text;
-}
-
-// Ctrl+C, and the first row's value as the clipboard then holds it.
-std::string copiedValue(const std::string& display) {
-    keys(display, "ctrl+c");
-    return clipboardOf(display);
 }
 
 // The program at scale 1 on a folder with a rates file, its window focused.
 class WindowKeys : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!haveTool("Xvfb") || !haveTool("xdotool") || !haveTool("xclip"))
-            GTEST_SKIP() << "Xvfb, xdotool or xclip missing";
-        ASSERT_TRUE(x.start()) << "Xvfb did not start on " << x.name();
+        if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+        ASSERT_TRUE(x.start(kTestScreen)) << "Xvfb reported no display";
         folder = freshDataFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::copy_file(QUILLO_TEST_DATA "/many_currencies.txt",
                                    folder / "Currencies.txt");
@@ -184,7 +174,6 @@ class WindowKeys : public ::testing::Test {
         window = waitForWindow(x.name());
         ASSERT_FALSE(window.empty());
         runTool("xdotool windowfocus --sync " + window, x.name());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     // Closes the window and gives the settings it saved.
@@ -208,10 +197,9 @@ class WindowKeys : public ::testing::Test {
         runTool("xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
                     std::to_string(py) + " click 1",
                 x.name());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
-    XvfbDisplay x;
+    XvfbServer x;
     std::filesystem::path folder;
     pid_t program = -1;
     std::string window;
@@ -228,20 +216,30 @@ TEST_F(WindowKeys, EnterEscapeDeleteAndTheKeyPadWithAndWithoutNumLock) {
     keys(x.name(), "7 minus 2 Delete");
     EXPECT_EQ(copiedValue(x.name()), "0.00");
     keys(x.name(), "9 KP_Subtract 4 Return");
+    EXPECT_EQ(copiedValue(x.name()), "5.00");
     const std::string settings = closeAndReadSettings();
     EXPECT_NE(settings.find("display=5.0"), std::string::npos);
 }
 
 TEST_F(WindowKeys, CtrlCCopiesEitherRowAndCtrlVTypesTheClipboard) {
-    std::ofstream(folder / "paste.txt") << "12*3";
-    runTool("xclip -i -selection clipboard " + (folder / "paste.txt").string(), x.name());
-    keys(x.name(), "ctrl+v");
+    {
+        x11_test::ClipboardOwner pasted(x.name(), "12*3");
+        ASSERT_TRUE(pasted.tookClipboard());
+        keys(x.name(), "ctrl+v");
+        EXPECT_TRUE(pasted.waitUntilPasted());
+    }
     EXPECT_EQ(copiedValue(x.name()), "36.00");
-    keys(x.name(), "ctrl+shift+c");
-    EXPECT_EQ(clipboardOf(x.name()), "360000.00") << "36 m\u00B2 in cm\u00B2";
+    EXPECT_EQ(copiedValue(x.name(), "ctrl+shift+c"), "360000.00") << "36 m\u00B2 in cm\u00B2";
     keys(x.name(), "Escape parenleft parenright");  // "()" fails: the rows show "e"
-    keys(x.name(), "ctrl+c");
-    EXPECT_EQ(clipboardOf(x.name()), "360000.00") << "nothing copied from an error";
+    {
+        // The paste (of nothing) asks the test for its text only after the copy before it has
+        // been taken: the test still holding the clipboard then shows that nothing was copied.
+        x11_test::ClipboardOwner held(x.name(), "");
+        ASSERT_TRUE(held.tookClipboard());
+        keys(x.name(), "ctrl+c ctrl+v");
+        EXPECT_TRUE(held.waitUntilPasted()) << "nothing copied from an error";
+        EXPECT_FALSE(held.taken());
+    }
     closeAndReadSettings();
 }
 
@@ -254,10 +252,10 @@ TEST_F(WindowKeys, MenusAndThePickerFromTheKeyboardAndTheWheel) {
     // Three notches of the wheel down in the second row's picker, then the first item in view.
     tap(20, 26 + 40);
     runTool("xdotool click --delay 80 --repeat 3 5", x.name());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     keys(x.name(), "Down Return");
     // Right from the category menu reaches the "Menu" button's: Swap units.
     keys(x.name(), "F10 Right Return");
+    EXPECT_EQ(copiedValue(x.name()), "0.00") << "all keys taken";
     const std::string settings = closeAndReadSettings();
     EXPECT_NE(settings.find("category=13\n"), std::string::npos);
     EXPECT_NE(settings.find("unitOne13=9\n"), std::string::npos) << "swapped";

@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <thread>
+
+#include "tests/x11/wait_until.h"
+#include "tests/x11/x_clipboard.h"
 
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -28,7 +29,8 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& display,
     const pid_t pid = fork();
     if (pid == 0) {
         if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-        if (!errorFile.empty()) std::freopen(errorFile.c_str(), "w", stderr);
+        if (!errorFile.empty() && std::freopen(errorFile.c_str(), "w", stderr) == nullptr)
+            _exit(126);
         // In sanitizer builds, the leaks of SDL's D-Bus connection are not the program's.
         setenv("LSAN_OPTIONS", "suppressions=" QUILLO_TEST_DATA "/lsan_sdl.supp", 1);
         std::vector<char*> argv;
@@ -101,31 +103,8 @@ std::string windowSize(const std::string& window, const std::string& display) {
 }
 
 bool waitForExit(pid_t pid, int seconds, int& status) {
-    for (int i = 0; i < seconds * 20; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-bool XvfbDisplay::start() {
-    int number = 90 + getpid() % 400;
-    while (std::filesystem::exists(std::string("/tmp/.X11-unix/X").append(std::to_string(number))))
-        ++number;
-    name_ = std::string(":").append(std::to_string(number));
-    pid_ = spawn({"Xvfb", name_, "-screen", "0", "800x800x24", "-nolisten", "tcp"}, "");
-    for (int i = 0; i < 100; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (runTool("xdotool getmouselocation", name_) == 0) return true;
-    }
-    return false;
-}
-
-void XvfbDisplay::stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    return x11_test::waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; },
+                               std::chrono::seconds(seconds));
 }
 
 std::vector<std::string> windowIdsOf(const std::string& name, const std::string& display) {
@@ -141,12 +120,12 @@ std::vector<std::string> windowIdsOf(const std::string& name, const std::string&
 }
 
 std::string waitForWindow(const std::string& display) {
-    for (int i = 0; i < 100; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        auto ids = windowIdsOf("Quillo", display);
-        if (!ids.empty()) return ids.front();
-    }
-    return {};
+    std::vector<std::string> ids;
+    x11_test::waitUntil([&] {
+        ids = windowIdsOf("Quillo", display);
+        return !ids.empty();
+    });
+    return ids.empty() ? std::string() : ids.front();
 }
 
 void endProgram(pid_t program, int& status) {
@@ -157,6 +136,14 @@ void endProgram(pid_t program, int& status) {
         return;
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
+}
+
+std::string copiedValue(const std::string& display, const std::string& shortcut) {
+    x11_test::ClipboardOwner held(display, "");
+    if (!held.tookClipboard()) return "(the test could not take the clipboard)";
+    runTool("xdotool key " + shortcut, display);
+    if (!held.waitUntilTaken()) return "(nothing copied)";
+    return x11_test::clipboardText(display).value_or("(the copy could not be read)");
 }
 
 }  // namespace quillo::test

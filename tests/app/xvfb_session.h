@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/x11/xvfb_server.h"
+
 namespace quillo::test {
+
+using x11_test::XvfbServer;
+// The window tests' screen: on 800 x 800 the program's window fits at scale 2.
+inline constexpr char kTestScreen[] = "800x800x24";
 
 bool haveTool(const char* name);
 // Starts `args` as a child process, on `display` when one is named; its standard error goes
@@ -20,10 +26,13 @@ int runTool(const std::string& command, const std::string& display);
 bool requestWindowClose(const std::string& display, unsigned long window);
 // Destroys the window from another client, with no close request before.
 bool destroyWindow(const std::string& display, unsigned long window);
+// Waits up to `seconds` for the child to end; true, with its status, when it did.
 bool waitForExit(pid_t pid, int seconds, int& status);
 // The ids of the windows whose name matches `name`.
 std::vector<std::string> windowIdsOf(const std::string& name, const std::string& display);
-// The first window named Quillo; empty when none came within ten seconds.
+// The first window named Quillo; empty when none came within the state time-out. The title
+// comes with the first picture the program shows, once it waits for input: a start-up box is
+// up by then.
 std::string waitForWindow(const std::string& display);
 // The window's WM_CLASS as "name.class".
 std::string windowClassOf(const std::string& display, unsigned long window);
@@ -32,18 +41,10 @@ std::string windowSize(const std::string& window, const std::string& display);
 // Waits for the program to end (killing it after ten seconds) and expects exit code 0.
 void endProgram(pid_t program, int& status);
 
-// A private Xvfb display for one test, ended with the test (or before, by `stop`).
-class XvfbDisplay {
-  public:
-    bool start();
-    // Ends the server now, as a display that goes away.
-    void stop();
-    ~XvfbDisplay() { stop(); }
-    const std::string& name() const { return name_; }
-
-  private:
-    std::string name_;
-    pid_t pid_ = -1;
-};
+// The copy shortcut to the focused window, and the value it put on the clipboard. The test
+// holds the clipboard until the program takes it, so an earlier copy never passes for this
+// one; and as the program takes its input in order, the keys sent before have been taken
+// too. "(nothing copied)" when the program took no clipboard within the state time-out.
+std::string copiedValue(const std::string& display, const std::string& shortcut = "ctrl+c");
 
 }  // namespace quillo::test

@@ -2,17 +2,14 @@
 // skipped when Xvfb is not installed); xdotool clicks and types into the device window.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "device_fixture.h"
+#include "tests/x11/wait_until.h"
+#include "tests/x11/xvfb_server.h"
 
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
 #include <SDL_syswm.h>
@@ -38,7 +35,8 @@ class SdlTest : public ::testing::Test {
     void SetUp() override {
         if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
             if (!onPath("Xvfb")) GTEST_SKIP() << "no display and no Xvfb";
-            startXvfb();
+            ASSERT_TRUE(xvfb.start("640x800x24")) << "Xvfb reported no display";
+            setenv("DISPLAY", xvfb.name().c_str(), 1);
         }
         if (!onPath("xdotool")) GTEST_SKIP() << "xdotool not installed";
         recorder() = Recorder{};
@@ -50,44 +48,40 @@ class SdlTest : public ::testing::Test {
 
     void TearDown() override {
         platform::deviceStop();
-        if (xvfb > 0) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
+        if (!xvfb.name().empty()) {
+            xvfb.stop();
             unsetenv("DISPLAY");
         }
     }
 
-    void startXvfb() {
-        int display = 70 + getpid() % 200;
-        while (std::filesystem::exists(std::string("/tmp/.X").append(std::to_string(display)) +
-                                       "-lock"))
-            ++display;
-        std::string name = std::string(":").append(std::to_string(display));
-        xvfb = fork();
-        if (xvfb == 0) {
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x800x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        setenv("DISPLAY", name.c_str(), 1);
-    }
-
-    // Runs the device until `done` holds or five seconds have passed.
+    // Runs the device until `done` holds or the state time-out has passed.
     template <typename Done>
     bool runUntil(Done done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
+        return x11_test::waitUntil([&] {
             platform::deviceRunUntilIdle();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            return done();
+        });
     }
 
-    pid_t xvfb = -1;
+    x11_test::XvfbServer xvfb;
+};
+
+// Runs an xdotool command line on its own thread while the device runs; `join` gives its exit
+// status.
+class Xdotool {
+  public:
+    explicit Xdotool(const std::string& arguments)
+        : thread_([this, arguments] {
+              status_ = std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
+          }) {}
+    int join() {
+        thread_.join();
+        return status_;
+    }
+
+  private:
+    int status_ = -1;
+    std::thread thread_;
 };
 
 TEST_F(SdlTest, MouseIsThePenAtScreenPixelsAndTextIsTyped) {
@@ -95,17 +89,17 @@ TEST_F(SdlTest, MouseIsThePenAtScreenPixelsAndTextIsTyped) {
     ASSERT_NE(window, nullptr);
     platform::deviceRunUntilIdle();
     // Device pixel (60, 127) is client (59, 100); the window shows it at (120, 254).
-    std::thread input([] {
-        std::system(
-            "xdotool search --sync --name '^Recorder$' mousemove --window %1 120 254 "
-            "click 1 sleep 0.2 type --window %1 '7+' >/dev/null 2>&1");
-        std::system(
-            "xdotool search --name '^Recorder$' key --window %1 BackSpace Return "
-            ">/dev/null 2>&1");
-    });
-    bool done = runUntil(
-        [] { return recorder().count(WM_CHAR) >= 4 && recorder().count(WM_LBUTTONUP) >= 1; });
-    input.join();
+    Xdotool click("search --sync --name '^Recorder$' mousemove --window %1 120 254 click 1");
+    const bool clicked = runUntil([] { return recorder().count(WM_LBUTTONUP) >= 1; });
+    EXPECT_EQ(click.join(), 0);
+    ASSERT_TRUE(clicked) << "no click";
+    // "type" takes all the words after it as text: the keys are a command of their own.
+    Xdotool typing("search --name '^Recorder$' type --window %1 '7+'");
+    const bool typed = runUntil([] { return recorder().count(WM_CHAR) >= 2; });
+    EXPECT_EQ(typing.join(), 0);
+    Xdotool keys("search --name '^Recorder$' key --window %1 BackSpace Return");
+    const bool done = typed && runUntil([] { return recorder().count(WM_CHAR) >= 4; });
+    EXPECT_EQ(keys.join(), 0);
     ASSERT_TRUE(done) << "clicks " << recorder().count(WM_LBUTTONDOWN) << ", characters "
                       << recorder().count(WM_CHAR);
     std::vector<WPARAM> characters;
@@ -132,13 +126,9 @@ TEST_F(SdlTest, ClosingTheWindowSendsWmCloseToTheTopLevelWindow) {
 TEST_F(SdlTest, AltF4ClosesWithoutAWindowManager) {
     HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
     platform::deviceRunUntilIdle();
-    std::thread input([] {
-        std::system(
-            "xdotool search --sync --name '^Recorder$' key --window %1 alt+F4 "
-            ">/dev/null 2>&1");
-    });
-    bool closed = runUntil([&] { return !IsWindow(window); });
-    input.join();
+    Xdotool input("search --sync --name '^Recorder$' key --window %1 alt+F4");
+    const bool closed = runUntil([&] { return !IsWindow(window); });
+    EXPECT_EQ(input.join(), 0);
     EXPECT_TRUE(closed);
     EXPECT_EQ(recorder().count(WM_CLOSE), 1);
 }

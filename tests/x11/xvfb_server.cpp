@@ -1,0 +1,69 @@
+// Starting and ending a private Xvfb server.
+#include "tests/x11/xvfb_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+
+#include "tests/x11/wait_until.h"
+
+namespace x11_test {
+
+namespace {
+
+// Reads the display number the server writes to `fd` (digits, then a line feed) once it takes
+// connections; empty when the server ends or stays silent until the time-out.
+std::string readDisplayNumber(int fd) {
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + kStateTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd reader{fd, POLLIN, 0};
+        if (poll(&reader, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
+        char c = 0;
+        if (read(fd, &c, 1) != 1) return {};  // the server ended
+        if (c == '\n') return number;
+        number += c;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool XvfbServer::start(const std::string& screen) {
+    stop();
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only the writing end goes on to the server; no other child inherits either end.
+        fcntl(report[1], F_SETFD, 0);
+        const std::string fd = std::to_string(report[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(report[1]);
+    const std::string number = pid_ > 0 ? readDisplayNumber(report[0]) : "";
+    close(report[0]);
+    if (number.empty()) {
+        stop();
+        return false;
+    }
+    name_ = ":" + number;
+    return true;
+}
+
+void XvfbServer::stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+}  // namespace x11_test

@@ -11,6 +11,9 @@
 
 #include "tests/x11/wait_until.h"
 
+// Xlib last: its macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+
 namespace x11_test {
 
 namespace {
@@ -33,9 +36,28 @@ std::string readDisplayNumber(int fd) {
     return {};
 }
 
+// Whether a client can connect to `display` now.
+bool takesClients(const std::string& display) {
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return false;
+    XCloseDisplay(x);
+    return true;
+}
+
 }  // namespace
 
 bool XvfbServer::start(const std::string& screen) {
+    // A server that reports its display but then takes no client (seen rarely while many
+    // servers start at once) is replaced by a fresh start.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (startOnce(screen) && takesClients(name_)) return true;
+        stop();
+        name_.clear();
+    }
+    return false;
+}
+
+bool XvfbServer::startOnce(const std::string& screen) {
     stop();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;

@@ -25,6 +25,8 @@ class XvfbServer {
     const std::string& name() const { return name_; }
 
   private:
+    bool startOnce(const std::string& screen);
+
     std::string name_;
     pid_t pid_ = -1;
 };

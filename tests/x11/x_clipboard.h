@@ -14,8 +14,8 @@ namespace x11_test {
 std::optional<std::string> clipboardText(const std::string& display);
 
 // Owns the clipboard with a text from construction on: answers the requests of programs that
-// paste it, and notes when another program takes the clipboard. Requests are answered while
-// the test calls `serve` (the waits below do), so it should wait through them.
+// paste it, and notes when another program takes the clipboard. It answers only within
+// `serve`, which the waits call: a test that has a program paste waits for the paste.
 class ClipboardOwner {
   public:
     ClipboardOwner(const std::string& display, std::string text);
@@ -33,7 +33,6 @@ class ClipboardOwner {
     // the time-out passed or the clipboard was taken first.
     bool waitUntilPasted();
     bool taken() const { return taken_; }
-    int pastes() const { return pastes_; }
 
   private:
     _XDisplay* x_ = nullptr;

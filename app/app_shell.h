@@ -31,11 +31,13 @@ AppShell& app();
 // Starts a fresh run state with the data folder (clears the calculator and the screen).
 void resetApp(const std::filesystem::path& dataFolder);
 
-int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine, int showCommand);
+// The start of a run, from the entry (the global WinMain, app/win_main.cpp): a first copy
+// makes its window and returns true; a second one brings the first to the front and returns
+// false.
 bool initInstance(HINSTANCE instance, int showCommand);
 void registerMainClass(HINSTANCE instance, LPCWSTR className);
-LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Display = current value, the preferences written, the window destroyed.
 void runExitSequence(HWND window);

@@ -12,7 +12,7 @@
 #include "engine/refresh.h"
 #include "resources/resource_ids.h"
 #include "screen/unit_picker.h"
-#include "text/utf8.h"
+#include "text/path_text.h"
 
 namespace quillo {
 
@@ -66,9 +66,10 @@ void showAbout(HWND window) {
     AppShell& a = app();
     HRSRC resource = FindResourceW(a.appInstance, MAKEINTRESOURCEW(IDD_ABOUTBOX), RT_DIALOG);
     if (resource == nullptr) return;
-    HGLOBAL data = LoadResource(a.appInstance, resource);
-    if (data == nullptr) return;
-    DialogBoxIndirectParamW(a.appInstance, static_cast<LPCDLGTEMPLATEW>(data), window,
+    HGLOBAL loaded = LoadResource(a.appInstance, resource);
+    const void* dialogTemplate = loaded == nullptr ? nullptr : LockResource(loaded);
+    if (dialogTemplate == nullptr) return;
+    DialogBoxIndirectParamW(a.appInstance, static_cast<LPCDLGTEMPLATEW>(dialogTemplate), window,
                             aboutDialogProc, 0);
 }
 
@@ -77,15 +78,22 @@ std::wstring helpPagePath() {
     const std::filesystem::path page = app().core.dataFolder / kHelpPageFile;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(page, error);
-    return utf8::decode((error ? page : absolute).native());
+    return utf8::pathAsWide(error ? page : absolute);
 }
 
 // A viewer that cannot be started is said, with the page to open instead.
 void startHelp(HWND window) {
     wchar_t commandLine[] = L"file:Quillo.htm#Main_Contents";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
     if (CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       nullptr, nullptr))
+                       &startup, &started)) {
+        // The viewer runs on its own; the program keeps no hold on it.
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
         return;
+    }
     const std::wstring text = std::wstring(L"No help viewer could be started.\nThe help page is:\n")
                                   .append(helpPagePath());
     MessageBoxW(window, text.c_str(), L"Help", MB_OK);
@@ -132,7 +140,7 @@ bool runCommand(HWND window, int id) {
     return false;
 }
 
-BOOL aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_INITDIALOG) {
         SHINITDLGINFO info{};
         info.dwMask = SHIDIM_FLAGS;

@@ -11,6 +11,7 @@
 #include "prefs/prefs_file.h"
 #include "resources/resource_ids.h"
 #include "screen/pen_input.h"
+#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -89,7 +90,7 @@ void runExitSequence(HWND window) {
     if (!writePrefs(a.calc.state, a.core, &reason)) {
         // The previous file stays; the user learns that this run's settings are not in it.
         const std::string text = std::string("The settings could not be saved to ")
-                                     .append((a.core.dataFolder / kPrefsFileName).string())
+                                     .append(utf8::pathAsUtf8(a.core.dataFolder / kPrefsFileName))
                                      .append(": ")
                                      .append(reason)
                                      .append(".");
@@ -100,7 +101,7 @@ void runExitSequence(HWND window) {
     DestroyWindow(window);
 }
 
-LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     AppShell& a = app();
     switch (message) {
         case WM_CREATE:

@@ -14,16 +14,6 @@ constexpr int kMenuBarHeight = 26;
 
 }  // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
-    if (!initInstance(instance, showCommand)) return 0;
-    MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam);
-}
-
 void registerMainClass(HINSTANCE instance, LPCWSTR className) {
     WNDCLASSW windowClass{};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -72,3 +62,14 @@ bool initInstance(HINSTANCE instance, int showCommand) {
 }
 
 }  // namespace quillo
+
+// The entry the system (or the Linux driver) calls: global, as the platform declares it.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
+    if (!quillo::initInstance(instance, showCommand)) return 0;
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}

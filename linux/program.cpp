@@ -16,6 +16,7 @@
 #include "linux/resource_registration.h"
 #include "linux/script_runner.h"
 #include "platform/device.h"
+#include "text/path_text.h"
 
 namespace quillo {
 
@@ -28,7 +29,7 @@ std::string singleCopyScope(const std::filesystem::path& dataFolder) {
     std::filesystem::path resolved = std::filesystem::weakly_canonical(dataFolder, error);
     if (error) resolved = std::filesystem::absolute(dataFolder, error);
     if (error) resolved = dataFolder;
-    return resolved.native();
+    return utf8::pathAsUtf8(resolved);
 }
 
 // The script's descriptor: standard input for "-" or no name, else a file or a pipe. A folder or
@@ -55,7 +56,8 @@ int openScript(const std::string& file, std::string& error) {
 
 }  // namespace
 
-bool startDevice(const Options& options, const std::filesystem::path& dataFolder) {
+platform::DeviceOptions deviceOptionsFor(const Options& options,
+                                         const std::filesystem::path& dataFolder) {
     platform::DeviceOptions device;
     device.backend = options.headless ? platform::Backend::headless : platform::Backend::sdl;
     device.scale = options.scale;
@@ -64,6 +66,15 @@ bool startDevice(const Options& options, const std::filesystem::path& dataFolder
     // Quitting from outside saves as the close button does.
     device.closeOnStopSignals = true;
     device.singleCopyScope = singleCopyScope(dataFolder);
+    return device;
+}
+
+bool startDevice(const Options& options, const std::filesystem::path& dataFolder) {
+    return startDevice(deviceOptionsFor(options, dataFolder), options, dataFolder);
+}
+
+bool startDevice(const platform::DeviceOptions& device, const Options& options,
+                 const std::filesystem::path& dataFolder) {
     if (!platform::deviceStart(device)) return false;
     const int shown = static_cast<int>(platform::deviceOutputScale());
     if (!options.headless && options.scale > shown)
@@ -96,7 +107,7 @@ int runProgram(const Options& options) {
     configureRatesDownload(options.ratesUrl, options.ratesTimeout);
     if (options.headless) startScript(script);
     wchar_t commandLine[] = L"";
-    const int code = WinMain(platform::deviceInstance(), nullptr, commandLine, SW_SHOW);
+    const int code = ::WinMain(platform::deviceInstance(), nullptr, commandLine, SW_SHOW);
     stopRatesDownload();
     releaseScreenFont(app().screen);
     platform::deviceStop();

@@ -29,8 +29,11 @@ struct DeviceOptions {
     int scale = 1;
     bool inputPanelUp = false;         // the input panel starts up
     std::filesystem::path helpFolder;  // where CreateProcessW("peghelp.exe", ...) finds pages
-    std::string windowClass;           // sdl: the desktop's class of the window (X11 WM_CLASS,
-                                       // Wayland app id); empty: SDL's default
+    // The program started with a help page's file:// address to show it. Empty: the desktop's
+    // browser starter with the sdl backend; none headless, where nobody would see the page.
+    std::string helpViewer;
+    std::string windowClass;  // sdl: the desktop's class of the window (X11 WM_CLASS,
+                              // Wayland app id); empty: SDL's default
     // SIGTERM, SIGHUP and SIGINT close the top-level window as its close button does, on the
     // loop's thread, instead of ending the process (they stay caught once a device asked).
     bool closeOnStopSignals = false;
@@ -203,5 +206,7 @@ void setBoxHook(BoxHook hook);
 
 // The command lines CreateProcessW was asked to hand to the help viewer, in order.
 std::vector<std::wstring> deviceHelpRequests();
+// How many of the process and thread handles CreateProcessW gave are not closed yet.
+std::size_t deviceOpenProcessHandles();
 
 }  // namespace platform

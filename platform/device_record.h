@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -115,8 +116,10 @@ struct TaskbarState {
 
 struct ShellState {
     std::vector<std::wstring> helpRequests;
-    HWND publishedBy = nullptr;   // the window whose single-copy endpoint is listening
-    HWND remoteWindow = nullptr;  // stands for the first copy's window
+    std::set<std::uintptr_t> openHandles;  // process and thread handles not closed yet
+    DWORD lastId = 0;                      // the last process or thread id given
+    HWND publishedBy = nullptr;            // the window whose single-copy endpoint is listening
+    HWND remoteWindow = nullptr;           // stands for the first copy's window
     std::string remoteKey;
 };
 

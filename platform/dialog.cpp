@@ -61,7 +61,7 @@ void paintDialog(HWND window, OpenDialog& dialog) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     for (const DialogControl& control : dialog.description.controls) {
-        if (control.classOrdinal != DLG_CLASS_STATIC || !(control.style & WS_VISIBLE)) continue;
+        if (control.classAtom != kStaticClassAtom || !(control.style & WS_VISIBLE)) continue;
         RECT r = controlRect(dialog, control);
         if ((control.style & 0xF) == SS_ICON) {
             if (const std::vector<IconImage>* images = iconImages(control.resourceId))

@@ -125,7 +125,7 @@ std::vector<std::byte> buildDialogTemplate(const DialogDescription& description)
             out.word(static_cast<WORD>(value));
         out.word(control.id);
         out.word(0xFFFF);
-        out.word(control.classOrdinal);
+        out.word(control.classAtom);
         if (control.resourceId) {
             out.word(0xFFFF);
             out.word(control.resourceId);
@@ -160,7 +160,7 @@ bool parseDialogTemplate(const void* data, std::size_t size, DialogDescription& 
         if (!in.alignTo(4) || !in.dword(control.style) || !in.dword(exStyle) ||
             !in.shortValue(control.x) || !in.shortValue(control.y) || !in.shortValue(control.cx) ||
             !in.shortValue(control.cy) || !in.word(control.id) ||
-            !in.ordinalOrText(control.classOrdinal, className) ||
+            !in.ordinalOrText(control.classAtom, className) ||
             !in.ordinalOrText(control.resourceId, control.text) || !in.word(extra) ||
             !in.skip(extra > 2 ? extra - 2 : 0))
             return false;

@@ -7,7 +7,7 @@
 //   when style has DS_SETFONT: point size (WORD), face name text
 //   then for each item, starting on a 4-byte boundary:
 //     DLGITEMTEMPLATE (18 bytes: style, extended style, x, y, cx, cy, id)
-//     class: 0xFFFF + predefined class ordinal (0x0082 static) or a text
+//     class: 0xFFFF + the atom of a predefined class (below) or a text
 //     title: 0xFFFF + resource ordinal (an icon id for SS_ICON) or a text
 //     creation data size (WORD, 0 here)
 // Positions and sizes are in dialog units.
@@ -17,15 +17,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/win_constants.h"
+#include "platform/winapi.h"
 
 namespace platform {
+
+// The atoms of the predefined control classes, as a template names them after 0xFFFF.
+inline constexpr WORD kButtonClassAtom = 0x0080;
+inline constexpr WORD kEditClassAtom = 0x0081;
+inline constexpr WORD kStaticClassAtom = 0x0082;
+inline constexpr WORD kListBoxClassAtom = 0x0083;
+inline constexpr WORD kScrollBarClassAtom = 0x0084;
+inline constexpr WORD kComboBoxClassAtom = 0x0085;
 
 struct DialogControl {
     DWORD style = WS_CHILD | WS_VISIBLE;
     short x = 0, y = 0, cx = 0, cy = 0;
     WORD id = 0xFFFF;
-    WORD classOrdinal = DLG_CLASS_STATIC;
+    WORD classAtom = kStaticClassAtom;
     std::wstring text;    // used when resourceId is 0
     WORD resourceId = 0;  // an icon id for SS_ICON controls
 };

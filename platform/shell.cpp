@@ -1,7 +1,8 @@
 // Shell: FindWindowW and SetForegroundWindow, which also reach a first copy of the program
 // running on the same display through the per-user single-copy endpoint (only devices whose
-// backend shares endpoints: a headless run is a device of its own); and CreateProcessW, which
-// knows one program, the help viewer "peghelp.exe" with "file:NAME#ANCHOR".
+// backend shares endpoints: a headless run is a device of its own); CreateProcessW, which
+// knows one program, the help viewer "peghelp.exe" with "file:NAME#ANCHOR"; and CloseHandle for
+// the handles it gives.
 #include "platform/host/host_services.h"
 
 #include <cwctype>
@@ -34,6 +35,21 @@ bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b) {
     return true;
 }
 
+// The viewer the options name, else the desktop's browser starter; a device on no desktop has
+// none.
+std::string helpViewer() {
+    const std::string& chosen = deviceOptions().helpViewer;
+    if (!chosen.empty()) return chosen;
+    return sharesEndpoints() ? std::string(host::kBrowserProgram) : std::string();
+}
+
+// The viewer runs detached: its handles stand for it until the program closes them.
+HANDLE openKernelHandle() {
+    const std::uintptr_t value = newHandleValue();
+    device().shell.openHandles.insert(value);
+    return toHandle<HANDLE>(value);
+}
+
 }  // namespace
 
 // Called before the window's WM_CREATE, so that a second copy started while a start-up box waits
@@ -54,6 +70,10 @@ void shellWindowDestroyed(const Window& window) {
 
 std::vector<std::wstring> deviceHelpRequests() {
     return device().shell.helpRequests;
+}
+
+std::size_t deviceOpenProcessHandles() {
+    return device().shell.openHandles.size();
 }
 
 }  // namespace platform
@@ -91,14 +111,28 @@ BOOL SetForegroundWindow(HWND handle) {
     return FALSE;
 }
 
+// The handheld accepted null start-up and process records; the desktop reads the one and writes
+// the other, so a call that passes null there fails at once. Refusing such a call here keeps a
+// program from relying on the handheld's leniency.
 BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES,
-                    LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW,
+                    LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW startupInfo,
                     LPPROCESS_INFORMATION processInfo) {
-    if (processInfo) *processInfo = PROCESS_INFORMATION{};
+    if (!startupInfo || startupInfo->cb != sizeof(STARTUPINFOW) || !processInfo) return FALSE;
+    *processInfo = PROCESS_INFORMATION{};
     if (!application || !commandLine || !equalsIgnoringCase(application, L"peghelp.exe"))
         return FALSE;
     device().shell.helpRequests.emplace_back(commandLine);
-    // Only a device on a desktop has a browser to show the page in.
-    if (!sharesEndpoints()) return FALSE;
-    return host::openHelp(deviceOptions().helpFolder, commandLine) ? TRUE : FALSE;
+    const std::string viewer = helpViewer();
+    if (viewer.empty() || !host::openHelp(deviceOptions().helpFolder, commandLine, viewer))
+        return FALSE;
+    ShellState& state = device().shell;
+    processInfo->hProcess = openKernelHandle();
+    processInfo->hThread = openKernelHandle();
+    processInfo->dwProcessId = ++state.lastId;
+    processInfo->dwThreadId = ++state.lastId;
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE object) {
+    return device().shell.openHandles.erase(handleValue(object)) > 0 ? TRUE : FALSE;
 }

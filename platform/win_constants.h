@@ -66,8 +66,6 @@ inline constexpr DWORD SS_CENTER = 0x00000001;
 inline constexpr DWORD SS_RIGHT = 0x00000002;
 inline constexpr DWORD SS_ICON = 0x00000003;
 inline constexpr DWORD SS_CENTERIMAGE = 0x00000200;
-inline constexpr WORD DLG_CLASS_BUTTON = 0x0080;
-inline constexpr WORD DLG_CLASS_STATIC = 0x0082;
 
 // ShowWindow commands
 inline constexpr int SW_HIDE = 0;

@@ -6,108 +6,119 @@
 #include "platform/win_constants.h"
 
 // Windows (window.cpp)
-ATOM RegisterClassW(const WNDCLASSW* windowClass);
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID createParam);
-BOOL ShowWindow(HWND window, int command);
-BOOL UpdateWindow(HWND window);
-BOOL DestroyWindow(HWND window);
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL GetClientRect(HWND window, LPRECT rect);
-BOOL GetWindowRect(HWND window, LPRECT rect);
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
-BOOL IsWindow(HWND window);
+ATOM WINAPI RegisterClassW(const WNDCLASSW* windowClass);
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID createParam);
+BOOL WINAPI ShowWindow(HWND window, int command);
+BOOL WINAPI UpdateWindow(HWND window);
+BOOL WINAPI DestroyWindow(HWND window);
+LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
+BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+BOOL WINAPI IsWindow(HWND window);
 
 // Messages and input (message.cpp, input.cpp)
-BOOL GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
-BOOL TranslateMessage(const MSG* msg);
-LRESULT DispatchMessageW(const MSG* msg);
-void PostQuitMessage(int exitCode);
-BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-HWND SetCapture(HWND window);
-HWND GetCapture();
-BOOL ReleaseCapture();
+BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
+BOOL WINAPI TranslateMessage(const MSG* msg);
+LRESULT WINAPI DispatchMessageW(const MSG* msg);
+void WINAPI PostQuitMessage(int exitCode);
+BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+HWND WINAPI SetCapture(HWND window);
+HWND WINAPI GetCapture();
+BOOL WINAPI ReleaseCapture();
 // Negative (high bit set) while the key is held, as of the key message being handled.
-SHORT GetKeyState(int virtualKey);
+SHORT WINAPI GetKeyState(int virtualKey);
 
 // Clipboard (clipboard.cpp): text as CF_UNICODETEXT in LMEM_FIXED local memory. After
 // SetClipboardData the block belongs to the clipboard; GetClipboardData's block stays the
 // clipboard's and is valid until the clipboard is closed.
-BOOL OpenClipboard(HWND owner);
-BOOL CloseClipboard();
-BOOL EmptyClipboard();
-HANDLE SetClipboardData(UINT format, HANDLE data);
-HANDLE GetClipboardData(UINT format);
-BOOL IsClipboardFormatAvailable(UINT format);
+BOOL WINAPI OpenClipboard(HWND owner);
+BOOL WINAPI CloseClipboard();
+BOOL WINAPI EmptyClipboard();
+HANDLE WINAPI SetClipboardData(UINT format, HANDLE data);
+HANDLE WINAPI GetClipboardData(UINT format);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
 
 // Local memory (clipboard.cpp): fixed blocks only.
-HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
-HLOCAL LocalFree(HLOCAL memory);
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
+HLOCAL WINAPI LocalFree(HLOCAL memory);
 
 // Painting (paint.cpp) and drawing contexts (dc.cpp)
-HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
-BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
-BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-BOOL ValidateRect(HWND window, const RECT* rect);
-HDC GetDC(HWND window);
-int ReleaseDC(HWND window, HDC dc);
-int SetBkMode(HDC dc, int mode);
-COLORREF SetTextColor(HDC dc, COLORREF colour);
-COLORREF SetBkColor(HDC dc, COLORREF colour);
+HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
+BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL WINAPI ValidateRect(HWND window, const RECT* rect);
+HDC WINAPI GetDC(HWND window);
+int WINAPI ReleaseDC(HWND window, HDC dc);
+int WINAPI SetBkMode(HDC dc, int mode);
+COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour);
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour);
 
 // Drawing objects (gdi_objects.cpp) and shapes (shapes.cpp)
-HGDIOBJ GetStockObject(int object);
-HBRUSH CreateSolidBrush(COLORREF colour);
-HPEN CreatePen(int style, int width, COLORREF colour);
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-BOOL DeleteObject(HGDIOBJ object);
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+HGDIOBJ WINAPI GetStockObject(int object);
+HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
+HPEN WINAPI CreatePen(int style, int width, COLORREF colour);
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
+int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
 
 // Fonts and text (font.cpp, text.cpp)
-HFONT CreateFontIndirectW(const LOGFONTW* logFont);
-int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
-BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
+HFONT WINAPI CreateFontIndirectW(const LOGFONTW* logFont);
+int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
+BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 
 // Resources (resource.cpp)
-int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
-HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
-HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
-HGLOBAL LoadResource(HMODULE module, HRSRC resource);
-LPVOID LockResource(HGLOBAL data);
-DWORD SizeofResource(HMODULE module, HRSRC resource);
+int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
+HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
+HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
+HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
+LPVOID WINAPI LockResource(HGLOBAL data);
+DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
 
 // Pop-up menus (menu.cpp)
-HMENU CreatePopupMenu();
-BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
-BOOL DestroyMenu(HMENU menu);
-BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+HMENU WINAPI CreatePopupMenu();
+BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
+BOOL WINAPI DestroyMenu(HMENU menu);
+BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 
 // Menu bar (menubar.cpp)
-BOOL SHCreateMenuBar(SHMENUBARINFO* info);
-HWND SHFindMenuBar(HWND window);
-BOOL DrawMenuBar(HWND window);
-BOOL SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info);
+BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info);
+HWND WINAPI SHFindMenuBar(HWND window);
+BOOL WINAPI DrawMenuBar(HWND window);
+BOOL WINAPI SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam,
+                                    SHACTIVATEINFO* info);
 
 // Boxes (msgbox.cpp, dialog.cpp)
-int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
-INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
-                                DLGPROC dialogProc, LPARAM initParam);
-BOOL EndDialog(HWND dialog, INT_PTR result);
-BOOL SHInitDialog(SHINITDLGINFO* info);
+int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate,
+                                       HWND owner, DLGPROC dialogProc, LPARAM initParam);
+BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
+BOOL WINAPI SHInitDialog(SHINITDLGINFO* info);
 
 // Input panel (sip.cpp)
-BOOL SHSipInfo(UINT action, UINT param, PVOID info, UINT winIni);
-BOOL SipGetInfo(SIPINFO* info);
-BOOL SipSetInfo(SIPINFO* info);
+BOOL WINAPI SHSipInfo(UINT action, UINT param, PVOID info, UINT winIni);
+BOOL WINAPI SipGetInfo(SIPINFO* info);
+BOOL WINAPI SipSetInfo(SIPINFO* info);
 
-// Shell (shell.cpp)
-HWND FindWindowW(LPCWSTR className, LPCWSTR title);
-BOOL SetForegroundWindow(HWND window);
-BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine,
-                    LPSECURITY_ATTRIBUTES processAttributes, LPSECURITY_ATTRIBUTES threadAttributes,
-                    BOOL inheritHandles, DWORD creationFlags, LPVOID environment,
-                    LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
-                    LPPROCESS_INFORMATION processInfo);
+// Shell (shell.cpp). CreateProcessW starts one program, the help viewer "peghelp.exe", with
+// "file:NAME#ANCHOR"; as on the desktop it needs a STARTUPINFOW whose cb is its size and a
+// PROCESS_INFORMATION, which it fills on success with two handles for CloseHandle.
+HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR title);
+BOOL WINAPI SetForegroundWindow(HWND window);
+BOOL WINAPI CreateProcessW(LPCWSTR application, LPWSTR commandLine,
+                           LPSECURITY_ATTRIBUTES processAttributes,
+                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
+                           DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
+                           LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION processInfo);
+// False for a handle that is not open (never given, or closed already).
+BOOL WINAPI CloseHandle(HANDLE object);
+
+// The program's entry: defined by the program, called by its driver with the device's
+// instance, no previous instance, the command line (wide, as on the handheld) and the
+// ShowWindow command for the main window. Its result is the process's exit code.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine,
+                   int showCommand);

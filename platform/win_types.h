@@ -6,6 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Calling conventions: stdcall on 32-bit Windows, nothing on the handheld's processors and here.
+// They are written where the real declarations have them, so the same program text builds there.
+#define WINAPI
+#define CALLBACK
+
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -86,9 +91,10 @@ struct MSG {
 };
 using LPMSG = MSG*;
 
-using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
-// On the handheld a dialog procedure answers with a truth value.
-using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
+using WNDPROC = LRESULT(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
+// A dialog procedure answers TRUE or FALSE (or a value for a few messages) in a pointer-sized
+// integer.
+using DLGPROC = INT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 
 struct WNDCLASSW {
     UINT style;
@@ -237,6 +243,7 @@ struct SECURITY_ATTRIBUTES {
 };
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
+// The started program's window and standard handles; cb must be sizeof(STARTUPINFOW).
 struct STARTUPINFOW {
     DWORD cb;
     LPWSTR lpReserved;
@@ -249,15 +256,17 @@ struct STARTUPINFOW {
     WORD wShowWindow;
     WORD cbReserved2;
     BYTE* lpReserved2;
-    void* hStdInput;
-    void* hStdOutput;
-    void* hStdError;
+    HANDLE hStdInput;
+    HANDLE hStdOutput;
+    HANDLE hStdError;
 };
 using LPSTARTUPINFOW = STARTUPINFOW*;
 
+// What CreateProcessW writes about the process it started; both handles are closed with
+// CloseHandle.
 struct PROCESS_INFORMATION {
-    void* hProcess;
-    void* hThread;
+    HANDLE hProcess;
+    HANDLE hThread;
     DWORD dwProcessId;
     DWORD dwThreadId;
 };

@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     screenshotWhenIdle("look_dialog.png");
     DialogBoxIndirectParamW(
         nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), window,
-        [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+        [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
             if (message == WM_INITDIALOG) {
                 SHINITDLGINFO init{SHIDIM_FLAGS, dialog,
                                    SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};

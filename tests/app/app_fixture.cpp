@@ -28,7 +28,9 @@ void AppFixture::startProgram() {
     options.headless = true;
     std::string error;
     ASSERT_TRUE(prepareDataFolder(folder, error)) << error;
-    ASSERT_TRUE(startDevice(options, folder));
+    platform::DeviceOptions device = deviceOptionsFor(options, folder);
+    device.helpViewer = helpViewer;
+    ASSERT_TRUE(startDevice(device, options, folder));
     platform::setBoxHook([this](const platform::BoxOpened& box) {
         boxes.push_back(box);
         return platform::BoxReply::answerOk;

@@ -38,6 +38,8 @@ class AppFixture : public ::testing::Test {
     std::wstring categoryButtonText() const;
 
     std::filesystem::path folder;
+    // The device's help viewer, set before startProgram; empty: the run's own (none headless).
+    std::string helpViewer;
     std::vector<platform::BoxOpened> boxes;
     // Called when the device runs dry while a menu is open.
     std::function<void(const platform::OpenMenuInfo&)> onMenu;

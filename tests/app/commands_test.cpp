@@ -144,6 +144,20 @@ TEST_F(CommandsTest, HelpWithoutAViewerNamesTheHelpPage) {
     }
 }
 
+// With a viewer the page opens without a box, and the program keeps no hold on the viewer:
+// both handles CreateProcessW gave are closed.
+TEST_F(CommandsTest, HelpStartsTheViewerAndClosesItsHandles) {
+    helpViewer = "true";
+    startProgram();
+    const std::size_t before = boxes.size();
+    command(IDM_HELP);
+    SendMessageW(app().mainWindow, WM_HELP, 0, 0);
+    runUntilIdle();
+    EXPECT_EQ(platform::deviceHelpRequests().size(), 2u);
+    EXPECT_EQ(boxes.size(), before) << "the viewer started: no box";
+    EXPECT_EQ(platform::deviceOpenProcessHandles(), 0u);
+}
+
 // SIGTERM, SIGHUP and SIGINT close the run as the close button does: saved as at Exit.
 TEST_F(CommandsTest, StopSignalsSaveAsAtExit) {
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {

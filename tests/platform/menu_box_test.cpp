@@ -348,7 +348,7 @@ struct DialogLog {
 };
 DialogLog dialogLog;
 
-BOOL aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     dialogLog.messages.push_back(message);
     if (message == WM_INITDIALOG) {
         dialogLog.initParam = lParam;
@@ -392,7 +392,7 @@ TEST_F(DialogTest, TemplateDialogGoesFullScreenAndEndsWithTheCaptionOk) {
     HRSRC found = FindResourceW(platform::deviceInstance(), MAKEINTRESOURCEW(103), RT_DIALOG);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(104), RT_DIALOG), nullptr);
-    auto* dialogTemplate = static_cast<LPCDLGTEMPLATEW>(LoadResource(nullptr, found));
+    auto* dialogTemplate = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(nullptr, found)));
     ASSERT_NE(dialogTemplate, nullptr);
 
     std::vector<platform::BoxOpened> opened;

@@ -319,8 +319,12 @@ TEST_F(MessageTest, StopLeavesNothingForTheNextStart) {
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     platform::registerString(7, L"seven");
     wchar_t commandLine[] = L"file:Help.htm";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
     CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                   nullptr, nullptr);
+                   &startup, &started);
+    ASSERT_EQ(platform::deviceHelpRequests().size(), 1u);
     platform::deviceRunUntilIdle();
 
     platform::deviceStop();

@@ -200,12 +200,16 @@ TEST_F(SdlTest, WindowIconIsTheLargestImageOfTheTopWindowsClassIcon) {
 
 TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
     wchar_t commandLine[] = L"file:Sample.htm#Main_Contents";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
     EXPECT_FALSE(CreateProcessW(L"notepad.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr,
-                                nullptr, nullptr, nullptr));
+                                nullptr, &startup, &started));
     EXPECT_FALSE(CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                nullptr, nullptr));
-    CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                   nullptr, nullptr);
+                                &startup, &started));
+    // Sample.htm is in no help folder: the viewer is not started, the request is heard.
+    EXPECT_FALSE(CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, &startup, &started));
     EXPECT_EQ(platform::deviceHelpRequests(), (std::vector<std::wstring>{commandLine}));
 }
 

@@ -1,6 +1,32 @@
-// The one header a program includes for the handheld's services: types, constants and calls.
+// The one platform header of the program (app/ and screen/): the types, constants, messages and
+// calls of the handheld's Windows API, named and shaped as the real headers have them. On
+// Windows it is the system's <windows.h> with the toolbar records of <commctrl.h> and our shim
+// for the handheld's shell, which desktop Windows lacks; on other hosts it is our stand-in.
 #pragma once
+
+#if defined(_WIN32)
+
+// Every handheld program is a Unicode one: the generic names (RT_DIALOG, ...) are the wide ones.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef _UNICODE
+#define _UNICODE
+#endif
+// The standard library's std::min and std::max, not the header's macros of the same names.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// windows.h first: commctrl.h builds on it.
+#include <commctrl.h>
+
+#include "win32/handheld_shell.h"
+
+#else
 
 #include "platform/win_constants.h"
 #include "platform/win_functions.h"
 #include "platform/win_types.h"
+
+#endif

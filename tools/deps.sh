@@ -6,7 +6,8 @@
 #   package: also what the Debian package is made with (dpkg-shlibdeps, file)
 #   ci:   also the fuzzing and formatting tools, and what the package check uses (the
 #         Debian package tools, man and groff, the desktop-entry and metainfo validators),
-#         and python3 for the random-script run
+#         python3 for the random-script run and the stand-in's API check, and mingw-w64's
+#         compiler and Windows headers for the Windows syntax check
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,7 +18,8 @@ case "${1:-}" in
     test) packages+=(xvfb xauth xdotool python3) ;;
     package) packages+=(dpkg-dev file) ;;
     ci) packages+=(xvfb xauth xdotool clang clang-format libclang-rt-14-dev
-                   dpkg-dev file man-db groff-base desktop-file-utils appstream python3) ;;
+                   dpkg-dev file man-db groff-base desktop-file-utils appstream python3
+                   g++-mingw-w64-x86-64-posix) ;;
 esac
 
 missing=()

@@ -5,6 +5,7 @@
 #include "app/app_shell.h"
 #include "app/clipboard_keys.h"
 #include "app/keyboard_map.h"
+#include "app/painted_parts.h"
 #include "app/rates_download.h"
 #include "convert/rates_file.h"
 #include "engine/key_handler.h"
@@ -144,6 +145,13 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_HELP:
             runCommand(window, IDM_HELP);
             return 0;
+        case WM_GETOBJECT:
+            if (static_cast<long>(lParam) == OBJID_PAINTEDPARTS && wParam != 0)
+                return describePaintedParts(a.screen, window,
+                                            *reinterpret_cast<PAINTEDPARTS*>(wParam))
+                           ? TRUE
+                           : FALSE;
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_LBUTTONDOWN:
             onTap(a.screen, window, LOWORD(static_cast<std::uintptr_t>(lParam)),
                   HIWORD(static_cast<std::uintptr_t>(lParam)));

@@ -191,6 +191,24 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
     return dialog.result;
 }
 
+std::vector<BoxOpened> platform::openDialogs() {
+    std::vector<BoxOpened> open;
+    for (const auto& [handle, dialog] : device().dialogs.dialogs) {
+        const Window* window = findWindow(dialog->window);
+        if (!window || !window->visible) continue;
+        std::wstring text;
+        for (const DialogControl& control : dialog->description.controls) {
+            if (control.text.empty()) continue;
+            if (!text.empty()) text += L'\n';
+            text += control.text;
+        }
+        open.push_back(BoxOpened{
+            BoxKind::dialog, dialog->window, dialog->description.caption, text,
+            offsetRect(okButtonRect(*dialog), window->rect.left + 1, window->rect.top + 1)});
+    }
+    return open;
+}
+
 BOOL EndDialog(HWND window, INT_PTR result) {
     OpenDialog* dialog = findDialog(window);
     if (!dialog) return FALSE;

@@ -13,6 +13,7 @@ namespace platform {
 struct OpenMessageBox {
     HWND window = nullptr;
     std::wstring title;
+    std::wstring text;                            // as the program gave it
     std::vector<std::vector<std::wstring>> rows;  // cells of each line
     std::vector<int> columnX;                     // left edge of each column, client pixels
     int lineHeight = 0;
@@ -175,6 +176,18 @@ void setBoxHook(BoxHook hook) {
     device().boxes.hook = std::move(hook);
 }
 
+std::vector<BoxOpened> openMessageBoxes() {
+    std::vector<BoxOpened> open;
+    for (const auto& [handle, box] : device().boxes.boxes) {
+        const Window* window = findWindow(box->window);
+        if (!window || !window->visible) continue;
+        open.push_back(
+            BoxOpened{BoxKind::messageBox, box->window, box->title, box->text,
+                      offsetRect(box->okButton, window->rect.left + 1, window->rect.top + 1)});
+    }
+    return open;
+}
+
 BoxReply announceBox(const BoxOpened& box) {
     paintPendingWindows();
     if (!device().boxes.hook) return BoxReply::keepOpen;
@@ -213,6 +226,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT) {
     if (!deviceRunning()) return 0;
     OpenMessageBox box;
     box.title = caption ? caption : L"Error";
+    box.text = text ? text : L"";
     Window* window =
         createSystemWindow(WindowKind::box, RECT{0, 0, 1, 1}, WS_BORDER, boxProc, owner, box.title);
     box.window = window->handle;

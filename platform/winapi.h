@@ -30,3 +30,6 @@
 #include "platform/win_types.h"
 
 #endif
+
+// Both hosts: how a window that paints its own parts describes them (after the types it uses).
+#include "platform/painted_parts.h"

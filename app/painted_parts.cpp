@@ -80,7 +80,7 @@ void describeRows(Screen& screen, HWND window, PAINTEDPARTS& parts) {
         const RECT rect{layout.unitRect[row].left, layout.unitRect[row].top,
                         layout.valueRect[row].right, layout.valueRect[row].bottom};
         addPart(parts, rect, ROLE_SYSTEM_STATICTEXT,
-                fullUnitName(*screen.calc, row) + L", " + shown, L"", true);
+                fullUnitName(*screen.calc, row) + L", " + shown, shown, true);
     }
 }
 

@@ -54,6 +54,16 @@ int openScript(const std::string& file, std::string& error) {
     return fd;
 }
 
+// The program's modules: beside the program in a build, else where they are installed.
+std::vector<std::filesystem::path> moduleFolders() {
+    std::vector<std::filesystem::path> folders;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) folders.push_back(self.parent_path());
+    folders.push_back(QUILLO_INSTALLED_MODULE_DIR);
+    return folders;
+}
+
 }  // namespace
 
 platform::DeviceOptions deviceOptionsFor(const Options& options,
@@ -66,6 +76,7 @@ platform::DeviceOptions deviceOptionsFor(const Options& options,
     // Quitting from outside saves as the close button does.
     device.closeOnStopSignals = true;
     device.singleCopyScope = singleCopyScope(dataFolder);
+    device.moduleFolders = moduleFolders();
     return device;
 }
 

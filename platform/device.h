@@ -40,6 +40,9 @@ struct DeviceOptions {
     // A second copy finds the first only when both name the same window class and the same
     // scope (a program passes, say, its data folder); empty is a scope of its own.
     std::string singleCopyScope;
+    // sdl: where the backend's loadable modules are looked for, in order (the accessibility
+    // module, loaded only when the desktop has an accessibility bus).
+    std::vector<std::filesystem::path> moduleFolders;
 };
 
 // Starts a fresh device. False when the backend cannot start (sdl without a display); the

@@ -25,7 +25,7 @@ struct PAINTEDPART {
     RECT rcPart;  // in client pixels
     DWORD role;   // ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_TEXT, ROLE_SYSTEM_STATICTEXT
     WCHAR name[kPaintedPartTextCapacity];
-    WCHAR value[kPaintedPartTextCapacity];  // the text of a text part
+    WCHAR value[kPaintedPartTextCapacity];  // the text shown: a text part's, a value's
     BOOL pressable;                         // a tap at its centre does what it is for
 };
 

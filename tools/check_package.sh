@@ -31,6 +31,7 @@ expected=(
     /usr/share/man/man1/quillo.1.gz
     /usr/share/quillo/Quillo.htm
     "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillo/platform_atk.so"
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")

@@ -20,6 +20,7 @@
 
 #include "platform/device_record.h"
 #include "platform/output_scale.h"
+#include "platform/sdl/sdl_accessibility.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11_guard.h"
@@ -32,6 +33,7 @@ namespace {
 class SdlBackend final : public DeviceBackend {
   public:
     ~SdlBackend() override {
+        sdl::stopAccessibility();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -62,6 +64,7 @@ class SdlBackend final : public DeviceBackend {
         }
         if (!createWindow(options)) return false;
         SDL_StartTextInput();
+        sdl::startAccessibility(window_);
         return true;
     }
 
@@ -73,6 +76,7 @@ class SdlBackend final : public DeviceBackend {
             SDL_SetWindowTitle(window_, utf8::encode(title).c_str());
         }
         showTopWindowIcon(window_, shownIcon_);
+        sdl::accessibleScreenShown();
     }
 
     bool waitForInput() override {
@@ -85,7 +89,9 @@ class SdlBackend final : public DeviceBackend {
         };
         while (queue.input.size() + queue.posted.size() == before && !modalMustClose()) {
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, 250)) {
+            sdl::serviceAccessibility();
+            // Assistive tools are answered from this loop: it wakes often while they may ask.
+            if (SDL_WaitEventTimeout(&event, sdl::accessibilityActive() ? 15 : 250)) {
                 translate(event);
                 while (SDL_PollEvent(&event))
                     translate(event);
@@ -108,6 +114,7 @@ class SdlBackend final : public DeviceBackend {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             translate(event);
+        sdl::serviceAccessibility();
         if (host::pollRaiseRequest()) raise();
         noticeCloseFromOutside();
     }
@@ -273,6 +280,7 @@ class SdlBackend final : public DeviceBackend {
         SDL_GetRendererOutputSize(renderer_, &width, &height);
         shown_ = SDL_Rect{(width - image.width) / 2, (height - image.height) / 2, image.width,
                           image.height};
+        sdl::placeAccessibleImage(shown_);
         SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4);
         SDL_SetRenderDrawColor(renderer_, GetRValue(kTaskbarColour), GetGValue(kTaskbarColour),
                                GetBValue(kTaskbarColour), 255);

@@ -1,0 +1,140 @@
+// Loading and driving the accessibility module. Provides: the bus check, the module found by
+// name in the device's module folders, the host calls it makes (the tree, presses, extents on
+// the desktop). Leaves out: Wayland's own accessibility (the bus check uses X11 or the
+// environment only).
+#include "platform/sdl/sdl_accessibility.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/device_record.h"
+#include "platform/output_scale.h"
+#include "platform/sdl/atk_module.h"
+
+// Last: Xlib's macros (TRUE, FALSE, None) would clash with the platform's names above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace platform::sdl {
+
+namespace {
+
+inline constexpr char kModuleFile[] = "platform_atk.so";
+
+struct AccessibilityState {
+    void* library = nullptr;
+    const AtkModule* module = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Rect shown{};
+    bool stale = true;
+};
+
+AccessibilityState& state() {
+    static AccessibilityState* record = new AccessibilityState();
+    return *record;
+}
+
+// The name assistive tools list the program under: its top window's title.
+AccessibleNode snapshot() {
+    const Window* top = topApplicationWindow();
+    return accessibleTree(top ? top->title : L"");
+}
+
+RECT onDesktop(const RECT& device) {
+    const AccessibilityState& s = state();
+    int x = 0, y = 0;
+    if (s.window) SDL_GetWindowPosition(s.window, &x, &y);
+    const int left = x + s.shown.x, top = y + s.shown.y;
+    return RECT{left + toOutput(device.left), top + toOutput(device.top),
+                left + toOutput(device.right), top + toOutput(device.bottom)};
+}
+
+constexpr AtkHost kHost{snapshot, pressAccessible, onDesktop};
+
+bool rootHasBusProperty(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom property = XInternAtom(display, "AT_SPI_BUS", True);
+    if (property == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    const int got = XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024,
+                                       False, XA_STRING, &type, &format, &items, &after, &value);
+    if (value) XFree(value);
+    return got == Success && items > 0;
+}
+
+bool busAnswers(SDL_Window* window) {
+    const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
+    return (address && *address) || rootHasBusProperty(window);
+}
+
+void* openModule(std::string& reason) {
+    for (const std::filesystem::path& folder : deviceOptions().moduleFolders) {
+        const std::filesystem::path file = folder / kModuleFile;
+        if (void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
+        const char* error = dlerror();
+        if (std::filesystem::exists(file)) reason = error ? error : "cannot be loaded";
+    }
+    if (reason.empty()) reason = std::string(kModuleFile) + " not found";
+    return nullptr;
+}
+
+}  // namespace
+
+void startAccessibility(SDL_Window* window) {
+    AccessibilityState& s = state();
+    if (s.module || !busAnswers(window)) return;
+    s.window = window;
+    std::string reason;
+    s.library = openModule(reason);
+    using Entry = const AtkModule* (*)();
+    auto entry = s.library ? reinterpret_cast<Entry>(dlsym(s.library, kAtkModuleSymbol)) : nullptr;
+    const AtkModule* module = entry ? entry() : nullptr;
+    if (s.library && !module) reason = "the accessibility module has no entry";
+    if (module && module->start(&kHost, &reason)) {
+        s.module = module;
+        return;
+    }
+    // Serves nobody; kept loaded, as the bridge's libraries may not be unloaded safely.
+    std::fprintf(stderr, "accessibility: not available: %s\n", reason.c_str());
+}
+
+bool accessibilityActive() {
+    return state().module != nullptr;
+}
+
+void placeAccessibleImage(const SDL_Rect& shown) {
+    state().shown = shown;
+}
+
+void accessibleScreenShown() {
+    state().stale = true;
+}
+
+void serviceAccessibility() {
+    AccessibilityState& s = state();
+    if (!s.module) return;
+    if (s.stale) {
+        s.stale = false;
+        s.module->update();
+    }
+    s.module->pump();
+}
+
+void stopAccessibility() {
+    AccessibilityState& s = state();
+    if (s.module) s.module->stop();
+    s.module = nullptr;
+    s.window = nullptr;
+}
+
+}  // namespace platform::sdl

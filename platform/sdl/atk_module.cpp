@@ -377,6 +377,28 @@ void pump() {
     }
 }
 
+void wait(int fd, int timeoutMs) {
+    GMainContext* context = g_main_context_default();
+    if (!g_main_context_acquire(context)) return;
+    gint priority = 0;
+    g_main_context_prepare(context, &priority);
+    std::vector<GPollFD> fds(8);
+    gint timeout = -1;
+    gint count = 0;
+    while ((count = g_main_context_query(context, priority, &timeout, fds.data(),
+                                         static_cast<gint>(fds.size()))) >
+           static_cast<gint>(fds.size()))
+        fds.resize(static_cast<std::size_t>(count));
+    fds.resize(static_cast<std::size_t>(count));
+    if (fd >= 0) fds.push_back(GPollFD{fd, G_IO_IN, 0});
+    if (timeout < 0 || timeout > timeoutMs) timeout = timeoutMs;
+    g_poll(fds.data(), static_cast<guint>(fds.size()), timeout);
+    if (fd >= 0) fds.pop_back();
+    if (g_main_context_check(context, priority, fds.data(), count))
+        g_main_context_dispatch(context);
+    g_main_context_release(context);
+}
+
 void stop() {
     Mirror& m = mirror();
     if (m.host == nullptr) return;
@@ -384,7 +406,7 @@ void stop() {
     m.host = nullptr;
 }
 
-constexpr AtkModule kModule{start, update, pump, stop};
+constexpr AtkModule kModule{start, update, pump, wait, stop};
 
 }  // namespace
 

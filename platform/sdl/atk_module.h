@@ -24,6 +24,9 @@ struct AtkModule {
     void (*update)();
     // Runs the bridge's pending work without blocking.
     void (*pump)();
+    // Waits until the bridge has work, `fd` is readable or `timeoutMs` have passed, then runs
+    // the bridge's work: the device's loop sleeps here so that requests are answered at once.
+    void (*wait)(int fd, int timeoutMs);
     void (*stop)();
 };
 

@@ -29,6 +29,7 @@ struct AccessibilityState {
     void* library = nullptr;
     const AtkModule* module = nullptr;
     SDL_Window* window = nullptr;
+    int displayFd = -1;  // the X connection, which SDL's events arrive on
     SDL_Rect shown{};
     bool stale = true;
 };
@@ -55,11 +56,16 @@ RECT onDesktop(const RECT& device) {
 
 constexpr AtkHost kHost{snapshot, pressAccessible, onDesktop};
 
-bool rootHasBusProperty(SDL_Window* window) {
+Display* x11Display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* display = info.info.x11.display;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+bool rootHasBusProperty(SDL_Window* window) {
+    Display* display = x11Display(window);
+    if (display == nullptr) return false;
     const Atom property = XInternAtom(display, "AT_SPI_BUS", True);
     if (property == None) return false;
     Atom type = None;
@@ -102,6 +108,7 @@ void startAccessibility(SDL_Window* window) {
     if (s.library && !module) reason = "the accessibility module has no entry";
     if (module && module->start(&kHost, &reason)) {
         s.module = module;
+        if (Display* display = x11Display(window)) s.displayFd = ConnectionNumber(display);
         return;
     }
     // Serves nobody; kept loaded, as the bridge's libraries may not be unloaded safely.
@@ -130,11 +137,20 @@ void serviceAccessibility() {
     s.module->pump();
 }
 
+void waitWithAccessibility(int timeoutMs) {
+    AccessibilityState& s = state();
+    if (!s.module) return;
+    // Events Xlib has already read from the connection would not wake the wait.
+    if (s.displayFd >= 0 && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    s.module->wait(s.displayFd, timeoutMs);
+}
+
 void stopAccessibility() {
     AccessibilityState& s = state();
     if (s.module) s.module->stop();
     s.module = nullptr;
     s.window = nullptr;
+    s.displayFd = -1;
 }
 
 }  // namespace platform::sdl

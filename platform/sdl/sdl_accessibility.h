@@ -16,9 +16,12 @@ bool accessibilityActive();
 void placeAccessibleImage(const SDL_Rect& shown);
 // The screen was shown again: the tree is brought up to date at the next service.
 void accessibleScreenShown();
-// From the backend's waits: updates the tree when it may have changed and runs the bridge's
+// From the backend's loop: updates the tree when it may have changed and runs the bridge's
 // pending requests (which may press nodes, queueing input).
 void serviceAccessibility();
+// Instead of waiting for SDL's events while the module serves: sleeps until the bridge has
+// work, the window's display connection has data, or `timeoutMs` have passed.
+void waitWithAccessibility(int timeoutMs);
 void stopAccessibility();
 
 }  // namespace platform::sdl

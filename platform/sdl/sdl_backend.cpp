@@ -89,9 +89,14 @@ class SdlBackend final : public DeviceBackend {
         };
         while (queue.input.size() + queue.posted.size() == before && !modalMustClose()) {
             SDL_Event event;
-            sdl::serviceAccessibility();
-            // Assistive tools are answered from this loop: it wakes often while they may ask.
-            if (SDL_WaitEventTimeout(&event, sdl::accessibilityActive() ? 15 : 250)) {
+            if (sdl::accessibilityActive()) {
+                // Assistive tools are answered from this loop: it sleeps on their bus and the
+                // display together, and wakes at least every 50 ms for what neither shows.
+                sdl::serviceAccessibility();
+                sdl::waitWithAccessibility(50);
+                while (SDL_PollEvent(&event))
+                    translate(event);
+            } else if (SDL_WaitEventTimeout(&event, 250)) {
                 translate(event);
                 while (SDL_PollEvent(&event))
                     translate(event);

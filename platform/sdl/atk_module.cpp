@@ -311,9 +311,11 @@ void sync(AtkObject* object, const AccessibleNode& node, std::set<std::string>& 
                                   old[k]);
     }
     for (std::size_t k = 0; k < children.size(); ++k) {
-        if (std::find(old.begin(), old.end(), children[k]) == old.end())
-            g_signal_emit_by_name(object, "children-changed::add", static_cast<guint>(k),
-                                  children[k]);
+        if (std::find(old.begin(), old.end(), children[k]) != old.end()) continue;
+        g_signal_emit_by_name(object, "children-changed::add", static_cast<guint>(k), children[k]);
+        // A menu or box that opens takes the focus.
+        if (dataOf(children[k]).node.focused)
+            atk_object_notify_state_change(children[k], ATK_STATE_FOCUSED, TRUE);
     }
 }
 

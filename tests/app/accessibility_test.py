@@ -6,7 +6,7 @@ Usage: accessibility_test.py PROGRAM
 Runs its own X server (Xvfb, display chosen by the server), a private session bus and
 accessibility bus, and the program on a fresh data folder; then, through pyatspi: the application
 is found by name, its 30 keys are listed by their spoken names, pressing seven, plus, eight and
-equals shows 15.00 in the first row, the category button's menu lists the categories and a choice
+equals shows 15.00 in the first row and announces it, the category button's menu lists the categories and a choice
 from it is made, a message box is read and its OK pressed, and Exit ends the program.
 Exits 77 (skipped) when the tools it needs are missing.
 """
@@ -116,10 +116,22 @@ def check_program(run):
         text = row.queryText()
         return text.getText(0, -1)
 
+    # A screen reader hears of each new result: the row's name changes, and says so.
+    from gi.repository import GLib
+    heard = []
+    pyatspi.Registry.registerEventListener(
+        lambda event: heard.append(event.source.name if event.source else ""),
+        "object:property-change:accessible-name")
+
+    def announced(ending):
+        GLib.MainContext.default().iteration(False)
+        return any(name.endswith(ending) for name in heard)
+
     for name in ("seven", "plus", "eight", "equals"):
         press(key(name))
     wait_for("15.00 in the first row", lambda: first_row_text() == "15.00")
     assert frame[0].name.endswith(", 15.00"), frame[0].name
+    wait_for("the result announced", lambda: announced(", 15.00"))
 
     bar = child(app, "menu bar")
     press(child(bar, "push button", "Area"))

@@ -15,10 +15,13 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0600;
 
-// The mode of the regular file that will be replaced; 0600 when there is none.
+// The mode of the regular file that will be replaced, when the user owns it, without set-id,
+// sticky or execute bits: a file planted by someone else, or made set-id, hands on nothing.
+// 0600 otherwise.
 mode_t modeToKeep(const std::filesystem::path& target) {
     struct stat info {};
-    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+        return info.st_mode & 0666;
     return kNewFileMode;
 }
 
@@ -34,7 +37,8 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::move(target)) {
-    std::string pattern = target_.string() + ".XXXXXX";
+    std::string pattern =
+        target_.string() + kTemporaryMarker + std::string(kTemporarySuffixLength, 'X');
     // mkstemp creates the file with O_EXCL, so a link planted at the name is never followed.
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -71,6 +75,19 @@ bool FileReplacement::commit() {
     committed_ = true;
     // The new file is in place; a folder that cannot be synced leaves it in place all the same.
     syncFolder(target_.parent_path());
+    return true;
+}
+
+bool isReplacementLeftover(std::string_view name, std::string_view target) {
+    const std::string_view marker = kTemporaryMarker;
+    if (name.size() != target.size() + marker.size() + kTemporarySuffixLength ||
+        !name.starts_with(target) || name.substr(target.size(), marker.size()) != marker)
+        return false;
+    for (char c : name.substr(target.size() + marker.size())) {
+        const bool alphanumeric =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alphanumeric) return false;
+    }
     return true;
 }
 

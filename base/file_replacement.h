@@ -12,8 +12,9 @@ namespace quillo {
 
 class FileReplacement {
   public:
-    // Creates the temporary file beside `target`, exclusively (never through a link), with the
-    // mode of the file it will replace, or 0600 for a new file.
+    // Creates the temporary file "TARGET.part-XXXXXX" beside `target`, exclusively (never through a
+    // link), with the read and write bits of the file it will replace when the user owns that
+    // file, else 0600.
     explicit FileReplacement(std::filesystem::path target);
     // Removes the temporary file unless commit succeeded.
     ~FileReplacement();
@@ -38,6 +39,15 @@ class FileReplacement {
     bool committed_ = false;
     std::string failure_;
 };
+
+// A temporary name is the target's name, this marker, and letters and digits that make it
+// unique. The marker keeps it apart from names a user gives copies ("Quillo.txt.backup").
+inline constexpr char kTemporaryMarker[] = ".part-";
+inline constexpr std::size_t kTemporarySuffixLength = 6;
+
+// True when `name` is one a FileReplacement of the file named `target` gives its temporary file
+// (what a write killed part way leaves behind).
+bool isReplacementLeftover(std::string_view name, std::string_view target);
 
 // The whole of `content` as the new `target`. On failure `reason` (when given) says why.
 bool replaceFile(const std::filesystem::path& target, std::string_view content,

@@ -1,6 +1,8 @@
 // The rates file checked by the loader on a trial copy, then replaced whole.
 #include "fetch/rates_writer.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -26,15 +28,15 @@ std::string rateText(double rate) {
     return std::string(buffer, result.ptr);
 }
 
-// A folder of this write alone, so that no one else's file or link can stand at the name
-// the new file is created under.
+// A folder of this write alone, which only the user can enter (created so, with no moment at
+// a wider mode), so that no one else's file or link can stand at the name the new file is
+// created under, nor anyone read the trial file.
 bool makePrivateFolder(const fs::path& folder, fs::path& made) {
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 16; ++attempt) {
-        made = folder / (".Currencies.download." + std::to_string(random() % 1000000000u));
-        std::error_code error;
-        if (fs::create_directory(made, error)) return true;
+        made = folder / (kTrialFolderPrefix + std::to_string(random() % 1000000000u));
+        if (::mkdir(made.c_str(), 0700) == 0) return true;
     }
     return false;
 }
@@ -81,6 +83,14 @@ std::string checkReadBack(const fs::path& privateFolder, const std::string& text
 }
 
 }  // namespace
+
+bool isTrialFolderLeftover(std::string_view name) {
+    const std::string_view prefix = kTrialFolderPrefix;
+    if (name.size() <= prefix.size() || !name.starts_with(prefix)) return false;
+    for (char c : name.substr(prefix.size()))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
 
 std::string ratesFileText(const RatesList& list, const std::string& note) {
     // The comment stays one printable ASCII line, well within the loader's 1023 characters: a

@@ -4,10 +4,17 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fetch/rates_list.h"
 
 namespace quillo {
+
+// The private folder of a write is this prefix followed by digits.
+inline constexpr char kTrialFolderPrefix[] = ".Currencies.download.";
+// True for a name `writeRatesFile` gives its private folder (what a fetch killed part way
+// leaves behind).
+bool isTrialFolderLeftover(std::string_view name);
 
 // The text of the rates file: the comment line "; " + `note`, the date line, then one line
 // "CODE RATE" per currency in the list's order, each rate in the fewest digits that read back

@@ -1,12 +1,21 @@
 // Choosing the data folder from the options and the environment, and preparing it.
 #include "linux/data_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "base/file_replacement.h"
+#include "convert/rates_file.h"
+#include "fetch/rates_writer.h"
+#include "prefs/prefs_file.h"
 #include "resources/help_page.h"
 #include "text/utf8.h"
 
@@ -14,17 +23,80 @@ namespace quillo {
 
 namespace {
 
-std::filesystem::path fromEnvironment(const char* name) {
+namespace fs = std::filesystem;
+
+fs::path fromEnvironment(const char* name) {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? std::filesystem::path(value)
-                                              : std::filesystem::path();
+    return value != nullptr && *value != '\0' ? fs::path(value) : fs::path();
+}
+
+bool ensureFolder(const fs::path& folder, std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(folder, ec))) {
+        // The folders above are made as usual; the data folder itself is the user's alone.
+        fs::create_directories(folder.parent_path(), ec);
+        if (!ec && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            ec = std::error_code(errno, std::generic_category());
+    }
+    std::error_code kind;
+    if (fs::is_directory(folder, kind)) return true;
+    const std::string why = ec                             ? ec.message()
+                            : fs::exists(folder, kind)     ? std::string("it is not a folder")
+                            : fs::is_symlink(folder, kind) ? std::string("it is a broken link")
+                                                           : std::string("it does not exist");
+    error = "cannot create the data folder " + folder.string() + ": " + why;
+    return false;
+}
+
+// Others who can write into the folder can plant files the program reads and replaces.
+void warnAboutSharedFolder(const fs::path& folder, std::vector<std::string>& warnings) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return;
+    if (info.st_uid != ::geteuid()) {
+        warnings.push_back("warning: the data folder " + folder.string() +
+                           " belongs to another user");
+    } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        warnings.push_back("warning: the data folder " + folder.string() +
+                           " can be written by other users");
+    }
+}
+
+bool olderThan(const struct stat& info, const timespec& since) {
+    return info.st_mtim.tv_sec < since.tv_sec ||
+           (info.st_mtim.tv_sec == since.tv_sec && info.st_mtim.tv_nsec < since.tv_nsec);
+}
+
+bool isOwnTemporaryName(const std::string& name) {
+    for (const char* target : {kPrefsFileName, kRatesFileName, kHelpPageFile})
+        if (isReplacementLeftover(name, target)) return true;
+    return false;
+}
+
+// The page is compared only when it can be at no cost: a regular file of the page's own size,
+// opened without following a link and without waiting on a pipe.
+bool holdsPage(const fs::path& file, const std::string& page) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<std::size_t>(info.st_size) == page.size();
+    std::string have(same ? page.size() : 0, '\0');
+    std::size_t got = 0;
+    while (same && got < have.size()) {
+        const ssize_t count = ::read(fd, have.data() + got, have.size() - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    return same && got == have.size() && have == page;
 }
 
 }  // namespace
 
 // Folders from the environment count only when absolute: a relative one (an unexpanded
 // "~/x" among them) would put the settings wherever the program happens to be started.
-std::filesystem::path chooseDataFolder(const Options& options) {
+fs::path chooseDataFolder(const Options& options) {
     if (!options.dataDir.empty()) return options.dataDir;
     if (auto home = fromEnvironment("QUILLO_HOME"); home.is_absolute()) return home;
     if (auto xdg = fromEnvironment("XDG_DATA_HOME"); xdg.is_absolute()) return xdg / "quillo";
@@ -33,31 +105,66 @@ std::filesystem::path chooseDataFolder(const Options& options) {
     return {};
 }
 
-bool prepareDataFolder(const std::filesystem::path& folder, std::string& error) {
+fs::path dataFolderOfRun(const Options& options) {
+    const fs::path chosen = chooseDataFolder(options);
+    std::error_code ec;
+    const fs::path absolute = chosen.empty() ? chosen : fs::absolute(chosen, ec);
+    return ec ? chosen : absolute.lexically_normal();
+}
+
+int removeLeftovers(const fs::path& folder, const timespec& since) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool file = isOwnTemporaryName(name);
+        if (!file && !isTrialFolderLeftover(name)) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || info.st_uid != ::geteuid() ||
+            !olderThan(info, since))
+            continue;
+        std::error_code gone;
+        if (file && S_ISREG(info.st_mode)) {
+            removed += fs::remove(it->path(), gone) ? 1 : 0;
+        } else if (!file && S_ISDIR(info.st_mode)) {
+            // remove_all takes links inside as links: nothing outside the folder is touched.
+            removed += fs::remove_all(it->path(), gone) > 0 ? 1 : 0;
+        }
+    }
+    return removed;
+}
+
+bool prepareDataFolder(const fs::path& folder, std::string& error,
+                       std::vector<std::string>* warnings) {
+    timespec start{};
+    ::clock_gettime(CLOCK_REALTIME, &start);
     if (folder.empty()) {
         error = "no data folder: give --data-dir DIR or set QUILLO_HOME or HOME";
         return false;
     }
-    std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) {
-        // The folders above are made as usual; the data folder itself is the user's alone.
-        std::filesystem::create_directories(folder.parent_path(), ec);
-        if (std::filesystem::create_directory(folder, ec)) {
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
-        }
-    }
-    if (!std::filesystem::is_directory(folder, ec)) {
-        error = std::string("cannot create the data folder ").append(folder.string());
-        return false;
-    }
+    if (!ensureFolder(folder, error)) return false;
+    std::vector<std::string> notes;
+    warnAboutSharedFolder(folder, notes);
+    removeLeftovers(folder, start);
     const std::string page = utf8::encode(helpPageText);
-    const std::filesystem::path file = folder / kHelpPageFile;
-    std::ifstream in(file, std::ios::binary);
-    const std::string have{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const fs::path file = folder / kHelpPageFile;
     // Replaced whole, never written through a link planted at the name; a page that cannot be
     // written only leaves Help without a page.
-    if (!in.is_open() || have != page) replaceFile(file, page);
+    std::string reason;
+    if (!holdsPage(file, page) && !replaceFile(file, page, &reason))
+        notes.push_back("cannot write the help page " + file.string() + ": " + reason);
+    if (warnings != nullptr) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return true;
+}
+
+bool prepareDataFolderForRun(const fs::path& folder) {
+    std::string error;
+    std::vector<std::string> warnings;
+    const bool ready = prepareDataFolder(folder, error, &warnings);
+    for (const std::string& line : warnings)
+        std::fprintf(stderr, "quillo: %s\n", line.c_str());
+    if (!ready) std::fprintf(stderr, "quillo: %s\n", error.c_str());
+    return ready;
 }
 
 }  // namespace quillo

@@ -1,8 +1,10 @@
 // The data folder: where it is and what it holds before the program starts.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "linux/options.h"
 #include "resources/resource_ids.h"
@@ -13,8 +15,24 @@ namespace quillo {
 // Empty when none can be named (no HOME).
 std::filesystem::path chooseDataFolder(const Options& options);
 
-// Creates the folder when missing and writes the help page there when it is missing or
-// different. False, with a reason in `error`, when the folder cannot be made.
-bool prepareDataFolder(const std::filesystem::path& folder, std::string& error);
+// The chosen folder as an absolute path, so that every message names files in full.
+std::filesystem::path dataFolderOfRun(const Options& options);
+
+// Creates the folder when missing, removes the leftovers of writes killed part way
+// (`removeLeftovers`) and writes the help page there when it is missing or different. False,
+// with the folder and the reason in `error`, when the folder cannot be made. Lines for the user
+// that do not stop the start (a folder others can write, a help page that cannot be written)
+// go to `warnings`.
+bool prepareDataFolder(const std::filesystem::path& folder, std::string& error,
+                       std::vector<std::string>* warnings = nullptr);
+
+// prepareDataFolder for a run: its warnings, or why it failed, as lines "quillo: ..." on
+// standard error. False when the run cannot go on.
+bool prepareDataFolderForRun(const std::filesystem::path& folder);
+
+// Removes from `folder` the temporary files of the program's own writes ("Quillo.txt.part-XXXXXX"
+// and the like) and the private folders of its rates fetches, when they belong to the user and
+// were last changed before `since`; nothing else. Returns how many it removed.
+int removeLeftovers(const std::filesystem::path& folder, const timespec& since);
 
 }  // namespace quillo

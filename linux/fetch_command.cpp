@@ -9,12 +9,8 @@
 namespace quillo {
 
 int runFetchRates(const Options& options) {
-    const std::filesystem::path folder = chooseDataFolder(options);
-    std::string error;
-    if (!prepareDataFolder(folder, error)) {
-        std::fprintf(stderr, "quillo: %s\n", error.c_str());
-        return 1;
-    }
+    const std::filesystem::path folder = dataFolderOfRun(options);
+    if (!prepareDataFolderForRun(folder)) return 1;
     configureRatesDownload(options.ratesUrl, options.ratesTimeout);
     initTransfers();
     const FetchOutcome outcome = fetchRates(ratesRequest(folder));

@@ -1,12 +1,15 @@
 // The process entry: reads the command line and starts a run.
 #include <cstdio>
+#include <exception>
 
 #include "base/build_settings.h"
 #include "linux/fetch_command.h"
 #include "linux/options.h"
 #include "linux/program.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     std::string error;
     const auto options = quillo::parseOptions(argc, argv, error);
     if (!options) {
@@ -24,4 +27,19 @@ int main(int argc, char** argv) {
     }
     if (options->fetchRates) return quillo::runFetchRates(*options);
     return quillo::runProgram(*options);
+}
+
+}  // namespace
+
+// Nothing that fails is left to end the process unexplained: the last catch says what failed
+// in one line and ends with 1.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "quillo: %s\n", failure.what());
+    } catch (...) {
+        std::fprintf(stderr, "quillo: an unexpected failure ended the run\n");
+    }
+    return 1;
 }

@@ -97,12 +97,9 @@ bool startDevice(const platform::DeviceOptions& device, const Options& options,
 }
 
 int runProgram(const Options& options) {
-    const std::filesystem::path folder = chooseDataFolder(options);
+    const std::filesystem::path folder = dataFolderOfRun(options);
+    if (!prepareDataFolderForRun(folder)) return 1;
     std::string error;
-    if (!prepareDataFolder(folder, error)) {
-        std::fprintf(stderr, "quillo: %s\n", error.c_str());
-        return 1;
-    }
     int script = -1;
     if (options.headless && (script = openScript(options.scriptFile, error)) < 0) {
         std::fprintf(stderr, "quillo: cannot read the script %s: %s\n", options.scriptFile.c_str(),

@@ -54,6 +54,41 @@ TEST_F(FileReplacementTest, ReplacedFileKeepsItsMode) {
     EXPECT_EQ(modeOf(file()), 0644u);
 }
 
+// A mode is handed on only from a file of the user's own, and never more than read and write:
+// a file planted by someone else, or one made set-id, leaves a private file.
+TEST_F(FileReplacementTest, ModesComeOnlyFromTheUsersOwnFileAndNeverSetId) {
+    struct Case {
+        mode_t planted;
+        bool foreign;  // owned by another user
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {0644, false, 0644}, {0666, false, 0666}, {06755, false, 0644},
+        {0777, false, 0666}, {0666, true, 0600},  {06755, true, 0600},
+    };
+    for (const Case& c : cases) {
+        writeBytes(file(), "old");
+        // Only root can hand a file to another user; an ordinary user's run checks the rest.
+        if (c.foreign && ::chown(file().c_str(), 65534, 65534) != 0) continue;
+        ::chmod(file().c_str(), c.planted);
+        ASSERT_TRUE(replaceFile(file(), "new"));
+        EXPECT_EQ(modeOf(file()), c.expected)
+            << std::oct << "planted 0" << c.planted << (c.foreign ? " by another user" : "");
+        struct stat info {};
+        ::stat(file().c_str(), &info);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+    }
+}
+
+TEST(FileReplacementNames, LeftoverIsTheTargetTheMarkerAndSixLettersOrDigits) {
+    EXPECT_TRUE(isReplacementLeftover("Quillo.txt.part-a1B2c3", "Quillo.txt"));
+    for (const char* other :
+         {"Quillo.txt", "Quillo.txt.part-", "Quillo.txt.part-a1B2c", "Quillo.txt.part-a1B2c3d",
+          "Quillo.txt.part-a1-2c3", "Quillo.txt.backup", "Quillo.txt.a1B2c3",
+          "Currencies.txt.part-a1B2c3"})
+        EXPECT_FALSE(isReplacementLeftover(other, "Quillo.txt")) << other;
+}
+
 TEST_F(FileReplacementTest, LinkAtTheTargetIsReplacedNotFollowed) {
     const fs::path elsewhere = folder / "elsewhere.txt";
     writeBytes(elsewhere, "keep me");

@@ -2,6 +2,7 @@
 // file (by one rename); the window thread reads the outcome after the worker has posted it.
 #include "app/rates_download.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -26,6 +27,7 @@ struct DownloadState {
     std::condition_variable ended;
     bool finished = false;
     FetchOutcome outcome;
+    std::atomic<void (*)()> endedHook{nullptr};
 };
 
 DownloadState& download() {
@@ -42,6 +44,7 @@ void runWorker(FetchRequest request, HWND window) {
     d.outcome = std::move(outcome);
     d.finished = true;
     d.ended.notify_all();
+    if (void (*hook)() = d.endedHook.load()) hook();
 }
 
 void joinWorker() {
@@ -107,6 +110,17 @@ bool waitForRatesDownload() {
     if (d.finished) return false;
     d.ended.wait(hold, [&d] { return d.finished; });
     return true;
+}
+
+bool ratesDownloadPending() {
+    DownloadState& d = download();
+    if (!d.running) return false;
+    std::lock_guard<std::mutex> hold(d.lock);
+    return !d.finished;
+}
+
+void setRatesDownloadEndedHook(void (*hook)()) {
+    download().endedHook = hook;
 }
 
 void stopRatesDownload() {

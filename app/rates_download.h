@@ -27,6 +27,11 @@ void onRatesDownloaded(HWND window);
 // For script mode: blocks until a running download has posted its result. True when it
 // waited.
 bool waitForRatesDownload();
+// True while a download runs that has not posted its result yet.
+bool ratesDownloadPending();
+// `hook` (null: none) is called on the worker thread each time a download has posted its
+// result, for a waiter that watches more than the download (script mode's stop signals).
+void setRatesDownloadEndedHook(void (*hook)());
 // Ends a running download (it is cancelled) and forgets it; run at the end of a run.
 void stopRatesDownload();
 

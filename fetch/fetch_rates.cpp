@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "base/shown_address.h"
 #include "convert/rates_file.h"
 #include "fetch/rates_document.h"
 #include "fetch/rates_writer.h"
@@ -10,6 +11,8 @@
 namespace quillo {
 
 namespace {
+
+constexpr std::size_t kMaxNoteAddressLength = 200;
 
 std::string utcNow() {
     const std::time_t now = std::time(nullptr);
@@ -24,16 +27,29 @@ FetchOutcome failed(std::string what) {
     return FetchOutcome{false, std::move(what)};
 }
 
+// The file's comment names the address, cut so that the download time always fits after it.
+std::string noteAddress(const std::string& shown) {
+    return shown.size() <= kMaxNoteAddressLength ? shown
+                                                 : shown.substr(0, kMaxNoteAddressLength) + "...";
+}
+
+bool cancelled(const FetchRequest& request) {
+    return request.cancel != nullptr && request.cancel->load();
+}
+
 }  // namespace
 
 FetchOutcome fetchRates(const FetchRequest& request) {
+    const std::string address = shownAddress(request.url);
     const TransferResult transfer = httpGet(request.url, request.limits, request.cancel);
     if (!transfer.ok)
-        return failed("cannot download the rates from " + request.url + ": " + transfer.error);
+        return failed("cannot download the rates from " + address + ": " + transfer.error);
     const ParsedRates parsed = parseRatesDocument(transfer.body);
-    if (!parsed.ok)
-        return failed("the rates from " + request.url + " are not usable: " + parsed.error);
-    const std::string note = "Rates from " + request.url + ", fetched " + utcNow();
+    if (!parsed.ok) return failed("the rates from " + address + " are not usable: " + parsed.error);
+    // A fetch stopped once the answer was in writes nothing.
+    if (cancelled(request))
+        return failed("cannot download the rates from " + address + ": stopped");
+    const std::string note = "Rates from " + noteAddress(address) + ", fetched " + utcNow();
     if (std::string fault = writeRatesFile(request.dataFolder, parsed.list, note); !fault.empty())
         return failed(std::move(fault));
     const std::filesystem::path file = request.dataFolder / kRatesFileName;

@@ -1,10 +1,16 @@
-// The command-line fetch.
+// The command-line fetch. The download runs on a worker so that a stop signal (Ctrl+C, a
+// SIGTERM from a service manager) cancels it at once instead of after the time-out.
 #include "linux/fetch_command.h"
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "app/rates_download.h"
+#include "convert/rates_file.h"
 #include "linux/data_folder.h"
+#include "linux/stop_wait.h"
+#include "platform/host/host_services.h"
 
 namespace quillo {
 
@@ -13,7 +19,26 @@ int runFetchRates(const Options& options) {
     if (!prepareDataFolderForRun(folder)) return 1;
     configureRatesDownload(options.ratesUrl, options.ratesTimeout);
     initTransfers();
-    const FetchOutcome outcome = fetchRates(ratesRequest(folder));
+    platform::host::catchStopSignals();
+    std::atomic<bool> cancel{false};
+    FetchRequest request = ratesRequest(folder);
+    request.cancel = &cancel;
+    FetchOutcome outcome;
+    EndNotice ended;
+    std::thread worker([&] {
+        outcome = fetchRates(request);
+        ended.notify();
+    });
+    const bool stopped = ended.waitUnlessStopped();
+    cancel = true;
+    worker.join();
+    // A stop that came after the new file was in place changes nothing: it is reported as
+    // written.
+    if (!outcome.ok && stopped) {
+        std::fprintf(stderr, "quillo: stopped by a signal; %s is as it was\n",
+                     (folder / kRatesFileName).c_str());
+        return 1;
+    }
     if (!outcome.ok) {
         std::fprintf(stderr, "quillo: %s\n", outcome.message.c_str());
         return 1;

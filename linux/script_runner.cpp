@@ -12,6 +12,7 @@
 #include "app/app_shell.h"
 #include "app/rates_download.h"
 #include "keys/key_table.h"
+#include "linux/stop_wait.h"
 #include "platform/device.h"
 #include "platform/host/host_services.h"
 #include "resources/resource_ids.h"
@@ -165,10 +166,30 @@ bool keepsMenuOpen(ScriptOp op) {
            op == ScriptOp::screenshot;
 }
 
+EndNotice& downloadEnded() {
+    static EndNotice* notice = new EndNotice();  // the worker may notify until the process ends
+    return *notice;
+}
+
+void noticeDownloadEnded() {
+    downloadEnded().notify();
+}
+
+// A download started by the last command ends, and its report is handled, first. A stop signal
+// ends the wait: the download is cancelled (its report dropped) and the run closes as asked.
+bool waitForDownload() {
+    if (!ratesDownloadPending()) return false;
+    if (downloadEnded().waitUnlessStopped()) {
+        stopRatesDownload();
+        return true;
+    }
+    waitForRatesDownload();
+    return true;
+}
+
 // The event source: false when the script has nothing more to run.
 bool runNextCommand() {
-    // A download started by the last command ends, and its report is handled, first.
-    if (waitForRatesDownload()) return true;
+    if (waitForDownload()) return true;
     RunnerState& r = runner();
     if (r.pending) {
         auto pending = std::exchange(r.pending, nullptr);
@@ -249,6 +270,7 @@ void startScript(int fd) {
     r = RunnerState{};
     // A stop signal ends a wait for more script, so the run closes (and saves) as asked.
     r.reader.emplace(fd, platform::host::stopSignalFd());
+    setRatesDownloadEndedHook(noticeDownloadEnded);
     platform::setEventSource(runNextCommand);
     platform::setBoxHook(announceBox);
 }

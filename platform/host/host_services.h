@@ -40,7 +40,8 @@ void unpublishEndpoint();
 
 // ---- Stop signals ---------------------------------------------------------------------------
 // SIGTERM, SIGHUP and SIGINT are caught for the rest of the process: each is noted instead of
-// ending it, and the descriptor becomes readable. The program's loop takes them and closes as
+// ending it, and the descriptor becomes readable. One that was ignored when the process started
+// stays ignored. The program's loop takes them and closes as
 // the user would.
 
 // Installs the handlers (once; later calls only report). False when they could not be installed.

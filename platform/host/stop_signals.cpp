@@ -42,8 +42,14 @@ bool catchStopSignals() {
     // Interrupted system calls resume: the pipe, not EINTR, tells the loop.
     action.sa_flags = SA_RESTART;
     bool installed = true;
-    for (int signalNumber : kStopSignals)
+    for (int signalNumber : kStopSignals) {
+        // A signal ignored when the program started (a background job's SIGINT, nohup's SIGHUP)
+        // stays ignored, as the shell that started it expects.
+        struct sigaction before {};
+        if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         installed = sigaction(signalNumber, &action, nullptr) == 0 && installed;
+    }
     return installed;
 }
 

@@ -3,9 +3,15 @@
 // program's start-up reading what they wrote, and Menu, Download rates in script mode.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "tests/base/temp_data_folder.h"
 #include "tests/fetch/loopback_server.h"
@@ -208,6 +214,142 @@ TEST_F(FetchRatesTest, DownloadRatesInScriptModeWaitsThenReportsAsUpdateRates) {
         << bad.out;
     EXPECT_NE(bad.out.find("rates: Rates updated\\n2024-04-30\n"), std::string::npos);
     EXPECT_EQ(ratesFile(), before);
+}
+
+// ---- Stop signals while a download waits ----
+
+// Starts the program with `arguments` and the file `input` on standard input; its output goes to
+// out.txt and err.txt of `scratch`.
+pid_t startQuillo(const TempDataFolder& scratch, const std::vector<std::string>& arguments,
+                  const std::string& input) {
+    writeBytes(scratch / "in.txt", input);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::freopen((scratch / "in.txt").c_str(), "r", stdin);
+        ::freopen((scratch / "out.txt").c_str(), "w", stdout);
+        ::freopen((scratch / "err.txt").c_str(), "w", stderr);
+        std::vector<char*> argv{const_cast<char*>(QUILLO_PROGRAM)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(QUILLO_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Waits up to `limit` for `condition`; true when it came.
+template <typename Condition>
+bool waitFor(Condition condition, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The exit code once the program has ended, or -1 when it did not end within `limit` (it is
+// then killed).
+int exitCodeWithin(pid_t child, std::chrono::seconds limit) {
+    int status = 0;
+    if (!waitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, limit)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A server that never answers and a time-out of 600 s: only the stop signal can end the wait,
+// and it must do so at once, in script mode (settings saved, exit 0) and in --fetch-rates
+// (exit 1, one line, the rates file and the folder as they were).
+TEST_F(FetchRatesTest, StopSignalDuringADownloadEndsTheWait) {
+    Reply silent;
+    silent.neverAnswer = true;
+    server.serve("/silent", silent);
+    const std::vector<std::string> common = {"--data-dir",      data.path().string(),
+                                             "--rates-url",     server.url("/silent"),
+                                             "--rates-timeout", "600"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"script mode",
+         {"--headless", "--script", "-"},
+         "type 12\nmenu Menu \"Download rates\"\n",
+         0},
+        {"--fetch-rates", {"--fetch-rates"}, "", 1},
+    };
+    for (const Case& c : cases) {
+        fs::remove(data / "Quillo.txt");
+        std::vector<std::string> arguments = common;
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const int before = server.requestsFor("/silent");
+        const pid_t child = startQuillo(scratch, arguments, c.input);
+        ASSERT_TRUE(waitFor([&] { return server.requestsFor("/silent") > before; },
+                            std::chrono::seconds(20)))
+            << c.name << ": the download did not start";
+        ::kill(child, SIGTERM);
+        EXPECT_EQ(exitCodeWithin(child, std::chrono::seconds(5)), c.exitCode)
+            << c.name << ": " << readBytes(scratch / "err.txt");
+        EXPECT_EQ(ratesFile(), kDefaultRates) << c.name;
+        if (c.exitCode == 0) {
+            EXPECT_NE(readBytes(data / "Quillo.txt").find("display=12.000000"), std::string::npos)
+                << c.name << ": the settings were not saved";
+            EXPECT_EQ(readBytes(scratch / "out.txt"), "") << c.name;
+        } else {
+            EXPECT_EQ(readBytes(scratch / "err.txt"), "quillo: stopped by a signal; " +
+                                                          (data / "Currencies.txt").string() +
+                                                          " is as it was\n");
+            for (const std::string& name : namesIn(data.path()))
+                EXPECT_TRUE(name == "Currencies.txt" || name == "Quillo.htm")
+                    << name << " was left";
+        }
+    }
+}
+
+// ---- No password in the clear ----
+
+// An address with a user and a password: the password is in no file of the data folder and no
+// line the program prints, whether the download worked or failed.
+TEST_F(FetchRatesTest, PasswordOfTheAddressIsNeverShown) {
+    server.serve("/daily", answer(200, fixture("ecb_daily.xml")));
+    const auto withPassword = [this](const std::string& path) {
+        return "http://user:secret@" + server.url(path).substr(std::string("http://").size());
+    };
+    const auto visible = [](const std::string& path) {
+        return "http://user:***@" + path.substr(std::string("http://").size());
+    };
+    struct Case {
+        std::string arguments;
+        std::string input;
+        std::string shownAddress;
+    };
+    const std::string folder = "--data-dir " + quoted(data.path().string());
+    const Case cases[] = {
+        {folder + " --rates-url " + quoted(withPassword("/daily")) + " --fetch-rates", "", ""},
+        {folder + " --rates-url " + quoted(withPassword("/missing")) + " --fetch-rates", "",
+         visible(server.url("/missing"))},
+        {folder + " --headless --rates-url " + quoted(withPassword("/daily")),
+         "menu Menu \"Download rates\"\n", ""},
+        {folder + " --headless --rates-url " + quoted(withPassword("/missing")),
+         "menu Menu \"Download rates\"\n", visible(server.url("/missing"))},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runQuillo(scratch, c.arguments, c.input);
+        const std::string output = run.out + run.err;
+        EXPECT_EQ(output.find("secret"), std::string::npos) << output;
+        EXPECT_NE(output.find(c.shownAddress), std::string::npos) << output;
+        for (const auto& entry : fs::recursive_directory_iterator(data.path()))
+            EXPECT_EQ(readBytes(entry.path()).find("secret"), std::string::npos) << entry.path();
+    }
+    EXPECT_NE(ratesFile().find("; Rates from " + visible(server.url("/daily")) + ", fetched "),
+              std::string::npos)
+        << ratesFile();
 }
 
 }  // namespace

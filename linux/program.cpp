@@ -77,6 +77,9 @@ platform::DeviceOptions deviceOptionsFor(const Options& options,
     device.closeOnStopSignals = true;
     device.singleCopyScope = singleCopyScope(dataFolder);
     device.moduleFolders = moduleFolders();
+    device.warn = [](const std::string& line) {
+        std::fprintf(stderr, "quillo: %s\n", line.c_str());
+    };
     return device;
 }
 

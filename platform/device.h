@@ -43,6 +43,9 @@ struct DeviceOptions {
     // sdl: where the backend's loadable modules are looked for, in order (the accessibility
     // module, loaded only when the desktop has an accessibility bus).
     std::vector<std::filesystem::path> moduleFolders;
+    // Given one line for the user when a host service the program counts on does not work (the
+    // single-copy endpoint cannot be published); null: such lines are dropped.
+    std::function<void(const std::string&)> warn;
 };
 
 // Starts a fresh device. False when the backend cannot start (sdl without a display); the

@@ -57,7 +57,12 @@ HANDLE openKernelHandle() {
 void shellWindowCreated(const Window& window) {
     ShellState& state = device().shell;
     if (state.publishedBy || !sharesEndpoints() || window.owner) return;
-    if (host::publishEndpoint(endpointKey(window.className))) state.publishedBy = window.handle;
+    std::string reason;
+    if (host::publishEndpoint(endpointKey(window.className), &reason)) {
+        state.publishedBy = window.handle;
+    } else if (const auto& warn = deviceOptions().warn) {
+        warn("a second copy on this display will not find this one: " + reason);
+    }
 }
 
 // The endpoint goes with the window that published it; deviceStop removes it too.

@@ -7,8 +7,8 @@
 
 namespace platform::host {
 
-// The socket path for `key` on the current display; empty when no private folder can be had or
-// the path would not fit a socket address.
-std::string endpointPath(std::string_view key);
+// The socket path for `key` on the current display, however the display is spelled; empty,
+// with the reason in `reason` when given, when no private folder can be had.
+std::string endpointPath(std::string_view key, std::string* reason = nullptr);
 
 }  // namespace platform::host

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace platform::host {
@@ -17,9 +18,11 @@ namespace platform::host {
 // file system.
 
 // Publishes `key` for this process. True when the endpoint is listening (also when this process
-// already published the same key); false when another live process holds the key, this process
-// holds another key, or no private folder can be had. A socket left by a dead process is replaced.
-bool publishEndpoint(std::string_view key);
+// already published the same key); false, with a few words why in `reason` when given, when
+// another live process holds the key, this process holds another key, or no private folder can
+// be had. A socket left by a dead process is replaced. The endpoint's files go with
+// `unpublishEndpoint`.
+bool publishEndpoint(std::string_view key, std::string* reason = nullptr);
 
 // True when a live process of the same user published `key` on this display.
 bool findEndpoint(std::string_view key);

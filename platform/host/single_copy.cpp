@@ -29,6 +29,7 @@ constexpr char kRaiseRequest = 'R';
 constexpr int kListenBacklog = 8;
 constexpr std::size_t kPendingCapacity = 8;
 constexpr int kConnectTimeoutSeconds = 1;
+constexpr int kLockAttempts = 8;
 
 struct EndpointState {
     std::string socketPath;
@@ -104,12 +105,21 @@ ScopedFd connectToSameUser(std::string_view key) {
 }
 
 // Serialises the check-and-replace of a stale socket between copies starting at the same time.
-// The lock file stays: removing it would let two copies lock two different files.
+// The one who ends an endpoint removes the lock file while holding it; a copy that was waiting
+// on the removed file then finds another file (or none) at the name, and locks again.
 ScopedFd lockEndpoint(const std::string& socketPath) {
-    std::string lockPath = socketPath + ".lock";
-    ScopedFd fd(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (fd && flock(fd.fd, LOCK_EX) != 0) return ScopedFd(-1);
-    return fd;
+    const std::string lockPath = socketPath + ".lock";
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        ScopedFd fd(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!fd || flock(fd.fd, LOCK_EX) != 0) return ScopedFd(-1);
+        struct stat held {};
+        struct stat named {};
+        if (fstat(fd.fd, &held) == 0 && lstat(lockPath.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            return fd;
+        }
+    }
+    return ScopedFd(-1);
 }
 
 ScopedFd bindListener(const std::string& path) {
@@ -219,25 +229,36 @@ bool readRequests(EndpointState& state) {
     return raiseAsked;
 }
 
-// Removes the socket file only while it is still the one this process made.
+// Removes the socket file only while it is still the one this process made, and then its lock
+// file: an endpoint leaves nothing behind.
 void removeOwnSocket(const EndpointState& state) {
     ScopedFd lock = lockEndpoint(state.socketPath);
     struct stat info {};
     if (lstat(state.socketPath.c_str(), &info) == 0 && info.st_dev == state.socketDevice &&
         info.st_ino == state.socketInode) {
         unlink(state.socketPath.c_str());
+        if (lock) unlink((state.socketPath + ".lock").c_str());
     }
 }
 
 }  // namespace
 
-bool publishEndpoint(std::string_view key) {
+bool publishEndpoint(std::string_view key, std::string* reason) {
     EndpointState& state = endpointState();
-    std::string path = endpointPath(key);
+    std::string path = endpointPath(key, reason);
     if (path.empty()) return false;
     if (state.listenFd >= 0) return state.socketPath == path;
     ScopedFd lock = lockEndpoint(path);
-    return lock && startListening(state, path);
+    if (!lock) {
+        if (reason) *reason = "cannot lock " + path + ".lock: " + std::strerror(errno);
+        return false;
+    }
+    if (startListening(state, path)) return true;
+    if (reason) {
+        *reason = errno == EADDRINUSE ? "another copy on this display holds it"
+                                      : "cannot listen at " + path + ": " + std::strerror(errno);
+    }
+    return false;
 }
 
 bool findEndpoint(std::string_view key) {

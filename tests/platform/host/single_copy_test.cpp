@@ -263,12 +263,16 @@ TEST_F(SingleCopyTest, UnusableRuntimeFolderFallsBackToPrivateTmpFolder) {
     fs::path shared = runtimeFolder / "shared";
     fs::create_directory(shared);
     chmod(shared.c_str(), 0755);
+    fs::path longFolder = runtimeFolder / std::string(100, 'r');
+    fs::create_directory(longFolder);
+    chmod(longFolder.c_str(), 0700);
     const std::string expectedFolder = "/tmp/shell-endpoints-" + std::to_string(geteuid());
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"unset", nullptr},
         {"relative", "run/user"},
         {"readable by others", shared.c_str()},
         {"missing", "/nonexistent/runtime"},
+        {"too long for a socket path", longFolder.c_str()},
     };
     for (const auto& [name, value] : cases) {
         if (value == nullptr) {
@@ -289,7 +293,64 @@ TEST_F(SingleCopyTest, UnusableRuntimeFolderFallsBackToPrivateTmpFolder) {
     EXPECT_TRUE(host::findEndpoint(key));
     host::unpublishEndpoint();
     EXPECT_FALSE(fs::exists(host::endpointPath(key)));
-    fs::remove(host::endpointPath(key) + ".lock");
+    EXPECT_FALSE(fs::exists(host::endpointPath(key) + ".lock"));
+}
+
+// ":5", ":5.0", "unix:5" are one display: one endpoint; another number or host is another.
+TEST_F(SingleCopyTest, EverySpellingOfADisplayGivesOneEndpoint) {
+    const char* sameDisplay[] = {":5", ":5.0", "unix:5", "unix:5.0", ":5.1"};
+    const char* otherDisplays[] = {":50", ":6", "localhost:5", "other:5.0"};
+    setenv("DISPLAY", ":5", 1);
+    const std::string path = host::endpointPath(kKey);
+    ASSERT_TRUE(host::publishEndpoint(kKey));
+    for (const char* display : sameDisplay) {
+        setenv("DISPLAY", display, 1);
+        EXPECT_EQ(host::endpointPath(kKey), path) << display;
+        EXPECT_TRUE(host::findEndpoint(kKey)) << display;
+    }
+    for (const char* display : otherDisplays) {
+        setenv("DISPLAY", display, 1);
+        EXPECT_NE(host::endpointPath(kKey), path) << display;
+    }
+    setenv("DISPLAY", ":7", 1);
+    setenv("WAYLAND_DISPLAY", "wayland-1", 1);
+    const std::string relative = host::endpointPath(kKey);
+    setenv("WAYLAND_DISPLAY", (runtimeFolder / "wayland-1").c_str(), 1);
+    EXPECT_EQ(host::endpointPath(kKey), relative) << "a Wayland display named in full";
+}
+
+// An endpoint leaves nothing behind: socket and lock file go when it ends, so folders and
+// displays used over a day leave no files piling up.
+TEST_F(SingleCopyTest, EndedEndpointsLeaveNoFiles) {
+    for (const char* display : {":1", ":2", ":3"}) {
+        setenv("DISPLAY", display, 1);
+        for (int copy = 0; copy < 3; ++copy) {
+            const std::string key = "folder " + std::to_string(copy);
+            ASSERT_TRUE(host::publishEndpoint(key));
+            host::unpublishEndpoint();
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(runtimeFolder));
+}
+
+// A folder in /tmp that another user made first cannot hold the endpoint: the reason says so.
+TEST_F(SingleCopyTest, NoPrivateFolderIsReported) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder as another user";
+    unsetenv("XDG_RUNTIME_DIR");
+    pid_t child = forkChild([] {
+        // A user of its own, whose /tmp folder a stranger made first.
+        const uid_t user = 54321;
+        const std::string folder = "/tmp/shell-endpoints-" + std::to_string(user);
+        if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return 2;
+        if (chown(folder.c_str(), 65534, 65534) != 0) return 2;
+        if (setgid(user) != 0 || setuid(user) != 0) return 2;
+        std::string reason;
+        const bool published = host::publishEndpoint(kKey, &reason);
+        const bool said = reason.find(folder) != std::string::npos;
+        return published ? 3 : said ? 0 : 4;
+    });
+    EXPECT_EQ(exitStatusOf(child), 0);
+    fs::remove("/tmp/shell-endpoints-54321");
 }
 
 }  // namespace

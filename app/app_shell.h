@@ -24,6 +24,9 @@ struct AppShell {
     Screen screen;
     WindowMessageSink messages;
     CoreContext core;
+    // Set when the exit sequence could not write the settings: the run then ends with a status
+    // that says so.
+    bool settingsNotSaved = false;
 };
 
 // The one shell of the run.

@@ -88,7 +88,8 @@ void runExitSequence(HWND window) {
     AppShell& a = app();
     a.calc.state.display = a.calc.state.currentValue;
     std::string reason;
-    if (!writePrefs(a.calc.state, a.core, &reason)) {
+    a.settingsNotSaved = !writePrefs(a.calc.state, a.core, &reason);
+    if (a.settingsNotSaved) {
         // The previous file stays; the user learns that this run's settings are not in it.
         const std::string text = std::string("The settings could not be saved to ")
                                      .append(utf8::pathAsUtf8(a.core.dataFolder / kPrefsFileName))

@@ -11,6 +11,7 @@
 #include "base/line_tokens.h"
 #include "base/utf8_text.h"
 #include "base/wide_line_reader.h"
+#include "text/utf8.h"
 
 namespace quillo {
 
@@ -35,6 +36,16 @@ void showMissingRates(const CoreContext& ctx) {
     appendTruncated(text, L"/currencies.txt\nto ");
     appendTruncated(text, file);
     appendTruncated(text, L"\nor choose Menu, Download rates");
+    showMessage(ctx, L" Missing Currencies", text);
+}
+
+void showDefaultRatesNotWritten(const CoreContext& ctx, const std::string& reason) {
+    wchar_t file[kMessageCapacity];
+    writeAbsolutePathText(file, ratesPath(ctx));
+    wchar_t text[kMessageCapacity] = L"The default rates could not be written to\n";
+    appendTruncated(text, file);
+    appendTruncated(text, L":\n");
+    appendTruncated(text, utf8::decode(reason).c_str());
     showMessage(ctx, L" Missing Currencies", text);
 }
 
@@ -142,17 +153,21 @@ bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
     return readRatesFile(state, units, ctx) == RatesLoad::completed;
 }
 
-bool writeDefaultRates(const CoreContext& ctx) {
+bool writeDefaultRates(const CoreContext& ctx, std::string* reason) {
     // Written whole or not at all: a full disk must not leave an empty file that every later
     // start would accept.
-    return replaceFile(ratesPath(ctx), "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n");
+    return replaceFile(ratesPath(ctx), "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n",
+                       reason);
 }
 
 void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
     if (readRatesFile(state, units, ctx) != RatesLoad::fileMissing) return;
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(ratesPath(ctx), error))) return;
-    writeDefaultRates(ctx);
+    // The missing file has been reported; a default file that cannot be written says why,
+    // instead of a second report of the missing file.
+    std::string reason;
+    if (!writeDefaultRates(ctx, &reason)) return showDefaultRatesNotWritten(ctx, reason);
     loadRates(state, units, ctx);
 }
 

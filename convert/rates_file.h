@@ -3,6 +3,8 @@
 // "Update rates" command.
 #pragma once
 
+#include <string>
+
 #include "base/calc_state.h"
 #include "base/core_context.h"
 #include "convert/unit_catalog.h"
@@ -17,13 +19,14 @@ inline constexpr char kRatesFileName[] = "Currencies.txt";
 // longer names a loaded currency moves to the last one.
 bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
 
-// Writes the five-line default rates file over whatever file is there. False when the file
-// could not be created or its lines not written and closed whole; the load that follows
-// reports a file that is missing.
-bool writeDefaultRates(const CoreContext& ctx);
+// Writes the five-line default rates file over whatever file is there. False, with a few words
+// why in `reason` when given, when the file could not be created or its lines not written and
+// closed whole.
+bool writeDefaultRates(const CoreContext& ctx, std::string* reason = nullptr);
 
 // The load made at every start, whether the preferences were read or the defaults applied:
-// with no rates file at all, the default file is written and loaded. A file that is there
+// with no rates file at all, the default file is written and loaded (or, when it cannot be
+// written, a box says why). A file that is there
 // but unreadable or rejected is never replaced; start goes on without currencies.
 void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
 

@@ -123,7 +123,7 @@ int runProgram(const Options& options) {
     releaseScreenFont(app().screen);
     platform::deviceStop();
     if (script > STDIN_FILENO) ::close(script);
-    return code;
+    return code == 0 && app().settingsNotSaved ? kSettingsNotSavedExitCode : code;
 }
 
 }  // namespace quillo

@@ -6,6 +6,10 @@
 
 namespace quillo {
 
+// A run whose settings could not be saved at its end ends with this code (after the line that
+// says why on standard error).
+inline constexpr int kSettingsNotSavedExitCode = 3;
+
 // Everything main does after the command line has been read.
 int runProgram(const Options& options);
 

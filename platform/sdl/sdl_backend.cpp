@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/device_record.h"
 #include "platform/output_scale.h"
@@ -29,6 +31,28 @@
 namespace platform {
 
 namespace {
+
+constexpr const char* kWindowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS",
+                                                 "SDL_VIDEO_WAYLAND_WMCLASS"};
+
+// The desktop's class of the window is given as a hint; SDL 2.26 reads it from the environment
+// instead, once, when its video starts. So the variables (those the user has not set) stand in
+// the environment only for that start: nothing the program starts later, the help viewer among
+// them, inherits a class that is not its own.
+bool startVideo(const std::string& windowClass) {
+    std::vector<const char*> setHere;
+    if (!windowClass.empty()) {
+        for (const char* variable : kWindowClassVariables) {
+            SDL_SetHint(variable, windowClass.c_str());
+            if (std::getenv(variable) == nullptr && setenv(variable, windowClass.c_str(), 0) == 0)
+                setHere.push_back(variable);
+        }
+    }
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (const char* variable : setHere)
+        unsetenv(variable);
+    return started;
+}
 
 class SdlBackend final : public DeviceBackend {
   public:
@@ -47,16 +71,10 @@ class SdlBackend final : public DeviceBackend {
             SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
             return false;
         }
-        // SDL takes the class from these variables when its video starts; a value the user
-        // has set stays.
-        if (!options.windowClass.empty()) {
-            setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
-            setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
-        }
         // Stop signals are the device's (DeviceOptions::closeOnStopSignals), never SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         sdl::installX11Handlers();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (!startVideo(options.windowClass)) return false;
         started_ = true;
         if (!onDesktop()) {
             SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");

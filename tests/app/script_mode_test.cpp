@@ -2,6 +2,7 @@
 // round trip, the show lines, menus and pickers by name, and script errors.
 #include <gtest/gtest.h>
 
+#include "linux/program.h"
 #include "tests/app/run_quillo.h"
 
 namespace quillo::test {
@@ -80,8 +81,8 @@ TEST(ScriptMode, ScriptEndWithoutExitClosesAndSaves) {
     EXPECT_NE(r.out.find("value1: 7.00\n"), std::string::npos) << r.out;
 }
 
-// A preferences write that fails (here a folder holds the temporary name) keeps the previous
-// file, and the program still ends normally.
+// A preferences write that fails keeps the previous file, and the run ends with the status
+// that says the settings were not saved.
 TEST(ScriptMode, ExitWithAFailedWriteKeepsThePreviousSettings) {
     const auto folder = freshDataFolder("failed_write");
     ASSERT_EQ(runScript(folder, "menu Area Mass\nexit\n").exitCode, 0);
@@ -89,7 +90,7 @@ TEST(ScriptMode, ExitWithAFailedWriteKeepsThePreviousSettings) {
     // A disk with room for one kilobyte: too little for the 89 lines, also for root.
     const RunResult failed =
         runScript(folder, "menu Mass Length\nexit\n", "", "trap '' XFSZ; ulimit -f 1; ");
-    EXPECT_EQ(failed.exitCode, 0);
+    EXPECT_EQ(failed.exitCode, kSettingsNotSavedExitCode);
     EXPECT_NE(failed.out.find("message:  Settings not saved | The settings could not be saved to " +
                               (folder / "Quillo.txt").string() + ": cannot write: File too large."),
               std::string::npos)

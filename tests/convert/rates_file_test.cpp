@@ -325,11 +325,16 @@ TEST_F(RatesFileTest, DefaultFileThatCannotBeCreatedIsReported) {
     EXPECT_TRUE(sink.shown.empty());
 }
 
+// The missing file is reported once, then why the default file could not take its place.
 TEST_F(RatesFileTest, StartupLoadWhenTheDefaultFileCannotBeWritten) {
     writeBytes(folder / "plain", "not a folder");
     loadRatesAtStartup(state, units, {folder / "plain", &sink});
     const ShownMessage missing = missingMessage(folder / "plain");
-    EXPECT_EQ(sink.shown, (std::vector<ShownMessage>{missing, missing}));
+    const ShownMessage why{L" Missing Currencies",
+                           L"The default rates could not be written to\n" +
+                               (folder / "plain" / kRatesFileName).wstring() +
+                               L":\ncannot create a temporary file: Not a directory"};
+    EXPECT_EQ(sink.shown, (std::vector<ShownMessage>{missing, why}));
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
 }
 

@@ -141,8 +141,14 @@ TEST_F(HostileFolderTest, RatesFileAtStartup) {
         loadRatesAtStartup(state, units, at(data));
         EXPECT_EQ(units.unitCount[kCurrencyCategory], expected[i].currencies);
         EXPECT_EQ(sink.shown.size(), expected[i].messages);
-        for (const ShownMessage& shown : sink.shown)
-            EXPECT_EQ(shown, missingMessage(data));
+        // The missing file first; then, where no default file could be written, why.
+        if (!sink.shown.empty()) {
+            EXPECT_EQ(sink.shown[0], missingMessage(data));
+        }
+        if (sink.shown.size() == 2) {
+            EXPECT_EQ(sink.shown[1].text.rfind(L"The default rates could not be written to\n", 0),
+                      0u);
+        }
         if (shape.name == std::string("file is a dangling link")) {
             EXPECT_TRUE(fs::is_symlink(own.path() / kRatesFileName));
             EXPECT_FALSE(fs::exists(own / "nowhere")) << "the default file went through the link";

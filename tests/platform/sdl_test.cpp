@@ -15,6 +15,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace platform_test;
 
@@ -211,6 +212,34 @@ TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
     EXPECT_FALSE(CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr,
                                 nullptr, &startup, &started));
     EXPECT_EQ(platform::deviceHelpRequests(), (std::vector<std::wstring>{commandLine}));
+}
+
+// The window carries the class it was given, and the environment that the help viewer and
+// every other program started later inherit holds no class variable of the program's.
+TEST_F(SdlTest, WindowClassReachesTheWindowButNotTheEnvironment) {
+    platform::deviceStop();
+    unsetenv("SDL_VIDEO_X11_WMCLASS");
+    unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+    platform::DeviceOptions options;
+    options.backend = platform::Backend::sdl;
+    options.windowClass = "quillo-test-class";
+    ASSERT_TRUE(platform::deviceStart(options)) << SDL_GetError();
+    EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
+    EXPECT_EQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), nullptr);
+    registerRecorderClass();
+    CreateWindowExW(0, L"Recorder", L"Class", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268,
+                    nullptr, nullptr, platform::deviceInstance(), nullptr);
+    platform::deviceRunUntilIdle();
+    ASSERT_NE(deviceWindow(), nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(deviceWindow(), &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(info.info.x11.display, info.info.x11.window, &hint), 0);
+    EXPECT_STREQ(hint.res_class, "quillo-test-class");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
 }
 
 }  // namespace

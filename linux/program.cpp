@@ -123,7 +123,9 @@ int runProgram(const Options& options) {
     releaseScreenFont(app().screen);
     platform::deviceStop();
     if (script > STDIN_FILENO) ::close(script);
-    return code == 0 && app().settingsNotSaved ? kSettingsNotSavedExitCode : code;
+    // A window's user was shown the box; a script's caller learns it from the status.
+    const bool notSaved = options.headless && app().settingsNotSaved;
+    return code == 0 && notSaved ? kSettingsNotSavedExitCode : code;
 }
 
 }  // namespace quillo

@@ -6,8 +6,8 @@
 
 namespace quillo {
 
-// A run whose settings could not be saved at its end ends with this code (after the line that
-// says why on standard error).
+// A headless run whose settings could not be saved at its end ends with this code (after the
+// line that says why on standard error).
 inline constexpr int kSettingsNotSavedExitCode = 3;
 
 // Everything main does after the command line has been read.

@@ -160,6 +160,47 @@ TEST(DataFolder, HelpPageThatIsNoPlainFileNeitherHangsNorGrows) {
     }
 }
 
+// A folder that others can write into, or that is another user's, is warned about at start; the
+// start goes on.
+TEST(DataFolder, SharedFolderIsWarnedAbout) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("quillo-shared-" + std::to_string(::getpid()));
+    fs::create_directory(folder);
+    struct Case {
+        mode_t mode;
+        bool foreign;
+        const char* warning;  // null: none
+    };
+    const Case cases[] = {
+        {0700, false, nullptr},
+        {0770, false, " can be written by other users"},
+        {0757, false, " can be written by other users"},
+        {0700, true, " belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        ::chmod(folder.c_str(), c.mode);
+        // Only root can hand the folder to another user.
+        if (c.foreign && ::chown(folder.c_str(), 65534, 65534) != 0) continue;
+        std::string error;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(prepareDataFolder(folder, error, &warnings)) << error;
+        const std::vector<std::string> expected =
+            c.warning ? std::vector<std::string>{"warning: the data folder " + folder.string() +
+                                                 c.warning}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(warnings, expected) << std::oct << c.mode;
+        ::chown(folder.c_str(), ::geteuid(), ::getegid());
+    }
+    fs::remove_all(folder);
+}
+
+TEST(DataFolder, FolderOfARunIsAbsoluteSoThatMessagesNameFilesInFull) {
+    Options options;
+    options.dataDir = "relative/./given";
+    EXPECT_EQ(dataFolderOfRun(options), std::filesystem::current_path() / "relative/given");
+}
+
 // The reason a folder cannot be made is part of the line.
 TEST(DataFolder, FolderThatCannotBeMadeSaysWhy) {
     const std::filesystem::path file =

@@ -35,8 +35,11 @@ bool ensureFolder(const fs::path& folder, std::string& error) {
     if (!fs::exists(fs::symlink_status(folder, ec))) {
         // The folders above are made as usual; the data folder itself is the user's alone.
         fs::create_directories(folder.parent_path(), ec);
-        if (!ec && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        if (!ec && ::mkdir(folder.c_str(), 0700) == 0) {
+            ::chmod(folder.c_str(), 0700);  // whatever the umask took away
+        } else if (!ec && errno != EEXIST) {
             ec = std::error_code(errno, std::generic_category());
+        }
     }
     std::error_code kind;
     if (fs::is_directory(folder, kind)) return true;

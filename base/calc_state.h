@@ -29,6 +29,10 @@ struct CalcState {
     char exprText[kExprCapacity] = {};
     wchar_t displayText[kExprCapacity] = {};
     char lastChar = '#';
+    // The count of leading characters of exprText that a result key (or start-up) wrote, 0
+    // when it begins otherwise: a number among them is read back however long it is, while a
+    // number typed by hand is read from at most 31 characters.
+    std::int32_t resultLength = 0;
     double currentValue = 0.0;
     wchar_t valueOneText[kValueTextCapacity] = L"0.00";
     double convertedValue = 0.0;

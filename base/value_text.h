@@ -1,14 +1,35 @@
-// The text of a value display: "%.2f", or a shorter form when that does not fit.
+// The text of a value: the decimal text that the value displays and the expression line
+// share, and the shorter forms of a value display.
 #pragma once
+
+#include <cstddef>
 
 #include "base/calc_state.h"
 
 namespace quillo {
 
-// Writes value with two decimals; a value whose two-decimal text would not fit the 31
-// characters of a value display is written with six significant digits instead ("%.6g"),
-// so the display is never cut. A zero is "0.00", never "-0.00": neither -0 nor a small
-// negative value that rounds to zero shows a minus.
+// A value below 1 in magnitude keeps this many significant digits.
+inline constexpr int kSmallValueDigits = 3;
+// Room for the decimal text of any double: "%.2f" of the largest one is 313 characters with
+// its sign, and the smallest one below 1 needs 2 + 326 decimals with its sign.
+inline constexpr int kDecimalTextCapacity = 340;
+
+// True for a value that is neither 0 nor 1 or more in magnitude.
+bool isSmallValue(double value);
+
+// The decimal text of a finite value, however long: two decimals from 1 in magnitude on
+// ("12.50", "-3.00"); below 1 three significant digits with the trailing zeros trimmed down
+// to two decimals ("0.00328", "0.0123", "0.667", "0.50"); 0 is "0.00". Returns its length.
+int writeDecimalText(char (&text)[kDecimalTextCapacity], double value);
+
+// A value below 1 in magnitude in the scientific form with three significant digits, trailing
+// zeros of the mantissa trimmed ("3.28e-30", "1e-30").
+void writeSmallScientific(wchar_t (&text)[kValueTextCapacity], double value);
+
+// The text of a value display: the decimal text when it fits the display's 31 characters,
+// else a value of 1 or more with six significant digits ("%.6g", "1e+30") and a smaller one
+// in its scientific form, so the display is never cut. A zero is "0.00", never "-0.00". A
+// value that is not finite (an overflow, a rate of 0) shows the error mark "e".
 void writeValueText(wchar_t (&text)[kValueTextCapacity], double value);
 
 }  // namespace quillo

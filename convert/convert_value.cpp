@@ -1,5 +1,6 @@
 #include "convert/convert_value.h"
 
+#include "base/sum_without_noise.h"
 #include "base/value_text.h"
 
 namespace quillo {
@@ -12,14 +13,24 @@ constexpr double kOneNinth = 1.0 / 9.0;
 
 enum TemperatureUnit { fahrenheit = 0, celsius = 1, kelvin = 2 };
 
-// Temperature converts by formulas; the factors multiply by 1/5 and 1/9, never divide.
+double plus(double a, double b) {
+    return sumWithoutNoise(a, b);
+}
+
+// Temperature converts by formulas; the factors multiply by 1/5 and 1/9, never divide. The
+// offsets are added as the calculator adds (sumWithoutNoise), so that the noise beyond the
+// exact digits of a term never shows as a tiny value where the answer is 0.
 double convertTemperature(int from, int to, double x) {
-    if (from == fahrenheit && to == celsius) return (x - 32.0) * 5.0 * kOneNinth;
-    if (from == fahrenheit && to == kelvin) return (x - 32.0) * 5.0 * kOneNinth + kKelvinOffset;
-    if (from == celsius && to == fahrenheit) return x * 9.0 * kOneFifth + 32.0;
-    if (from == celsius && to == kelvin) return x + kKelvinOffset;
-    if (from == kelvin && to == celsius) return x - kKelvinOffset;
-    if (from == kelvin && to == fahrenheit) return (x - kKelvinOffset) * 9.0 * kOneFifth + 32.0;
+    if (from == fahrenheit && to == celsius) return plus(x, -32.0) * 5.0 * kOneNinth;
+    if (from == fahrenheit && to == kelvin) {
+        return plus(plus(x, -32.0) * 5.0 * kOneNinth, kKelvinOffset);
+    }
+    if (from == celsius && to == fahrenheit) return plus(x * 9.0 * kOneFifth, 32.0);
+    if (from == celsius && to == kelvin) return plus(x, kKelvinOffset);
+    if (from == kelvin && to == celsius) return plus(x, -kKelvinOffset);
+    if (from == kelvin && to == fahrenheit) {
+        return plus(plus(x, -kKelvinOffset) * 9.0 * kOneFifth, 32.0);
+    }
     return x;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/fixed_text.h"
+#include "base/sum_without_noise.h"
 #include "engine/expression_chars.h"
 #include "engine/prepare.h"
 
@@ -145,7 +146,8 @@ struct ValueStack {
 enum class Step { next, stop };
 
 // Percent of the value below, or of the value alone when it is the only one or when a
-// multiplication or a division follows (200x10% is 20, not 4000).
+// multiplication or a division follows the percent signs (200x10% is 20, not 4000, and
+// 200x10%% is 0.2, as 10%%x200 is).
 Step applyPercent(ValueStack& stack, char following) {
     if (!stack.has(1)) return Step::stop;
     if (stack.has(2) && following != 'x' && following != '/') {
@@ -164,10 +166,10 @@ Step applyBinary(ValueStack& stack, char op) {
     const double b = stack.top();
     switch (op) {
         case '+':
-            stack.combine(a + b);
+            stack.combine(sumWithoutNoise(a, b));
             break;
         case '-':
-            stack.combine(a - b);
+            stack.combine(sumWithoutNoise(a, -b));
             break;
         case 'x':
             stack.combine(a * b);
@@ -207,6 +209,13 @@ Step applySwap(ValueStack& stack) {
     return Step::next;
 }
 
+// The character after the run of '%' that begins at p.
+char afterPercents(const char* p) {
+    while (*p == '%')
+        ++p;
+    return *p;
+}
+
 }  // namespace
 
 double evaluatePostfix(ExpressionWork& work, const CalcState& state, const char* postfixText) {
@@ -216,7 +225,7 @@ double evaluatePostfix(ExpressionWork& work, const CalcState& state, const char*
     for (const char* p = postfixText; *p != '\0'; ++p) {
         const char c = *p;
         Step step = Step::next;
-        if (c >= 'a' && c < 'a' + kNumberTableSize) {
+        if (c >= 'a' && c < 'a' + work.numberCount) {
             step = stack.push(work.numberTable[c - 'a']) ? Step::next : Step::stop;
         } else if (c == 'X' || c == 'Y' || c == 'M' || c == 'P') {
             const double value = c == 'X'   ? valueBefore
@@ -227,18 +236,20 @@ double evaluatePostfix(ExpressionWork& work, const CalcState& state, const char*
         } else if (isOneOf(c, "+-x/")) {
             step = applyBinary(stack, c);
         } else if (c == '%') {
-            step = applyPercent(stack, p[1]);
+            step = applyPercent(stack, afterPercents(p));
         } else if (c == signChar || c == 'I' || c == 'V') {
             step = applyUnary(stack, c);
         } else if (c == 'S') {
             step = applySwap(stack);
-        } else if (c == kInvalidToken || (c >= 'a' + kNumberTableSize && c <= 'z')) {
-            // No value could be right here, so none is given.
+        } else if (c == kInvalidToken || (c >= 'a' && c <= 'z')) {
+            // No value could be right here (a letter that names no number of this
+            // expression), so none is given.
             step = Step::stop;
         } else if (c != ';') {
             work.evalError = true;
         }
-        if (step == Step::stop) {
+        // A value that is no number (an overflow) stops the evaluation as a failure does.
+        if (step == Step::stop || (stack.has(1) && !std::isfinite(stack.top()))) {
             work.evalError = true;
             return 0.0;
         }

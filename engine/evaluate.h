@@ -13,10 +13,13 @@ namespace quillo {
 // at a ')' or at the end is dropped. The result lies in work.postfixText.
 const char* toPostfix(ExpressionWork& work, const char* tokenText);
 
-// Evaluates a postfix text on the value stack; 'X' and 'Y' stand for currentValue and
-// convertedValue of state as they are before the evaluation. An operator that finds only its
-// left operand (a dangling one, as in "5x()") leaves it as it is. Sets work.evalError when
-// the text cannot be evaluated; a failure that stops the evaluation gives 0.
+// Evaluates a postfix text on the value stack; a letter stands for its entry of
+// work.numberTable, 'X' and 'Y' for currentValue and convertedValue of state as they are
+// before the evaluation. A sum or difference is rounded to the exact digits of its larger
+// term (sumWithoutNoise). An operator that finds only its left operand (a dangling one, as
+// in "5x()") leaves it as it is. Sets work.evalError when the text cannot be evaluated: a
+// letter beyond work.numberCount, a division by 0 and any value that is not finite stop the
+// evaluation, with the result 0.
 double evaluatePostfix(ExpressionWork& work, const CalcState& state, const char* postfixText);
 
 }  // namespace quillo

@@ -12,13 +12,12 @@ namespace quillo {
 
 namespace {
 
-enum class KeyResult { ignored, done, failed };
+// failed: the key's own computation failed ("I" of 0, "V" of a negative value); noValue: a
+// result key found no value to work on, because the first row shows the error mark.
+enum class KeyResult { ignored, done, failed, noValue };
 
 constexpr char kLoneSign[] = {signChar, '\0'};
-
-bool withinTolerance(double value) {
-    return -tolerance < value && value < tolerance;
-}
+constexpr char kErrorMark[] = "e";
 
 bool exprIsEmpty(const CalcState& state) {
     return state.exprText[0] == '\0';
@@ -32,11 +31,23 @@ bool hasCategory(const CalcState& state) {
     return state.category >= 0 && state.category < kCategoryCount;
 }
 
-// Both texts become text; refused whole when it does not fit the expression line.
+bool exprIsErrorMark(const CalcState& state) {
+    return std::strcmp(state.exprText, kErrorMark) == 0;
+}
+
+// "=" on an expression that failed leaves the error mark with lastChar at the mark: nothing
+// is shown but "e", and the next number begins afresh.
+bool isErrorResult(const CalcState& state) {
+    return exprIsErrorMark(state) && state.lastChar == kErrorMark[0];
+}
+
+// Both texts become text, which is no result; refused whole when it does not fit the
+// expression line.
 bool replaceBoth(CalcState& state, const char* text) {
     if (textLength(text) >= kExprCapacity) return false;
     assignText(state.exprText, text);
     assignText(state.displayText, text);
+    state.resultLength = 0;
     return true;
 }
 
@@ -115,12 +126,17 @@ KeyResult eraseLast(CalcState& state) {
     std::size_t length = textLength(state.exprText);
     if (length > 0) state.exprText[--length] = '\0';
     if (textLength(state.displayText) > length) state.displayText[length] = L'\0';
+    if (static_cast<std::size_t>(state.resultLength) > length) {
+        state.resultLength = static_cast<std::int32_t>(length);
+    }
     return KeyResult::done;
 }
 
-// Result keys act on currentValue; the completion then writes it as the new expression.
-KeyResult resultKey(CalcState& state, char code) {
+// Result keys act on currentValue, the value the first row shows; the completion then
+// writes it as the new expression. While that row shows "e" there is no value to act on.
+KeyResult resultKey(CalcState& state, char code, bool errorShown) {
     double& value = state.currentValue;
+    if (errorShown && code != 'C') return KeyResult::noValue;
     switch (code) {
         case 'C':
             replaceBoth(state, "");
@@ -130,7 +146,8 @@ KeyResult resultKey(CalcState& state, char code) {
             value = -value;
             break;
         case 'I':
-            if (withinTolerance(value)) return KeyResult::failed;
+            // Fails on 0 and on a value so small that its reciprocal overflows.
+            if (value == 0.0 || !std::isfinite(1.0 / value)) return KeyResult::failed;
             value = 1.0 / value;
             break;
         case 'V':
@@ -144,25 +161,32 @@ KeyResult resultKey(CalcState& state, char code) {
 }
 
 // Insert keys append a register's value whatever stands before it; a negative register
-// keeps its ordinary "-".
+// keeps its ordinary "-". A register that holds no number (which no key stores) inserts
+// nothing.
 KeyResult insertRegister(CalcState& state, char code) {
     if (!hasCategory(state)) return KeyResult::ignored;
     const int c = state.category;
-    const NumberText text = code == 'R' ? formatNumber(state.memory[c], NumberForm::plain)
-                            : code == 'A'
-                                ? formatNumber(state.percent[c], NumberForm::addPercent)
-                                : formatNumber(state.percent[c], NumberForm::subtractPercent);
+    const double value = code == 'R' ? state.memory[c] : state.percent[c];
+    if (!std::isfinite(value)) return KeyResult::ignored;
+    const NumberText text = code == 'R'   ? formatNumber(value, NumberForm::plain)
+                            : code == 'A' ? formatNumber(value, NumberForm::addPercent)
+                                          : formatNumber(value, NumberForm::subtractPercent);
     return doneIf(appendBoth(state, text.narrow));
 }
 
-// Store keys change a register of the current category; the expression stays.
-KeyResult storeRegister(CalcState& state, char code) {
+// Store keys change a register of the current category; the expression stays. M+ and P store
+// the value the first row shows: nothing while it shows "e", and never a sum that overflows.
+KeyResult storeRegister(CalcState& state, char code, bool errorShown) {
     if (!hasCategory(state)) return KeyResult::ignored;
     const int c = state.category;
+    if (code != 'E' && errorShown) return KeyResult::ignored;
     switch (code) {
-        case 'W':
-            state.memory[c] += state.currentValue;
+        case 'W': {
+            const double sum = state.memory[c] + state.currentValue;
+            if (!std::isfinite(sum)) return KeyResult::ignored;
+            state.memory[c] = sum;
             break;
+        }
         case 'E':
             state.memory[c] = 0.0;
             break;
@@ -174,7 +198,8 @@ KeyResult storeRegister(CalcState& state, char code) {
 }
 
 // The keys with an action of their own go by their code; every other code goes by its class.
-KeyResult actOnKey(CalcState& state, char code, KeyClass keyClass) {
+// errorShown: the first row shows "e", the last evaluation failed.
+KeyResult actOnKey(CalcState& state, char code, KeyClass keyClass, bool errorShown) {
     switch (code) {
         case '(':
             return openParenthesis(state);
@@ -191,7 +216,7 @@ KeyResult actOnKey(CalcState& state, char code, KeyClass keyClass) {
         case 'N':
         case 'I':
         case 'V':
-            return resultKey(state, code);
+            return resultKey(state, code, errorShown);
         case 'R':
         case 'A':
         case 'S':
@@ -199,7 +224,7 @@ KeyResult actOnKey(CalcState& state, char code, KeyClass keyClass) {
         case 'W':
         case 'E':
         case 'P':
-            return storeRegister(state, code);
+            return storeRegister(state, code, errorShown);
         default:
             return appendByClass(state, code, keyClass);
     }
@@ -212,23 +237,33 @@ bool plainTextFits(double value, NumberText& text) {
     return textLength(text.narrow) < kExprCapacity;
 }
 
-// The value replaces the expression: nothing within tolerance of 0, else its plain text
-// with signChar for a leading minus. False when that text cannot stand on the line.
+// The value replaces the expression: nothing for 0, else its plain text with signChar for a
+// leading minus, a text that is read back however long it is. False when that text cannot
+// stand on the line.
 bool writeResult(CalcState& state) {
-    if (withinTolerance(state.currentValue)) return replaceBoth(state, "");
+    if (state.currentValue == 0.0) return replaceBoth(state, "");
     NumberText text;
     if (!plainTextFits(state.currentValue, text)) return false;
     if (text.narrow[0] == '-') text.narrow[0] = signChar;
-    return replaceBoth(state, text.narrow);
+    if (!replaceBoth(state, text.narrow)) return false;
+    state.resultLength = static_cast<std::int32_t>(textLength(state.exprText));
+    return true;
 }
 
-// After an edit: a failure leaves "e" without refresh; an empty expression, a result or a
-// lone sign are shown without evaluation; anything else is evaluated (and a successful
-// evaluation shows the expression on the line again).
+// After an edit: a failure leaves "e" without refresh; a result key without a value leaves
+// the error result, "e" everywhere; an empty expression, a result or a lone sign are shown
+// without evaluation; anything else is evaluated (and a successful evaluation shows the
+// expression on the line again).
 void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
     CalcState& state = calc.state;
     if (result == KeyResult::failed) {
-        replaceBoth(state, "e");
+        replaceBoth(state, kErrorMark);
+        return;
+    }
+    if (result == KeyResult::noValue) {
+        replaceBoth(state, kErrorMark);
+        state.lastChar = kErrorMark[0];
+        refresh(calc, false);
         return;
     }
     if (exprIsEmpty(state)) {
@@ -240,7 +275,7 @@ void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
     }
     if (keyClass == KeyClass::result) {
         if (!writeResult(state)) {
-            replaceBoth(state, "e");
+            replaceBoth(state, kErrorMark);
             return;
         }
         state.lastChar = resultChar;
@@ -264,16 +299,29 @@ bool ignoredOnEmpty(const CalcState& state, char code, KeyClass keyClass) {
            keyClass != KeyClass::store;
 }
 
+// After the error result a key that begins an expression begins it afresh, as on an empty
+// expression; the operators and ")" find nothing to work on. True when the key goes on.
+bool leaveErrorResult(CalcState& state, char code, KeyClass keyClass) {
+    if (!isErrorResult(state)) return true;
+    if (keyClass == KeyClass::entry || keyClass == KeyClass::insert || code == '(' || code == '-') {
+        replaceBoth(state, "");
+        state.lastChar = resultChar;
+        return true;
+    }
+    return keyClass != KeyClass::operation && code != ')';
+}
+
 }  // namespace
 
 void handleKey(Calculator& calc, char code, KeyClass keyClass) {
     CalcState& state = calc.state;
     if (code == '\0') return;
+    if (!leaveErrorResult(state, code, keyClass)) return;
     if (ignoredOnEmpty(state, code, keyClass)) {
         state.displayText[0] = L'\0';
         return;
     }
-    const KeyResult result = actOnKey(state, code, keyClass);
+    const KeyResult result = actOnKey(state, code, keyClass, calc.work.evalError);
     if (result != KeyResult::ignored) complete(calc, keyClass, result);
 }
 
@@ -281,9 +329,10 @@ void startWithValue(Calculator& calc) {
     CalcState& state = calc.state;
     NumberText text;
     if (!plainTextFits(state.currentValue, text) || !replaceBoth(state, text.narrow)) {
-        replaceBoth(state, "e");
-        refresh(calc, false);
+        replaceBoth(state, kErrorMark);
     }
+    // The value (or the error mark) is shown first, so that "=" finds what the row shows.
+    refresh(calc, false);
     handleKey(calc, '=', KeyClass::result);
 }
 

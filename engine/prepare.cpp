@@ -23,12 +23,14 @@ void putChar(char (&text)[N], std::size_t& length, char c) {
 }
 
 // Converts one literal into the table and returns its letter; letters stop at 'p', so they
-// never reach 'x', the multiplication sign.
-char literalToken(ExpressionWork& work, const char* run, std::size_t length, int& count) {
-    if (count >= kNumberTableSize || !assignText(work.literalText, run, length))
-        return kInvalidToken;
-    work.numberTable[count] = std::atof(work.literalText);
-    return static_cast<char>('a' + count++);
+// never reach 'x', the multiplication sign. A literal typed by hand is read from at most 31
+// characters; a result's own number (`anyLength`) whatever its length.
+char literalToken(ExpressionWork& work, const char* run, std::size_t length, bool anyLength) {
+    if (work.numberCount >= kNumberTableSize) return kInvalidToken;
+    if (!anyLength && length >= kTypedLiteralCapacity) return kInvalidToken;
+    if (!assignText(work.literalText, run, length)) return kInvalidToken;
+    work.numberTable[work.numberCount] = std::atof(work.literalText);
+    return static_cast<char>('a' + work.numberCount++);
 }
 
 }  // namespace
@@ -72,7 +74,9 @@ const char* replaceAll(ExpressionWork& work, const char* text, const char* patte
     return work.replaceResult;
 }
 
-const char* tokenizeExpression(ExpressionWork& work, const char* preparedText) {
+const char* tokenizeExpression(ExpressionWork& work, const char* preparedText,
+                               std::size_t resultLength) {
+    work.numberCount = 0;
     if (preparedText[0] == '\0') {
         assignText(work.workText, "0");
         return work.workText;
@@ -84,7 +88,6 @@ const char* tokenizeExpression(ExpressionWork& work, const char* preparedText) {
     char* text = work.workText;
     std::size_t read = 0;
     std::size_t write = 0;
-    int count = 0;
     while (text[read] != '\0') {
         if (!isNumberChar(text[read])) {
             text[write++] = text[read++];
@@ -93,7 +96,7 @@ const char* tokenizeExpression(ExpressionWork& work, const char* preparedText) {
         const std::size_t start = read;
         while (isNumberChar(text[read]))
             ++read;
-        text[write++] = literalToken(work, text + start, read - start, count);
+        text[write++] = literalToken(work, text + start, read - start, start < resultLength);
     }
     text[write] = '\0';
     return text;

@@ -1,6 +1,8 @@
 // Expression preparation: finishing an unfinished expression and turning it into tokens.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/expression_work.h"
 
 namespace quillo {
@@ -16,8 +18,11 @@ const char* replaceAll(ExpressionWork& work, const char* text, const char* patte
                        const char* replacement);
 
 // "(1)" becomes 'X', "(2)" becomes 'Y' and every number literal the next letter from 'a',
-// its value stored in work.numberTable. An empty text gives the unconverted "0". The result
-// lies in work.workText.
-const char* tokenizeExpression(ExpressionWork& work, const char* preparedText);
+// its value stored in work.numberTable (work.numberCount of them). A literal of more than 31
+// characters is marked kInvalidToken, unless it begins within the first resultLength
+// characters, a result that the program wrote, which is read at any length. An empty text
+// gives the unconverted "0". The result lies in work.workText.
+const char* tokenizeExpression(ExpressionWork& work, const char* preparedText,
+                               std::size_t resultLength = 0);
 
 }  // namespace quillo

@@ -1,5 +1,7 @@
 #include "engine/refresh.h"
 
+#include <cmath>
+
 #include "base/fixed_text.h"
 #include "base/value_text.h"
 #include "convert/convert_value.h"
@@ -30,10 +32,14 @@ void refresh(Calculator& calc, bool evaluate) {
             assignTruncated(work.preparedText, prepareExpression(work, state.exprText));
         }
         if (evaluate) {
-            assignTruncated(work.tokenText, tokenizeExpression(work, work.preparedText));
+            assignTruncated(work.tokenText,
+                            tokenizeExpression(work, work.preparedText,
+                                               static_cast<std::size_t>(state.resultLength)));
             state.currentValue = evaluatePostfix(work, state, toPostfix(work, work.tokenText));
         }
     }
+    // A value that is no number (a reciprocal that overflowed) is never shown as one.
+    if (!std::isfinite(state.currentValue)) work.evalError = true;
     if (work.evalError) {
         showError(state);
         return;

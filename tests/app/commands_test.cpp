@@ -75,7 +75,7 @@ TEST_F(CommandsTest, SwapExchangesUnitsAndConvertsTheRoundedResult) {
     EXPECT_EQ(state().unitOne[2], 1);
     EXPECT_EQ(state().unitTwo[2], 0);
     EXPECT_DOUBLE_EQ(state().currentValue, 3.33);
-    EXPECT_STREQ(state().valueTwoText, L"0.00");  // 3.33 cm² in m²
+    EXPECT_STREQ(state().valueTwoText, L"0.000333");  // 3.33 cm² in m², once shown as 0.00
 }
 
 TEST_F(CommandsTest, ViewMemoryShowsTheCurrentCategorysRegistersWithFourDecimals) {

@@ -57,8 +57,9 @@ class ValueDisplayTest : public AppFixture {
         return L"(no " + std::wstring(name.begin(), name.end()) + L" line)";
     }
     // The text drawn in row k (as `show` prints it) lies inside its area and reads back
-    // close to the value: within half a unit of the last of at least 6 digits in the
-    // scientific form, within 0.005 in the two-decimal one.
+    // close to the value: below 1 within half a unit of its third significant digit, from 1
+    // on within half a unit of the last of at least 6 digits in the scientific form, within
+    // 0.005 in the two-decimal one.
     void expectDrawnWhole(int k, double value) const {
         const std::wstring text = shownLine(k == 0 ? "value1" : "value2");
         const std::wstring what = L"row " + std::to_wstring(k) + L" \"" + text + L"\"";
@@ -66,7 +67,9 @@ class ValueDisplayTest : public AppFixture {
         wchar_t* end = nullptr;
         const double back = std::wcstod(text.c_str(), &end);
         ASSERT_EQ(*end, L'\0') << "not a number: " << what;
-        if (text.find(L'e') != std::wstring::npos) {
+        if (std::fabs(value) < 1) {
+            EXPECT_LE(std::fabs(back - value), 5e-3 * std::fabs(value)) << what;
+        } else if (text.find(L'e') != std::wstring::npos) {
             EXPECT_GE(mantissaDigits(text), 6) << what;
             EXPECT_LE(std::fabs(back - value), 5e-6 * std::fabs(value)) << what;
         } else {
@@ -91,10 +94,12 @@ TEST_F(ValueDisplayTest, EveryValueIsDrawnWholeAndReadsBack) {
         {-1e300, "the core's short form"},
         {999999999999.99, "two decimals, wider in the second row only"},
         {-12345.678, "two decimals that fit"},
-        {1e-300, "small"},
-        {-1e-300, "small"},
+        {1e-300, "small, in the scientific form"},
+        {-1e-300, "small, in the scientific form"},
+        {1.23456e-18, "small, its decimals wider than the area"},
         {0.004, "small"},
         {-0.5, "small"},
+        {0.00328084, "small"},
     };
     for (const Case& c : cases) {
         showValue(c.value);

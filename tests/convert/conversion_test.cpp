@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/sum_without_noise.h"
 #include "convert/convert_value.h"
 #include "convert/unit_catalog.h"
 
@@ -59,6 +60,16 @@ constexpr ConversionCase conversionCases[] = {
     {"1 hp (electric) in W", 12, 4, 0, 1.0, L"746.00"},
     {"1 hp (metric) in W", 12, 5, 0, 1.0, L"735.50"},
     {"Currency before any rates load", 13, 0, 1, 5.0, L"5.00"},
+    // Below 1 three significant digits: a small value never shows as 0.00.
+    {"1 mm in ft", 1, 2, 4, 1.0, L"0.00328"},
+    {"-1 mm in ft", 1, 2, 4, -1.0, L"-0.00328"},
+    {"1 m in mi", 1, 0, 7, 1.0, L"0.000621"},
+    {"0.001 mm in km", 1, 2, 9, 0.001, L"0.000000001"},
+    {"1 g in lb", 8, 1, 5, 1.0, L"0.0022"},
+    {"1 gr in kg", 8, 2, 0, 1.0, L"0.0000648"},
+    {"0.5 in in ft", 1, 3, 4, 0.5, L"0.0417"},
+    // A conversion that overflows is no number.
+    {"1e306 km in mm", 1, 9, 2, 1e306, L"e"},
 };
 
 class ConversionTest : public ::testing::Test {
@@ -84,6 +95,11 @@ TEST_F(ConversionTest, SecondValueOfEachCategory) {
     }
 }
 
+// The offsets are added as the calculator adds, without the noise beyond 15 digits.
+double plus(double a, double b) {
+    return sumWithoutNoise(a, b);
+}
+
 TEST_F(ConversionTest, TemperatureFollowsItsFormulasExactly) {
     const double x = 57.3;
     const struct {
@@ -91,12 +107,12 @@ TEST_F(ConversionTest, TemperatureFollowsItsFormulasExactly) {
         int second;
         double expected;
     } cases[] = {
-        {0, 1, (x - 32.0) * 5.0 * (1.0 / 9.0)},
-        {0, 2, (x - 32.0) * 5.0 * (1.0 / 9.0) + 273.15},
-        {1, 0, x * 9.0 * 0.2 + 32.0},
-        {1, 2, x + 273.15},
-        {2, 1, x - 273.15},
-        {2, 0, (x - 273.15) * 9.0 * 0.2 + 32.0},
+        {0, 1, plus(x, -32.0) * 5.0 * (1.0 / 9.0)},
+        {0, 2, plus(plus(x, -32.0) * 5.0 * (1.0 / 9.0), 273.15)},
+        {1, 0, plus(x * 9.0 * 0.2, 32.0)},
+        {1, 2, plus(x, 273.15)},
+        {2, 1, plus(x, -273.15)},
+        {2, 0, plus(plus(x, -273.15) * 9.0 * 0.2, 32.0)},
     };
     for (const auto& c : cases) {
         convert(kTemperatureCategory, c.first, c.second, x);

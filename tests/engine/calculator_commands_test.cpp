@@ -30,15 +30,15 @@ std::unique_ptr<Calculator> calculatorAfter(std::string_view keys) {
 }
 
 TEST(SelectCategory, AResultIsShownAgainInTheNewUnitsAtFullPrecision) {
-    // 1/3 hour as a result: its full value is converted, not the 0.33 shown on the line.
+    // 1/3 hour as a result: its full value is converted, not the 0.333 shown on the line.
     auto calc = calculatorAfter("1/3=");
     CalcState& s = calc->state;
     s.unitOne[kTime] = 3;  // hour
     s.unitTwo[kTime] = 2;  // minute
     ASSERT_TRUE(selectCategory(*calc, kTime));
     EXPECT_EQ(s.category, kTime);
-    EXPECT_STREQ(s.exprText, "0.33");
-    EXPECT_STREQ(s.valueOneText, L"0.33");
+    EXPECT_STREQ(s.exprText, "0.333");
+    EXPECT_STREQ(s.valueOneText, L"0.333");
     EXPECT_STREQ(s.valueTwoText, L"20.00");
     EXPECT_FALSE(selectCategory(*calc, kTime));
     EXPECT_FALSE(selectCategory(*calc, -1));
@@ -49,7 +49,7 @@ TEST(SelectCategory, AResultIsShownAgainInTheNewUnitsAtFullPrecision) {
 // A failed evaluation used to turn into "0.00" in both displays at a category change, while
 // the expression still read "5/0".
 TEST(SelectCategory, AnExpressionInErrorStaysInError) {
-    for (const char* keys : {"5/0", "2x(/3", "("}) {
+    for (const char* keys : {"5/0", "2x(/3", "(", "5/0="}) {
         auto calc = calculatorAfter(keys);
         ASSERT_STREQ(calc->state.valueOneText, L"e") << keys;
         ASSERT_TRUE(selectCategory(*calc, kTime)) << keys;

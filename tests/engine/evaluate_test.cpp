@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,13 @@ const EvalCase kEvalCases[] = {
     {"5%%", "a%%", 0.0005},
     {"(5)%", "a%", 0.05},
     {"10%x5", "a%bx", 0.5},
+    // A doubled percent before "x" or "/" is a percent of a percent of the number alone, as
+    // it is first.
+    {"10%%x200", "a%%bx", 0.2},
+    {"200x10%%", "ab%%x", 0.2},
+    {"200/10%%", "ab%%/", 200000},
+    {"200x10%%x2", "ab%%xcx", 0.4},
+    {"200+10%%", "ab%%+", 240},
     {"\xAC"
      "5x3",
      "a\xAC"
@@ -59,6 +67,12 @@ const EvalCase kEvalCases[] = {
     {"1+(2+(3+(4+(5+6))))", "abcdef+++++", 21},
     {"", "a", 0},
     {"1/3", "ab/", 1.0 / 3.0},
+    // Sums and differences lose the noise beyond the 15 digits of their larger term.
+    {"0.1+0.2-0.3", "ab+c-", 0},
+    {"1.1-1-0.1", "ab-c-", 0},
+    {"0.3-0.1x3", "abcx-", 0},
+    {"1/1000000000", "ab/", 1e-9},
+    {"0.0000001", "a", 1e-7},
     // A "-" where an operand is expected is a unary minus; a "+" there is dropped.
     {"5x-3",
      "ab\xAC"
@@ -130,6 +144,34 @@ TEST_F(EvaluateTest, ValueReferencesReadTheValuesBeforeTheEvaluation) {
     EXPECT_DOUBLE_EQ(calc->state.convertedValue, 4) << "converted again afterwards";
 }
 
+// A letter that names no number of the expression being evaluated fails: the table still
+// holds the numbers of an earlier expression, which are not this one's.
+TEST_F(EvaluateTest, LettersBeyondTheNumbersOfTheExpressionFail) {
+    EXPECT_TRUE(evaluated("1+2+3+4+5+6+7+8+9"));
+    for (const char* expr : {"5i", "5f", "5+i"}) {
+        EXPECT_FALSE(evaluated(expr)) << expr;
+        EXPECT_STREQ(calc->state.valueOneText, L"e") << expr;
+    }
+}
+
+// A value that overflows is an error, never "inf" or "nan".
+TEST_F(EvaluateTest, OverflowIsAnError) {
+    for (const char* expr : {"(1)x(1)", "(1)x(1)-(1)x(1)", "(1)x(1)x0", "2x(1)%x(1)"}) {
+        calc->state.currentValue = 1e200;
+        EXPECT_FALSE(evaluated(expr)) << expr;
+        EXPECT_DOUBLE_EQ(calc->state.currentValue, 0) << expr;
+        EXPECT_STREQ(calc->state.valueOneText, L"e") << expr;
+        EXPECT_STREQ(calc->state.valueTwoText, L"e") << expr;
+    }
+}
+
+// A value reference to a value that is no number (a conversion that overflowed) fails.
+TEST_F(EvaluateTest, ReferenceToAValueThatIsNoNumberFails) {
+    calc->state.convertedValue = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(evaluated("(2)x0"));
+    EXPECT_STREQ(calc->state.valueOneText, L"e");
+}
+
 TEST_F(EvaluateTest, NumberLiteralsBeyondTheTableFail) {
     std::string sixteen = "1";
     for (int i = 1; i < 16; ++i)
@@ -170,6 +212,7 @@ TEST_F(EvaluateTest, OpcodesOfTheEvaluator) {
     ExpressionWork& work = calc->work;
     work.numberTable[0] = 4;
     work.numberTable[1] = 9;
+    work.numberCount = 2;
     const EvalCase cases[] = {
         {"", "aI", 0.25}, {"", "aV", 2},  {"", "abS-", 5}, {"", "a;", 4},
         {"", "M", 0},     {"", "aP+", 4}, {"", "a+", 4},   {"", "ax", 4},
@@ -234,8 +277,8 @@ TEST_F(EvaluateTest, ErrorMarkIsNotEvaluated) {
 
 TEST_F(EvaluateTest, ValueDisplaysShowTwoDecimalsOrAShorterForm) {
     EXPECT_TRUE(evaluated("1/3"));
-    EXPECT_STREQ(calc->state.valueOneText, L"0.33");
-    EXPECT_STREQ(calc->state.valueTwoText, L"0.33");
+    EXPECT_STREQ(calc->state.valueOneText, L"0.333");
+    EXPECT_STREQ(calc->state.valueTwoText, L"0.333");
     const std::string big = "9999999999999999999999999999999x10";
     EXPECT_TRUE(evaluated(big));
     EXPECT_STREQ(calc->state.valueOneText, L"1e+32");

@@ -29,9 +29,14 @@ const FormatCase kFormatCases[] = {
     {"exactly a tolerance above 5", 5.0 + tolerance, NumberForm::plain, "5.00"},
     {"half a tolerance below 5", 5.0 - tolerance / 2, NumberForm::plain, "5.00"},
     {"12.5", 12.5, NumberForm::plain, "12.50"},
-    {"one third", 1.0 / 3.0, NumberForm::plain, "0.33"},
-    {"1e-9", 1e-9, NumberForm::plain, "0"},
-    {"-0.001", -0.001, NumberForm::plain, "-0.00"},
+    // Below 1 the text of the value displays: three significant digits, at least two
+    // decimals; near 0 only 0 itself takes the integer form.
+    {"zero", 0.0, NumberForm::plain, "0"},
+    {"one third", 1.0 / 3.0, NumberForm::plain, "0.333"},
+    {"a half", 0.5, NumberForm::plain, "0.50"},
+    {"1e-9", 1e-9, NumberForm::plain, "0.000000001"},
+    {"-0.001", -0.001, NumberForm::plain, "-0.001"},
+    {"-0.0049999", -0.0049999, NumberForm::plain, "-0.005"},
     {"2^30 - 1", 1073741823.0, NumberForm::plain, "1073741823"},
     {"2^30", 1073741824.0, NumberForm::plain, "1073741824.00"},
     {"-2^30", -1073741824.0, NumberForm::plain, "-1073741824.00"},
@@ -39,7 +44,8 @@ const FormatCase kFormatCases[] = {
     {"2^31 beyond 32 bits", 2147483648.0, NumberForm::plain, "2147483648.00"},
     {"-2^31", -2147483648.0, NumberForm::plain, "-2147483648.00"},
     {"3e9", 3e9, NumberForm::plain, "3000000000.00"},
-    {"add-percent of 1e-9", 1e-9, NumberForm::addPercent, "+0%"},
+    {"add-percent of 1e-9", 1e-9, NumberForm::addPercent, "+0.000000001%"},
+    {"subtract-percent of 0.25", 0.25, NumberForm::subtractPercent, "-0.25%"},
     {"add-percent 15", 15.0, NumberForm::addPercent, "+15%"},
     {"add-percent 7.5", 7.5, NumberForm::addPercent, "+7.50%"},
     {"add-percent -5", -5.0, NumberForm::addPercent, "+-5%"},
@@ -48,7 +54,7 @@ const FormatCase kFormatCases[] = {
     {"subtract-percent -5", -5.0, NumberForm::subtractPercent, "--5%"},
 };
 
-TEST(FormatNumber, IntegerOrDecimalFormByTheToleranceBounds) {
+TEST(FormatNumber, IntegerOrDecimalFormByTheToleranceBoundsAndSmallValues) {
     for (const FormatCase& c : kFormatCases) {
         const NumberText text = formatNumber(c.value, c.form);
         EXPECT_STREQ(text.narrow, c.expected) << c.name;

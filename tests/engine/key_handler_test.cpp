@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <limits>
 #include <memory>
@@ -70,7 +71,7 @@ const KeyCase kEditing[] = {
      "\xAC"
      "3",
      nullptr, '>', -3},
-    {"1/3=x3", "0.33x3", nullptr, '3', 0.99},
+    {"1/3=x3", "0.333x3", nullptr, '3', 0.999},
     {"2x(1)", "2x(1)", nullptr, ')', 8},
     {"07", "7", nullptr, '7', 7},
     {"107", "107", nullptr, '7', 107},
@@ -128,7 +129,7 @@ const KeyCase kDecimalPoint[] = {
     // After a result the point continues the result's number.
     {"15=.", "15.", nullptr, '.', 15},
     {"15=.5", "15.5", nullptr, '5', 15.5},
-    {"1/3=.", "0.33", nullptr, '>', 1.0 / 3.0},
+    {"1/3=.", "0.333", nullptr, '>', 1.0 / 3.0},
     {"2-5=.",
      "\xAC"
      "3.",
@@ -147,7 +148,7 @@ const KeyCase kResultKeys[] = {
     {"9NVN=", "9", nullptr, '>', 9},
     {"0.001N",
      "\xAC"
-     "0.00",
+     "0.001",
      nullptr, '>', -0.001},
     {"5N",
      "\xAC"
@@ -157,6 +158,45 @@ const KeyCase kResultKeys[] = {
     {"5/0<", "5/", nullptr, '/', 5},
     {"5/0<2", "5/2", nullptr, '2', 2.5},
 };
+
+// "=" (or another result key) on an expression that fails leaves the error result: the mark
+// "e" with lastChar at it, and "e" on the line and in both rows. The next number, "(" or "-"
+// begins afresh; the operators and ")" find nothing to work on; C clears.
+const KeyCase kErrorResult[] = {
+    {"5/0=", "e", nullptr, 'e', 0},
+    {"5/0==", "e", nullptr, 'e', 0},
+    {"(=", "e", nullptr, 'e', 0},
+    {"5/0N", "e", nullptr, 'e', 0},
+    {"5/0I", "e", nullptr, 'e', 0},
+    {"5/0V", "e", nullptr, 'e', 0},
+    {"0I5=", "e", nullptr, 'e', 0},
+    {"5/0=7", "7", nullptr, '7', 7},
+    {"5/0=.5", "0.5", nullptr, '5', 0.5},
+    {"5/0=(4", "(4", nullptr, '4', 4},
+    {"5/0=-3",
+     "\xAC"
+     "3",
+     nullptr, '3', -3},
+    {"5/0=+x/%)", "e", nullptr, 'e', 0},
+    {"5/0=C", "", nullptr, '>', 0},
+    {"5/0=<", "", nullptr, '>', 0},
+    // A failed 1/x or square root leaves the value shown before it, which "=" brings back.
+    {"9NV=",
+     "\xAC"
+     "9",
+     nullptr, '>', -9},
+};
+
+TEST(HandleKey, EqualsKeepsAnErrorAnError) {
+    expectSequences(std::begin(kErrorResult), std::end(kErrorResult));
+    for (const char* keys : {"5/0=", "5/0==", "(=", "5/0N", "0I5=", "5/0=+"}) {
+        auto calc = startedCalculator();
+        press(*calc, keys);
+        EXPECT_STREQ(calc->state.displayText, L"e") << "keys " << keys;
+        EXPECT_STREQ(calc->state.valueOneText, L"e") << "keys " << keys;
+        EXPECT_STREQ(calc->state.valueTwoText, L"e") << "keys " << keys;
+    }
+}
 
 // What the user sees: the expression line and the first value after a sequence of keys.
 // An evaluation that succeeds shows the expression again, whatever error came before it; the
@@ -210,7 +250,7 @@ TEST(HandleKey, NegativeZeroShowsAsZeroInBothRows) {
     } cases[] = {
         {"-0", L"0.00", L"0.00"},
         {"0x-1", L"0.00", L"0.00"},
-        {"-0.001", L"0.00", L"-0.10"},
+        {"-0.001", L"-0.001", L"-0.10"},
         {"-5", L"-5.00", L"-500.00"},
     };
     for (const auto& c : cases) {
@@ -247,7 +287,7 @@ TEST(HandleKey, ResultKeysAndErrors) {
 TEST(HandleKey, FullPrecisionIsKeptAfterTheResultStep) {
     auto calc = startedCalculator();
     press(*calc, "1/3=");
-    EXPECT_STREQ(calc->state.valueOneText, L"0.33");
+    EXPECT_STREQ(calc->state.valueOneText, L"0.333");
     EXPECT_DOUBLE_EQ(calc->state.currentValue, 1.0 / 3.0);
 }
 
@@ -304,6 +344,123 @@ TEST(HandleKey, InsertAndStoreKeys) {
         EXPECT_DOUBLE_EQ(calc->state.currentValue, c.value) << "keys " << c.keys;
         EXPECT_DOUBLE_EQ(calc->state.memory[0], c.memoryAfter) << "keys " << c.keys;
         EXPECT_DOUBLE_EQ(calc->state.percent[0], c.percentAfter) << "keys " << c.keys;
+    }
+}
+
+// M+ and P store the value the first row shows: nothing while it shows "e", and never a
+// sum that overflows; Mr, +p% and -p% insert nothing from a register that is no number.
+TEST(HandleKey, RegistersNeverTakeOrGiveWhatIsNoNumber) {
+    const struct {
+        const char* keys;
+        double memory;
+        double percent;
+        const char* expr;
+    } cases[] = {
+        {"5/0W", 1, 2, "5/0"},
+        {"5/0P", 1, 2, "5/0"},
+        {"5/0=W", 1, 2, "e"},
+        {"5/0=P", 1, 2, "e"},
+        {"5R", std::numeric_limits<double>::infinity(), 2, "5"},
+        {"5A", 1, -std::numeric_limits<double>::infinity(), "5"},
+        {"5S", 1, std::numeric_limits<double>::quiet_NaN(), "5"},
+    };
+    for (const auto& c : cases) {
+        auto calc = startedCalculator();
+        calc->state.memory[0] = c.memory;
+        calc->state.percent[0] = c.percent;
+        press(*calc, c.keys);
+        EXPECT_STREQ(calc->state.exprText, c.expr) << "keys " << c.keys;
+        EXPECT_EQ(std::memcmp(&calc->state.memory[0], &c.memory, sizeof(double)), 0)
+            << "keys " << c.keys;
+        EXPECT_EQ(std::memcmp(&calc->state.percent[0], &c.percent, sizeof(double)), 0)
+            << "keys " << c.keys;
+    }
+
+    auto calc = startedCalculator();
+    calc->state.memory[0] = 1.5e308;
+    press(*calc, "5");
+    calc->state.currentValue = 1e308;  // as a value reference can make it
+    press(*calc, "W");
+    EXPECT_DOUBLE_EQ(calc->state.memory[0], 1.5e308) << "the sum overflows";
+}
+
+// 93 digits times themselves through "(1)": every key evaluates again, so the value grows
+// until it overflows, and then it is an error, never "inf"; "=" keeps it one, and M+ adds
+// nothing.
+TEST(HandleKey, OverflowIsAnErrorNeverInf) {
+    const std::string nines(31, '9');
+    auto calc = startedCalculator();
+    calc->state.memory[0] = 2;
+    press(*calc, nines + "x" + nines + "x" + nines + "x(1)x");
+    EXPECT_STREQ(calc->state.valueOneText, L"e");
+    EXPECT_STREQ(calc->state.displayText, L"e");
+    press(*calc, "=W");
+    EXPECT_STREQ(calc->state.exprText, "e");
+    EXPECT_STREQ(calc->state.valueOneText, L"e");
+    EXPECT_DOUBLE_EQ(calc->state.memory[0], 2);
+    press(*calc, "R");
+    EXPECT_STREQ(calc->state.exprText, "2") << "Mr begins afresh with the memory";
+}
+
+// A result is read back however long its text is: a product of 30 digits on the line, or a
+// saved value as long, can be worked on. A number typed by hand is read from at most 31
+// characters, also where it follows what is left of a result.
+TEST(HandleKey, AResultCanAlwaysBeWorkedOn) {
+    const std::string product = "100000000000000x1000000000000000=";
+    const std::string typed(32, '1');
+    const struct {
+        double display;
+        std::string keys;
+        double value;  // 0: the expression fails
+    } cases[] = {
+        {0, product + "x2", 2e29},
+        {0, product + "+1", 1e29},
+        {0, product + "5", 1e29},
+        {0, product + "<<<x2", 2e29},
+        {1e29, "x2", 2e29},
+        {-1e29, "x2", -2e29},
+        {-1e29, "<<<x2", -2e29},
+        {0, typed, 0},
+        {0, "2-5=<" + typed, 0},
+        {0, product + "(" + typed, 0},
+        {0, product + "+" + typed, 0},
+    };
+    for (const auto& c : cases) {
+        auto calc = startedCalculator(c.display);
+        press(*calc, c.keys);
+        if (c.value == 0) {
+            EXPECT_STREQ(calc->state.valueOneText, L"e") << "keys " << c.keys;
+        } else {
+            EXPECT_NE(calc->state.valueOneText[0], L'e') << "keys " << c.keys;
+            EXPECT_DOUBLE_EQ(calc->state.currentValue, c.value) << "keys " << c.keys;
+        }
+    }
+}
+
+// Below 1 a value keeps three significant digits, on the line after "=" as in the row; a
+// result that is 0 but for the noise of binary doubles shows 0.00 and an empty line; the
+// 2^-23 rule still writes a result near a whole number as that number.
+TEST(HandleKey, SmallValuesKeepTheirDigitsAndNoiseNeverShows) {
+    const LineCase cases[] = {
+        {"0.1+0.2-0.3", L"0.1+0.2-0.3", L"0.00"},
+        {"0.1+0.2-0.3=", L"", L"0.00"},
+        {"1.1-1-0.1=", L"", L"0.00"},
+        {"0.3-0.1x3=", L"", L"0.00"},
+        {"1/1000000000", L"1/1000000000", L"0.000000001"},
+        {"1/1000000000=", L"0.000000001", L"0.000000001"},
+        {"0.0000001=", L"0.0000001", L"0.0000001"},
+        {"2/3=", L"0.667", L"0.667"},
+        {"1/2=", L"0.50", L"0.50"},
+        {"1-9/8=", L"\u00AC0.125", L"-0.125"},
+        {"1/3=x3", L"0.333x3", L"0.999"},
+        {"3.0000001=", L"3", L"3.00"},
+        {"1/1000000000=I", L"1000000000.00", L"1000000000.00"},
+    };
+    for (const LineCase& c : cases) {
+        auto calc = startedCalculator();
+        press(*calc, c.keys);
+        EXPECT_STREQ(calc->state.displayText, c.line) << "keys " << c.keys;
+        EXPECT_STREQ(calc->state.valueOneText, c.valueOne) << "keys " << c.keys;
     }
 }
 
@@ -386,8 +543,8 @@ TEST(HandleKey, ResultTooLongForTheLineGivesTheErrorMark) {
     EXPECT_EQ(calc->state.lastChar, '3');
     EXPECT_DOUBLE_EQ(calc->state.currentValue, 1e130);
     press(*calc, "I");
-    EXPECT_STREQ(calc->state.exprText, "");
-    EXPECT_DOUBLE_EQ(calc->state.currentValue, 0) << "1e-130 is within tolerance of 0";
+    EXPECT_STREQ(calc->state.exprText, "e") << "1e-130 needs 133 characters as well";
+    EXPECT_DOUBLE_EQ(calc->state.currentValue, 1e-130);
 }
 
 TEST(StartWithValue, LongestTextThatFitsTheLine) {
@@ -467,7 +624,7 @@ TEST(StartWithValue, TheSavedValueBecomesTheFirstResult) {
          "\xAC"
          "2.50",
          L"-2.50"},
-        {1e-9, "", L"0.00"},
+        {1e-9, "0.000000001", L"0.000000001"},
         {1e125, "e", L"e"},
         {std::numeric_limits<double>::quiet_NaN(), "e", L"e"},
     };

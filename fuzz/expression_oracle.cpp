@@ -22,6 +22,10 @@ constexpr long double kLongRounding = 0x1p-62L;
 // Beyond these magnitudes a double overflows or loses its relative precision.
 constexpr long double kLargest = 1e300L;
 constexpr long double kSmallest = 1e-280L;
+// The engine rounds a sum to the 15 significant digits of its larger term, unless both terms
+// are whole numbers up to 2^53.
+constexpr int kExactDigits = 15;
+constexpr long double kLargestExactWhole = 0x1p53L;
 
 bool isNumberChar(char c) {
     return (c >= '0' && c <= '9') || c == '.';
@@ -94,12 +98,33 @@ class Parser {
                 carried * (1 + kDoubleRounding) + magnitude * (kDoubleRounding + kLongRounding)};
     }
 
+    static bool exactWhole(const Operand& x) {
+        return x.error == 0 && std::fabs(x.value) <= kLargestExactWhole &&
+               std::trunc(x.value) == x.value;
+    }
+
+    // How far the engine's rounding of a sum to the exact digits of its larger term can move
+    // it: half a unit of the 15th digit of that term (taken at its largest), and the rounding
+    // of the decimal back to a double. Nothing for two exact whole numbers, or an exact 0.
+    static long double noiseRounding(const Operand& a, const Operand& b, long double sum) {
+        if (exactWhole(a) && exactWhole(b)) return 0;
+        if (a.error == 0 && b.error == 0 && sum == 0) return 0;
+        const long double larger =
+            std::fmax(std::fabs(a.value) + a.error, std::fabs(b.value) + b.error);
+        if (larger == 0) return 0;
+        const long double lastDigit =
+            std::pow(10.0L, std::floor(std::log10(larger)) + 1 - kExactDigits);
+        return lastDigit * 0.5000001L + std::fabs(sum) * kDoubleRounding * 2;
+    }
+
     Operand sum() {
         Operand a = product();
         while (!stopped() && (*p_ == '+' || *p_ == '-')) {
             const char op = *p_++;
-            const Operand b = product();
-            a = rounded(op == '+' ? a.value + b.value : a.value - b.value, a.error + b.error);
+            Operand b = product();
+            if (op == '-') b.value = -b.value;
+            const long double value = a.value + b.value;
+            a = rounded(value, a.error + b.error + noiseRounding(a, b, value));
         }
         return a;
     }
@@ -180,9 +205,11 @@ class Parser {
     bool divisionByZero_ = false;
 };
 
-// The failures that do not depend on the structure: too many or too long numbers, and "x"
-// or "/" where an operand is expected.
-bool failsWhateverTheStructure(const std::string& text) {
+// The failures that do not depend on the structure: too many numbers, a number typed by hand
+// of more than 31 characters (one that begins within the first resultLength characters, a
+// result the engine wrote, is read at any length), and "x" or "/" where an operand is
+// expected.
+bool failsWhateverTheStructure(const std::string& text, std::size_t resultLength) {
     int numbers = 0;
     bool operandExpected = true;
     for (std::size_t i = 0; i < text.size();) {
@@ -191,7 +218,9 @@ bool failsWhateverTheStructure(const std::string& text) {
             std::size_t end = i;
             while (end < text.size() && isNumberChar(text[end]))
                 ++end;
-            if (end - i > kLongestNumber || ++numbers > kMostNumbers) return true;
+            if ((end - i > kLongestNumber && i >= resultLength) || ++numbers > kMostNumbers) {
+                return true;
+            }
             i = end;
             operandExpected = false;
             continue;
@@ -212,15 +241,22 @@ bool onlyExpressionChars(const char* text) {
     return true;
 }
 
-std::string twoDecimals(long double value) {
+// The value as a value display rounds it: two decimals from 1 in magnitude on, three
+// significant digits below 1. Rounding so never decreases, so a value shown for some value
+// in a range lies between the roundings of the range's ends.
+long double displayRounding(long double value) {
     char text[400];
-    std::snprintf(text, sizeof text, "%.2Lf", value);
-    return text;
+    if (value != 0 && std::fabs(value) < 1) {
+        std::snprintf(text, sizeof text, "%.2Le", value);
+    } else {
+        std::snprintf(text, sizeof text, "%.2Lf", value);
+    }
+    return std::strtold(text, nullptr);
 }
 
 }  // namespace
 
-OracleValue evaluateExpression(const char* exprText) {
+OracleValue evaluateExpression(const char* exprText, std::size_t resultLength) {
     OracleValue unchecked;
     // The lone sign is a number begun, not an expression.
     if (exprText[0] == '\0' || (exprText[0] == kSign && exprText[1] == '\0')) return unchecked;
@@ -231,7 +267,9 @@ OracleValue evaluateExpression(const char* exprText) {
     }
     OracleValue fails;
     fails.kind = OracleValue::Kind::fails;
-    if (text.empty() || text == "()" || failsWhateverTheStructure(text)) return fails;
+    if (text.empty() || text == "()" || failsWhateverTheStructure(text, resultLength)) {
+        return fails;
+    }
     return Parser(text).run();
 }
 
@@ -243,15 +281,15 @@ bool displayShows(const wchar_t* text, const OracleValue& v) {
     const long double shown = std::wcstold(text, &end);
     if (end == text || *end != L'\0') return false;
     const long double margin = v.error * (1 + 1e-9L) + std::fabs(v.value) * 0x1p-60L;
-    if (std::wcschr(text, L'e') != nullptr) {
+    if (std::wcschr(text, L'e') != nullptr && std::fabs(shown) >= 1) {
         // Six significant digits, used only where two decimals do not fit 31 characters.
         return std::fabs(v.value) + margin > 9e26L &&
                std::fabs(shown - v.value) <= margin + std::fabs(v.value) * 5.000001e-6L;
     }
-    // Two decimals are correctly rounded, so they lie between those of the two bounds.
-    const long double low = std::strtold(twoDecimals(v.value - margin).c_str(), nullptr);
-    const long double high = std::strtold(twoDecimals(v.value + margin).c_str(), nullptr);
-    return low <= shown && shown <= high;
+    // Below 1 the scientific form is used only where the decimals do not fit 31 characters.
+    if (std::wcschr(text, L'e') != nullptr && std::fabs(v.value) - margin >= 1e-26L) return false;
+    // The rounding is correct, so the value shown lies between those of the two bounds.
+    return displayRounding(v.value - margin) <= shown && shown <= displayRounding(v.value + margin);
 }
 
 }  // namespace quillo::fuzz

@@ -4,6 +4,7 @@
 // own. Menu steps between keys change the category, pick a unit or swap the units through
 // the application's own commands.
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "engine/calculator_commands.h"
@@ -59,7 +60,8 @@ void menuStep(Calculator& calc, std::uint8_t step, std::uint8_t arg) {
 // evaluate it again or show the value of that evaluation once more.
 void checkValueShown(const CalcState& s) {
     if (s.lastChar == '>') return;
-    const fuzz::OracleValue v = fuzz::evaluateExpression(s.exprText);
+    const fuzz::OracleValue v =
+        fuzz::evaluateExpression(s.exprText, static_cast<std::size_t>(s.resultLength));
     if (v.kind == fuzz::OracleValue::Kind::unchecked) return;
     if (fuzz::displayShows(s.valueOneText, v)) return;
     std::fprintf(stderr, "expression \"%s\" shows \"%ls\"; its value: %s %.17Lg (within %Lg)\n",
@@ -69,14 +71,15 @@ void checkValueShown(const CalcState& s) {
 }
 
 // A result key passes the value of the evaluation on; "=" shows it as it was. After a failed
-// evaluation the value is the 0 it left, so "=" empties the expression and shows 0.00 (the
-// error is not carried over the result).
+// evaluation there is no value: "=" keeps the error, "e" on the line and in both rows.
 void checkEquals(const CalcState& s, const fuzz::OracleValue& before) {
     if (before.kind == fuzz::OracleValue::Kind::value) {
         fuzz::check(fuzz::displayShows(s.valueOneText, before), "\"=\" changed the value shown");
     } else if (before.kind == fuzz::OracleValue::Kind::fails) {
-        fuzz::check(s.exprText[0] == '\0' && std::wcscmp(s.valueOneText, L"0.00") == 0,
-                    "\"=\" after a failed evaluation does not show 0.00");
+        fuzz::check(std::strcmp(s.exprText, "e") == 0 && std::wcscmp(s.displayText, L"e") == 0 &&
+                        std::wcscmp(s.valueOneText, L"e") == 0 &&
+                        std::wcscmp(s.valueTwoText, L"e") == 0,
+                    "\"=\" after a failed evaluation does not keep the error");
     }
 }
 
@@ -84,7 +87,8 @@ void pressKey(Calculator& calc, char code, KeyClass keyClass) {
     const CalcState& s = calc.state;
     const bool equals = code == '=' && keyClass == KeyClass::result && s.lastChar != '>';
     const fuzz::OracleValue before =
-        equals ? fuzz::evaluateExpression(s.exprText) : fuzz::OracleValue{};
+        equals ? fuzz::evaluateExpression(s.exprText, static_cast<std::size_t>(s.resultLength))
+               : fuzz::OracleValue{};
     handleKey(calc, code, keyClass);
     if (equals) checkEquals(s, before);
 }

@@ -22,7 +22,8 @@ inline constexpr wchar_t errorText[] = L"e";
 // lastChar while the expression is empty or holds the result a result key just produced.
 inline constexpr char resultChar = '>';
 
-// 2^-23, the single-precision machine epsilon, used for every "is it an integer / zero" test.
+// 2^-23, the single-precision machine epsilon: a result this close to a whole number other
+// than 0 is written as that number.
 inline constexpr double tolerance = 1.0 / 8388608.0;
 
 struct CalcState {

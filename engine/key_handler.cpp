@@ -133,10 +133,9 @@ KeyResult eraseLast(CalcState& state) {
 }
 
 // Result keys act on currentValue, the value the first row shows; the completion then
-// writes it as the new expression. While that row shows "e" there is no value to act on.
-KeyResult resultKey(CalcState& state, char code, bool errorShown) {
+// writes it as the new expression.
+KeyResult resultKey(CalcState& state, char code) {
     double& value = state.currentValue;
-    if (errorShown && code != 'C') return KeyResult::noValue;
     switch (code) {
         case 'C':
             replaceBoth(state, "");
@@ -216,7 +215,7 @@ KeyResult actOnKey(CalcState& state, char code, KeyClass keyClass, bool errorSho
         case 'N':
         case 'I':
         case 'V':
-            return resultKey(state, code, errorShown);
+            return resultKey(state, code);
         case 'R':
         case 'A':
         case 'S':
@@ -321,7 +320,13 @@ void handleKey(Calculator& calc, char code, KeyClass keyClass) {
         state.displayText[0] = L'\0';
         return;
     }
-    const KeyResult result = actOnKey(state, code, keyClass, calc.work.evalError);
+    // The first row shows "e" after a failed evaluation: a result key has no value to act on.
+    const bool errorShown = calc.work.evalError;
+    if (errorShown && keyClass == KeyClass::result && code != 'C') {
+        complete(calc, keyClass, KeyResult::noValue);
+        return;
+    }
+    const KeyResult result = actOnKey(state, code, keyClass, errorShown);
     if (result != KeyResult::ignored) complete(calc, keyClass, result);
 }
 

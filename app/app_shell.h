@@ -46,6 +46,9 @@ INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 void runExitSequence(HWND window);
 // A menu command (low 16 bits of a WM_COMMAND's wParam). False for an id of no command.
 bool runCommand(HWND window, int id);
+// After a load of the rates: in Currency the value converted anew, both unit labels, the
+// values, the expression line and the rates date redrawn; nothing in another category.
+void showReloadedRates(HWND window);
 // Sets the text of the first menu-bar button.
 void setCategoryButtonText(HWND window, const wchar_t* text);
 

@@ -56,10 +56,7 @@ void updateRatesCommand(HWND window) {
     AppShell& a = app();
     // The report box is shown by the core, and only after a load that completed.
     updateRates(a.calc.state, a.calc.units, a.core);
-    if (a.calc.state.category != kCurrencyCategory) return;
-    refresh(a.calc, true);
-    // The rates date is drawn once, with the expression line, as in every other redraw.
-    redrawResults(a.screen, window);
+    showReloadedRates(window);
 }
 
 void showAbout(HWND window) {
@@ -100,6 +97,16 @@ void startHelp(HWND window) {
 }
 
 }  // namespace
+
+void showReloadedRates(HWND window) {
+    AppShell& a = app();
+    if (a.calc.state.category != kCurrencyCategory) return;
+    refresh(a.calc, true);
+    // A reload may have moved a chosen currency to another place; its label stays.
+    redrawUnitLabels(a.screen, window, 0, 1);
+    // The rates date is drawn once, with the expression line, as in every other redraw.
+    redrawResults(a.screen, window);
+}
 
 bool runCommand(HWND window, int id) {
     AppShell& a = app();

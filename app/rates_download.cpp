@@ -9,7 +9,8 @@
 
 #include "app/app_shell.h"
 #include "base/build_settings.h"
-#include "resources/resource_ids.h"
+#include "base/utf8_text.h"
+#include "convert/rates_file.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -52,15 +53,47 @@ void joinWorker() {
     if (d.worker.joinable()) d.worker.join();
 }
 
+constexpr wchar_t kDownloadTitle[] = L" Currency rates refresh";
+
+// The rates date area says whether a download runs (it is drawn in Currency only).
+void showDownloadRunning(HWND window, bool running) {
+    AppShell& a = app();
+    a.screen.ratesDownloading = running;
+    if (a.calc.state.category == kCurrencyCategory) redrawResults(a.screen, window);
+}
+
+void showAlreadyRunning(HWND window) {
+    const std::wstring text = L"A download of the rates from\n" + utf8::decode(download().url) +
+                              L"\nis under way. Its report follows when it ends.";
+    MessageBoxW(window, text.c_str(), kDownloadTitle, MB_OK);
+}
+
+// What a completed download did, and the new rates in use.
+void showDownloaded(HWND window, const FetchOutcome& outcome) {
+    AppShell& a = app();
+    if (!loadRates(a.calc.state, a.calc.units, a.core)) return;  // the loader has said why
+    wchar_t file[1024];
+    writeAbsolutePathText(file, a.core.dataFolder / kRatesFileName);
+    const std::wstring text = std::to_wstring(outcome.count) + L" rates of " +
+                              utf8::decode(outcome.date) + L" downloaded from\n" +
+                              utf8::decode(download().url) + L"\ninto\n" + file;
+    MessageBoxW(window, text.c_str(), kDownloadTitle, MB_OK);
+}
+
 }  // namespace
 
 void configureRatesDownload(const std::string& url, int timeoutSeconds) {
     DownloadState& d = download();
     d.url = url.empty() ? std::string(ratesDownloadUrl) : url;
+    app().core.ratesAddress = utf8::decode(d.url);
     d.limits = TransferLimits{};
     d.limits.totalSeconds = timeoutSeconds;
     if (d.limits.connectSeconds > d.limits.totalSeconds)
         d.limits.connectSeconds = d.limits.totalSeconds;
+}
+
+const std::string& ratesDownloadAddress() {
+    return download().url;
 }
 
 FetchRequest ratesRequest(const std::filesystem::path& dataFolder) {
@@ -74,7 +107,7 @@ FetchRequest ratesRequest(const std::filesystem::path& dataFolder) {
 
 void startRatesDownload(HWND window) {
     DownloadState& d = download();
-    if (d.running) return;
+    if (d.running) return showAlreadyRunning(window);
     joinWorker();
     d.running = true;
     d.finished = false;
@@ -83,6 +116,7 @@ void startRatesDownload(HWND window) {
     FetchRequest request = ratesRequest(app().core.dataFolder);
     request.cancel = &d.cancel;
     d.worker = std::thread(runWorker, std::move(request), window);
+    showDownloadRunning(window, true);
 }
 
 void onRatesDownloaded(HWND window) {
@@ -95,11 +129,12 @@ void onRatesDownloaded(HWND window) {
         std::lock_guard<std::mutex> hold(d.lock);
         outcome = std::move(d.outcome);
     }
+    showDownloadRunning(window, false);
     if (outcome.ok) {
-        runCommand(window, IDM_UPDATE_RATES);
+        showDownloaded(window, outcome);
+        showReloadedRates(window);
     } else {
-        MessageBoxW(window, utf8::decode(outcome.message).c_str(), L" Currency rates refresh",
-                    MB_OK);
+        MessageBoxW(window, utf8::decode(outcome.message).c_str(), kDownloadTitle, MB_OK);
     }
 }
 

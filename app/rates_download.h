@@ -13,15 +13,19 @@ namespace quillo {
 inline constexpr UINT WM_RATES_DOWNLOADED = WM_APP + 1;
 
 // The address (empty: the build's default) and the time-out in seconds of the run's
-// downloads, as the command line gave them.
+// downloads, as the command line gave them. The rates messages name that address.
 void configureRatesDownload(const std::string& url, int timeoutSeconds);
+// The address the run's downloads fetch from.
+const std::string& ratesDownloadAddress();
 // A fetch into `dataFolder` as configured; the command line's --fetch-rates uses it too.
 FetchRequest ratesRequest(const std::filesystem::path& dataFolder);
 
-// Starts a download into the data folder of the run. Ignored while one is running.
+// Starts a download into the data folder of the run; the rates date area shows
+// "Downloading..." until it ends. While one runs, a box says so instead.
 void startRatesDownload(HWND window);
-// WM_RATES_DOWNLOADED: on success the file is loaded and reported as "Update rates" does; on
-// failure a box " Currency rates refresh" gives the reason and nothing changes.
+// WM_RATES_DOWNLOADED: on success the file is loaded and a box " Currency rates refresh" says
+// how many rates of which date came from which address into which file; on failure the box
+// gives the reason and nothing changes.
 void onRatesDownloaded(HWND window);
 
 // For script mode: blocks until a running download has posted its result. True when it

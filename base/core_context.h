@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace quillo {
 
@@ -14,8 +16,15 @@ class MessageSink {
 };
 
 struct CoreContext {
+    CoreContext() = default;
+    CoreContext(std::filesystem::path folder, MessageSink* sink, std::wstring address = {})
+        : dataFolder(std::move(folder)), messages(sink), ratesAddress(std::move(address)) {}
+
     std::filesystem::path dataFolder;  // holds "Currencies.txt" and "Quillo.txt"
     MessageSink* messages = nullptr;   // may be null: messages are then dropped
+    // The address Download rates fetches from, as the rates messages name it; empty: the
+    // build's own (ratesDownloadUrl).
+    std::wstring ratesAddress;
 };
 
 inline void showMessage(const CoreContext& ctx, const wchar_t* title, const wchar_t* text) {

@@ -17,7 +17,7 @@ namespace quillo {
 
 namespace {
 
-// The download host in the messages is a build setting of any length: cut to what fits.
+// The address and the path in the messages may be of any length: cut to what fits.
 constexpr int kMessageCapacity = 1024;
 constexpr std::size_t kRatesDateLength = 10;
 constexpr std::size_t kCodeLength = 3;
@@ -28,14 +28,18 @@ std::filesystem::path ratesPath(const CoreContext& ctx) {
     return ctx.dataFolder / kRatesFileName;
 }
 
+// The address Download rates fetches from: the run's, else the build's.
+std::wstring downloadAddress(const CoreContext& ctx) {
+    return ctx.ratesAddress.empty() ? utf8::decode(ratesDownloadUrl) : ctx.ratesAddress;
+}
+
 void showMissingRates(const CoreContext& ctx) {
     wchar_t file[kMessageCapacity];
     writeAbsolutePathText(file, ratesPath(ctx));
-    wchar_t text[kMessageCapacity] = L"Please download:\n";
-    appendTruncated(text, ratesDownloadHost);
-    appendTruncated(text, L"/currencies.txt\nto ");
+    wchar_t text[kMessageCapacity] = L"Choose Menu, Download rates, which gets the rates from\n";
+    appendTruncated(text, downloadAddress(ctx).c_str());
+    appendTruncated(text, L"\nor put a rates file at\n");
     appendTruncated(text, file);
-    appendTruncated(text, L"\nor choose Menu, Download rates");
     showMessage(ctx, L" Missing Currencies", text);
 }
 
@@ -60,9 +64,8 @@ void showUpdateReport(const CoreContext& ctx, int count) {
     wchar_t text[kMessageCapacity] = {};
     std::swprintf(text, kMessageCapacity, L"%d rates updated from file:\n", count);
     appendTruncated(text, file);
-    appendTruncated(text, L"\n\nAvailable daily from\n");
-    appendTruncated(text, ratesDownloadHost);
-    appendTruncated(text, L"/currencies.txt");
+    appendTruncated(text, L"\n\nMenu, Download rates gets current ones from\n");
+    appendTruncated(text, downloadAddress(ctx).c_str());
     showMessage(ctx, L" Currency rates refresh", text);
 }
 
@@ -86,14 +89,71 @@ void nameCurrency(wchar_t (&name)[kUnitNameCapacity], TextSpan code) {
     appendText(name, L"\t(?)");
 }
 
-// A selection beyond the loaded currencies moves to the last one. With none loaded there is
-// nothing to move to, and the selections name no unit until a load brings currencies.
-void keepCurrencySelectionsLoaded(CalcState& state, int count) {
-    if (count == 0) return;
-    for (std::int32_t* unit :
-         {&state.unitOne[kCurrencyCategory], &state.unitTwo[kCurrencyCategory]}) {
-        if (*unit >= count) *unit = count - 1;
+// A currency as the selections know it across a reload: the code before the tab of its
+// text (at most 3 characters); empty for a slot no load has filled.
+struct CurrencyCode {
+    wchar_t text[kCodeLength + 1] = {};
+};
+
+CurrencyCode codeOfSlot(const UnitCatalog& units, int slot) {
+    CurrencyCode code;
+    const wchar_t* name = units.unitNames[slot];
+    std::size_t n = 0;
+    while (n < kCodeLength && name[n] != L'\0' && name[n] != L'\t')
+        ++n;
+    assignText(code.text, name, n);
+    return code;
+}
+
+// The codes of the two selections before a load; empty for a selection that names no
+// loaded currency.
+struct ChosenCurrencies {
+    CurrencyCode one;
+    CurrencyCode two;
+};
+
+CurrencyCode chosenCode(const UnitCatalog& units, std::int32_t unit) {
+    if (unit < 0 || unit >= units.unitCount[kCurrencyCategory]) return {};
+    return codeOfSlot(units, kFirstCurrencySlot + unit);
+}
+
+ChosenCurrencies chosenCurrencies(const CalcState& state, const UnitCatalog& units) {
+    return {chosenCode(units, state.unitOne[kCurrencyCategory]),
+            chosenCode(units, state.unitTwo[kCurrencyCategory])};
+}
+
+bool sameCode(const CurrencyCode& a, const CurrencyCode& b) {
+    return std::wcscmp(a.text, b.text) == 0;
+}
+
+// After a load the selection names the currency of the same code: at its old position when
+// that still holds it (a code listed twice keeps its place), else the first with that code,
+// else the first currency. A selection that knew no code stays by position, moved to the
+// last currency when beyond them.
+void keepSelection(std::int32_t& unit, const CurrencyCode& code, const UnitCatalog& units,
+                   int count) {
+    if (code.text[0] == L'\0') {
+        if (unit >= count) unit = count - 1;
+        return;
     }
+    if (unit >= 0 && unit < count && sameCode(codeOfSlot(units, kFirstCurrencySlot + unit), code))
+        return;
+    for (int k = 0; k < count; ++k) {
+        if (sameCode(codeOfSlot(units, kFirstCurrencySlot + k), code)) {
+            unit = k;
+            return;
+        }
+    }
+    unit = 0;
+}
+
+// With no currency loaded there is nothing to move to, and the selections name no unit
+// until a load brings currencies.
+void keepCurrencySelections(CalcState& state, const UnitCatalog& units,
+                            const ChosenCurrencies& chosen, int count) {
+    if (count == 0) return;
+    keepSelection(state.unitOne[kCurrencyCategory], chosen.one, units, count);
+    keepSelection(state.unitTwo[kCurrencyCategory], chosen.two, units, count);
 }
 
 // The first token of the date line must be a non-zero integer (the year of YYYY-MM-DD);
@@ -128,6 +188,7 @@ RatesLoad readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext&
         showMissingRates(ctx);
         return RatesLoad::fileMissing;
     }
+    const ChosenCurrencies chosen = chosenCurrencies(state, units);
     bool dateSeen = false;
     int counted = 0;
     wchar_t line[kLineCapacity];
@@ -143,7 +204,7 @@ RatesLoad readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext&
         }
     }
     units.unitCount[kCurrencyCategory] = counted;
-    keepCurrencySelectionsLoaded(state, counted);
+    keepCurrencySelections(state, units, chosen, counted);
     return RatesLoad::completed;
 }
 

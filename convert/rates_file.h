@@ -15,8 +15,9 @@ inline constexpr char kRatesFileName[] = "Currencies.txt";
 
 // Reads the rates file into slots 126 on, sets unitCount[13] and ratesDate. True when the
 // file was read to its end; false, with a message and nothing changed, when it cannot be
-// opened or its date line is rejected. After a completed load a Currency selection that no
-// longer names a loaded currency moves to the last one.
+// opened or its date line is rejected. After a completed load each Currency selection names
+// the currency of the code it named before (the first currency when that code is gone); a
+// selection that named none (before the first load) stays by position, within the count.
 bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
 
 // Writes the five-line default rates file over whatever file is there. False, with a few words
@@ -31,7 +32,7 @@ bool writeDefaultRates(const CoreContext& ctx, std::string* reason = nullptr);
 void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
 
 // The "Update rates" command: loads the file and, only when that load completed, shows how
-// many rates it holds and where they come from. Returns what the load returned.
+// many rates it holds and where current ones come from. Returns what the load returned.
 bool updateRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
 
 }  // namespace quillo

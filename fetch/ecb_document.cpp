@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/quoted_text.h"
 #include "fetch/rates_document.h"
 
 namespace quillo {
@@ -56,20 +57,22 @@ void readDateCube(EcbReader& reader, const std::string& time) {
     if (!reader.result.list.date.empty())
         return stopWith(reader, "a second Cube with a time: only one day of rates is read");
     if (!isRatesDate(time))
-        return stopWith(reader, "the Cube time \"" + time + "\" is not a date YYYY-MM-DD");
+        return stopWith(reader, "the Cube time " + quotedText(time) + " is not a date YYYY-MM-DD");
     reader.result.list.date = time;
     reader.datedDepth = reader.depth;
 }
 
 void readRateCube(EcbReader& reader, const std::string& code, const char* rateText) {
     if (reader.datedDepth == 0)
-        return stopWith(reader, "Cube currency=\"" + code + "\" is not inside a Cube with a time");
+        return stopWith(reader,
+                        "Cube currency=" + quotedText(code) + " is not inside a Cube with a time");
     if (!isCurrencyCode(code))
-        return stopWith(reader, "the Cube currency \"" + code + "\" is not three capital letters");
+        return stopWith(reader,
+                        "the Cube currency " + quotedText(code) + " is not three capital letters");
     if (rateText == nullptr) return stopWith(reader, "Cube currency=\"" + code + "\" has no rate");
     double rate = 0.0;
     if (!readRate(rateText, rate))
-        return stopWith(reader, "the rate \"" + std::string(rateText) + "\" of " + code +
+        return stopWith(reader, "the rate " + quotedText(rateText) + " of " + code +
                                     " is not a number above 0");
     if (code == "EUR") {
         // The document's rates are per euro: a euro entry can only be 1.

@@ -24,7 +24,9 @@ std::string utcNow() {
 }
 
 FetchOutcome failed(std::string what) {
-    return FetchOutcome{false, std::move(what)};
+    FetchOutcome outcome;
+    outcome.message = std::move(what);
+    return outcome;
 }
 
 // The file's comment names the address, cut so that the download time always fits after it.
@@ -53,8 +55,13 @@ FetchOutcome fetchRates(const FetchRequest& request) {
     if (std::string fault = writeRatesFile(request.dataFolder, parsed.list, note); !fault.empty())
         return failed(std::move(fault));
     const std::filesystem::path file = request.dataFolder / kRatesFileName;
-    return FetchOutcome{true, std::to_string(parsed.list.rates.size()) + " rates dated " +
-                                  parsed.list.date + " written to " + file.string()};
+    FetchOutcome outcome;
+    outcome.ok = true;
+    outcome.count = parsed.list.rates.size();
+    outcome.date = parsed.list.date;
+    outcome.message = std::to_string(outcome.count) + " rates dated " + outcome.date +
+                      " written to " + file.string();
+    return outcome;
 }
 
 }  // namespace quillo

@@ -21,6 +21,9 @@ struct FetchOutcome {
     bool ok = false;
     // One line: "N rates dated D written to PATH", or what failed and where.
     std::string message;
+    // When ok: how many rates of which date were written.
+    std::size_t count = 0;
+    std::string date;
 };
 
 // The rates file is replaced only when every step succeeded; on failure it is untouched.

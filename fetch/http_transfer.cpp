@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/build_settings.h"
+#include "base/quoted_text.h"
 
 namespace quillo {
 
@@ -62,6 +63,8 @@ void setOptions(CURL* curl, const std::string& url, const TransferLimits& limits
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+    // Every encoding this libcurl can decode is offered; the size limit counts decoded bytes.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // transfers run on a worker thread
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
@@ -76,8 +79,23 @@ std::string limitText(std::size_t bytes) {
                                       : std::to_string(bytes) + " bytes";
 }
 
-std::string failureText(CURLcode code, const Download& download, const TransferLimits& limits,
-                        const char* errorText) {
+// A redirect the protocol limits refused: where it led, and why it was not followed.
+std::string refusedRedirectText(CURL* curl, const std::string& url) {
+    const char* target = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &target);
+    return "the server redirected to " + quotedText(target != nullptr ? target : "") +
+           (startsWith(url, "https://") ? ", which is not followed: from https:// only to https://"
+                                        : ", which is not followed: only http:// and https://");
+}
+
+bool wasRedirected(CURL* curl) {
+    long redirects = 0;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    return redirects > 0;
+}
+
+std::string failureText(CURL* curl, const std::string& url, CURLcode code, const Download& download,
+                        const TransferLimits& limits, const char* errorText) {
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
             return "no complete answer within " + std::to_string(limits.totalSeconds) + " s";
@@ -90,13 +108,15 @@ std::string failureText(CURLcode code, const Download& download, const TransferL
         case CURLE_TOO_MANY_REDIRECTS:
             return "more than " + std::to_string(limits.maxRedirects) + " redirects";
         case CURLE_UNSUPPORTED_PROTOCOL:
+            if (wasRedirected(curl)) return refusedRedirectText(curl, url);
             return "only http:// and https:// addresses are fetched";
         case CURLE_ABORTED_BY_CALLBACK:
             return "stopped";
         default:
             break;
     }
-    return *errorText != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code));
+    // The library's line may carry what a server sent (a host name, a header).
+    return withoutControlCharacters(*errorText != '\0' ? errorText : curl_easy_strerror(code));
 }
 
 }  // namespace
@@ -121,7 +141,8 @@ TransferResult httpGet(const std::string& url, const TransferLimits& limits,
     setOptions(curl.get(), url, limits, download, errorText, agent);
     const CURLcode code = curl_easy_perform(curl.get());
     if (code != CURLE_OK)
-        return TransferResult{false, {}, failureText(code, download, limits, errorText)};
+        return TransferResult{
+            false, {}, failureText(curl.get(), url, code, download, limits, errorText)};
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     if (status != 200) return TransferResult{false, {}, "HTTP status " + std::to_string(status)};

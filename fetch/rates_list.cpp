@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/quoted_text.h"
+
 namespace quillo {
 
 namespace {
@@ -15,6 +17,12 @@ bool isDigit(char c) {
 
 int twoDigits(const std::string& text, std::size_t at) {
     return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+int daysInMonth(int year, int month) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
 }
 
 // Digits with at most one point, then an optional exponent whose sign can only be "+": the
@@ -49,9 +57,10 @@ bool isRatesDate(const std::string& text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (!isDigit(text[i])) return false;
+    const int year = twoDigits(text, 0) * 100 + twoDigits(text, 2);
     const int month = twoDigits(text, 5);
     const int day = twoDigits(text, 8);
-    return text.compare(0, 4, "0000") != 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    return year != 0 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
 bool isCurrencyCode(const std::string& text) {
@@ -83,8 +92,7 @@ std::string checkRatesList(RatesList& list) {
     for (std::size_t i = 0; i < list.rates.size(); ++i) {
         const CurrencyRate& r = list.rates[i];
         if (!isCurrencyCode(r.code))
-            return std::string("the currency code \"").append(r.code) +
-                   "\" is not three capital letters";
+            return "the currency code " + quotedText(r.code) + " is not three capital letters";
         if (!std::isfinite(r.rate) || !(r.rate > 0.0))
             return std::string("the rate of ").append(r.code) + " is not above 0";
         if (i > 0 && list.rates[i - 1].code == r.code)

@@ -24,8 +24,8 @@ struct RatesList {
     std::vector<CurrencyRate> rates;
 };
 
-// True for a date written YYYY-MM-DD with a year other than 0000, a month 01 to 12 and a
-// day 01 to 31.
+// True for a date written YYYY-MM-DD that is a day of the calendar (Gregorian, leap years
+// included) in a year other than 0000.
 bool isRatesDate(const std::string& text);
 // True for exactly three letters A to Z.
 bool isCurrencyCode(const std::string& text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/line_tokens.h"
+#include "base/quoted_text.h"
 #include "base/wide_line_reader.h"
 #include "fetch/rates_document.h"
 
@@ -44,13 +45,13 @@ std::string readLine(RatesList& list, std::string_view line, int number) {
     }
     const std::vector<std::string> tokens = tokensOf(line);
     if (!isCurrencyCode(tokens[0]))
-        return lineFault(number,
-                         "the currency code \"" + tokens[0] + "\" is not three capital letters");
+        return lineFault(
+            number, "the currency code " + quotedText(tokens[0]) + " is not three capital letters");
     if (tokens.size() < 2) return lineFault(number, tokens[0] + " has no rate");
     double rate = 0.0;
     if (!readRate(tokens[1], rate))
-        return lineFault(
-            number, "the rate \"" + tokens[1] + "\" of " + tokens[0] + " is not a number above 0");
+        return lineFault(number, "the rate " + quotedText(tokens[1]) + " of " + tokens[0] +
+                                     " is not a number above 0");
     if (list.rates.size() >= static_cast<std::size_t>(kMaxFetchedCurrencies))
         return lineFault(number, tooManyCurrencies());
     list.rates.push_back(CurrencyRate{tokens[0], rate});

@@ -21,10 +21,14 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxNoteLength = 300;
 
+// The shortest text that reads back as the rate. Below 1 the fixed form: an exponent there
+// would be negative, and the loader takes its "-" as a separator. From 1 on the shorter of the
+// fixed and the scientific form ("1e+300", not 301 digits), whose exponent is never negative.
 std::string rateText(double rate) {
     char buffer[512];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, rate, std::chars_format::fixed);
+        rate < 1.0 ? std::to_chars(buffer, buffer + sizeof buffer, rate, std::chars_format::fixed)
+                   : std::to_chars(buffer, buffer + sizeof buffer, rate);
     return std::string(buffer, result.ptr);
 }
 

@@ -18,7 +18,8 @@ bool isTrialFolderLeftover(std::string_view name);
 
 // The text of the rates file: the comment line "; " + `note`, the date line, then one line
 // "CODE RATE" per currency in the list's order, each rate in the fewest digits that read back
-// to the same double (never with an exponent, whose "-" the loader takes as a separator).
+// to the same double: below 1 in the fixed form (a negative exponent's "-" is a separator to
+// the loader), from 1 on in the fixed or the scientific form ("2.5e+300"), whichever is shorter.
 std::string ratesFileText(const RatesList& list, const std::string& note);
 
 // Writes the text as a trial file in a private folder made inside `folder` and reads it back

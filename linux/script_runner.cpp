@@ -23,6 +23,9 @@ namespace quillo {
 
 namespace {
 
+// The name a script gives the first menu-bar button, which shows the current category.
+constexpr wchar_t kCategoryButtonName[] = L"Category";
+
 struct RunnerState {
     std::optional<ScriptReader> reader;
     // The command read but not yet run: a menu left open may have to be closed first.
@@ -82,18 +85,24 @@ void chooseFromOpenMenu(int line, const std::wstring& item, const std::wstring& 
                     "no item \"" + utf8::encode(item) + "\" in the menu " + utf8::encode(button));
 }
 
+// The menu-bar button a script names: the one showing that text, or for "Category" the first
+// button, whichever category it shows.
+std::optional<platform::MenuBarButtonInfo> namedButton(const std::wstring& name) {
+    const auto buttons = platform::deviceMenuBarButtons();
+    for (const auto& button : buttons)
+        if (button.text == name) return button;
+    if (name == kCategoryButtonName && !buttons.empty()) return buttons.front();
+    return std::nullopt;
+}
+
 void runMenu(const ScriptCommand& cmd) {
-    for (const auto& button : platform::deviceMenuBarButtons()) {
-        if (button.text != cmd.text) continue;
-        const POINT p = center(button.rect);
-        platform::injectTap(p.x, p.y);
-        RunnerState& r = runner();
-        r.pending = [line = cmd.line, item = cmd.item, name = cmd.text] {
-            chooseFromOpenMenu(line, item, name);
-        };
-        return;
-    }
-    fail(cmd.line, "no menu-bar button \"" + utf8::encode(cmd.text) + "\"");
+    const auto button = namedButton(cmd.text);
+    if (!button) return fail(cmd.line, "no menu-bar button \"" + utf8::encode(cmd.text) + "\"");
+    const POINT p = center(button->rect);
+    platform::injectTap(p.x, p.y);
+    runner().pending = [line = cmd.line, item = cmd.item, name = cmd.text] {
+        chooseFromOpenMenu(line, item, name);
+    };
 }
 
 void choosePickerItem(int line, int item) {
@@ -259,7 +268,7 @@ std::string showText() {
     out += "\nexpression: " + escapeText(s.displayText);
     if (s.category == kCurrencyCategory) {
         wchar_t rates[kRatesDateTextCapacity];
-        ratesDateText(s, rates);
+        ratesDateText(a.screen, rates);
         out += "\nrates: " + escapeText(rates);
     }
     return out + "\n";

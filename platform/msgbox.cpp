@@ -1,12 +1,14 @@
 // Message boxes: MessageBoxW shows a modal box (with an owner or none) centred on the screen:
 // the title in its caption, the text in lines (tabs split a line into columns aligned across
-// the lines; lines without tabs wrap at blanks) and an OK button. A tap on OK, Enter or Escape
+// the lines; lines without tabs wrap at blanks and after "/") and an OK button. A box never
+// grows past the screen: lines that do not fit are left out. A tap on OK, Enter or Escape
 // closes it with IDOK. Also the box hook and the drawing shared with dialogs.
 #include <algorithm>
 #include <map>
 
 #include "platform/boxes.h"
 #include "platform/device_record.h"
+#include "platform/text_wrap.h"
 
 namespace platform {
 
@@ -39,45 +41,37 @@ std::vector<std::wstring> splitAt(std::wstring_view text, wchar_t separator) {
     }
 }
 
-// Wraps a line without tabs at blanks so that it fits `width`; a word wider than the line is
-// broken between characters.
-std::vector<std::wstring> wrapLine(HDC dc, const std::wstring& line, int width) {
-    std::vector<std::wstring> lines;
-    std::wstring current;
-    for (std::wstring word : splitAt(line, L' ')) {
-        while (word.size() > 1 && textWidth(dc, word) > width) {
-            std::size_t fit = 1;
-            while (fit < word.size() &&
-                   textWidth(dc, std::wstring_view(word).substr(0, fit + 1)) <= width)
-                ++fit;
-            if (!current.empty()) lines.push_back(current);
-            lines.push_back(word.substr(0, fit));
-            current.clear();
-            word.erase(0, fit);
-        }
-        std::wstring candidate = current.empty() ? word : current + L' ' + word;
-        if (!current.empty() && textWidth(dc, candidate) > width) {
-            lines.push_back(current);
-            current = word;
-        } else {
-            current = candidate;
-        }
-    }
-    lines.push_back(current);
-    return lines;
+// Everything of a box but its text lines: border, caption, margins and the OK button.
+int boxHeightWithoutText() {
+    return 2 + kCaptionHeight + kMargin + kMargin + kButtonHeight + kMargin;
+}
+
+// A box never grows past the screen below the taskbar, so its OK button is always on it.
+std::size_t mostRowsOnScreen(int lineHeight) {
+    const int room = deviceOptions().height - kTaskbarHeight - boxHeightWithoutText();
+    return static_cast<std::size_t>(std::max(1, room / std::max(1, lineHeight)));
 }
 
 RECT layoutBox(OpenMessageBox& box, HDC dc, std::wstring_view text) {
     int screenWidth = deviceOptions().width;
     int maxText = screenWidth - 8 - 2 * kMargin - 2;
+    box.lineHeight = fontCellHeight(dc);
+    const std::size_t mostRows = mostRowsOnScreen(box.lineHeight);
     for (std::wstring line : splitAt(text, L'\n')) {
+        if (box.rows.size() > mostRows) break;
         if (!line.empty() && line.back() == L'\r') line.pop_back();
         if (line.find(L'\t') != std::wstring::npos) {
             box.rows.push_back(splitAt(line, L'\t'));
             continue;
         }
-        for (std::wstring& piece : wrapLine(dc, line, maxText))
+        for (std::wstring& piece :
+             wrapLine(line, maxText, [dc](const std::wstring& t) { return textWidth(dc, t); }))
             box.rows.push_back({piece});
+    }
+    // The lines that do not fit are left out, and the last one shown says so.
+    if (box.rows.size() > mostRows) {
+        box.rows.resize(mostRows);
+        box.rows.back() = {L"..."};
     }
     std::vector<int> widths;
     for (const auto& row : box.rows)
@@ -99,11 +93,9 @@ RECT layoutBox(OpenMessageBox& box, HDC dc, std::wstring_view text) {
     SelectObject(dc, systemUiFont(true));
     int titleWidth = textWidth(dc, box.title) + 16;
     SelectObject(dc, systemUiFont(false));
-    box.lineHeight = fontCellHeight(dc);
     int width = std::max({contentWidth + 2 * kMargin, titleWidth, 140}) + 2;
     width = std::min(width, screenWidth - 8);
-    int height = 2 + kCaptionHeight + kMargin + static_cast<int>(box.rows.size()) * box.lineHeight +
-                 kMargin + kButtonHeight + kMargin;
+    int height = boxHeightWithoutText() + static_cast<int>(box.rows.size()) * box.lineHeight;
     int clientWidth = width - 2;
     int buttonTop = height - 2 - kMargin - kButtonHeight;
     box.okButton = RECT{(clientWidth - kButtonWidth) / 2, buttonTop,

@@ -22,7 +22,7 @@ void drawRatesDate(Screen& screen, HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     RECT rect = screen.layout.ratesRect;
     wchar_t text[kRatesDateTextCapacity];
-    ratesDateText(screen.calc->state, text);
+    ratesDateText(screen, text);
     DrawTextW(dc, text, -1, &rect, 0);
 }
 
@@ -116,9 +116,9 @@ void shownValueText(Screen& screen, HWND window, int k, wchar_t (&shown)[kValueT
     ReleaseDC(window, dc);
 }
 
-void ratesDateText(const CalcState& state, wchar_t (&text)[kRatesDateTextCapacity]) {
-    assignText(text, kRatesDatePrefix);
-    appendText(text, state.ratesDate);
+void ratesDateText(const Screen& screen, wchar_t (&text)[kRatesDateTextCapacity]) {
+    assignText(text, screen.ratesDownloading ? kRatesDownloadingPrefix : kRatesDatePrefix);
+    appendText(text, screen.calc->state.ratesDate);
 }
 
 void paintScreen(Screen& screen, HDC dc, const RECT& client) {

@@ -11,7 +11,8 @@ namespace quillo {
 struct Screen {
     Calculator* calc = nullptr;
     ScreenLayout layout;
-    HFONT currentFont = nullptr;  // the one font object kept across drawing steps
+    HFONT currentFont = nullptr;    // the one font object kept across drawing steps
+    bool ratesDownloading = false;  // a rates download runs: the rates date area says so
 };
 
 struct FontSpec {
@@ -28,6 +29,7 @@ inline constexpr FontSpec kKeyLabelFont{18, 8, 200};
 
 inline constexpr int kUnitLabelCapacity = kUnitNameCapacity;
 inline constexpr wchar_t kRatesDatePrefix[] = L"Rates updated\n";
+inline constexpr wchar_t kRatesDownloadingPrefix[] = L"Downloading...\n";
 inline constexpr int kRatesDateTextCapacity = 16 + kRatesDateCapacity;
 
 // Creates the element's font; when that succeeds it replaces the current font object. The
@@ -44,8 +46,9 @@ void unitLabelText(const Calculator& calc, int row, wchar_t (&text)[kUnitLabelCa
 // scientific form that fits. shownValueText measures on a drawing context of its own.
 void valueDisplayText(Screen& screen, HDC dc, int k, wchar_t (&shown)[kValueTextCapacity]);
 void shownValueText(Screen& screen, HWND window, int k, wchar_t (&shown)[kValueTextCapacity]);
-// The text of the rates date area: "Rates updated\n" and the date.
-void ratesDateText(const CalcState& state, wchar_t (&text)[kRatesDateTextCapacity]);
+// The text of the rates date area: "Rates updated\n" and the date ("Downloading...\n" and
+// the date while a rates download runs).
+void ratesDateText(const Screen& screen, wchar_t (&text)[kRatesDateTextCapacity]);
 
 // Handles a paint request of the window: layout, keypad, then every text element.
 void paintWindow(Screen& screen, HWND window);

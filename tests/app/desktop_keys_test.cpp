@@ -56,6 +56,18 @@ TEST_F(DesktopKeysTest, EnterIsTheResultKeyAndEscapeAndDeleteClear) {
 
 TEST_F(DesktopKeysTest, CtrlCCopiesTheRowsValueTextAsShownAndNothingForAnError) {
     startProgram();
+    // A value too wide for its row is copied as the row draws it.
+    typeText(L"123456789x123456789x123456789");
+    wchar_t shown[kValueTextCapacity];
+    shownValueText(app().screen, app().mainWindow, 0, shown);
+    EXPECT_STRNE(shown, state().valueOneText) << "the row shows another text than the value's";
+    key('C', platform::kControlHeld);
+    EXPECT_EQ(clipboard(), shown);
+    shownValueText(app().screen, app().mainWindow, 1, shown);
+    key('C', platform::kControlHeld | platform::kShiftHeld);
+    EXPECT_EQ(clipboard(), shown);
+    key(VK_ESCAPE);
+
     typeText(L"12+3");
     key('C', platform::kControlHeld);
     EXPECT_EQ(clipboard(), state().valueOneText);
@@ -72,32 +84,53 @@ TEST_F(DesktopKeysTest, CtrlCCopiesTheRowsValueTextAsShownAndNothingForAnError) 
     EXPECT_EQ(clipboard(), L"150000.00") << "the clipboard keeps what it had";
 }
 
-TEST_F(DesktopKeysTest, CtrlVTypesTheClipboardThroughTheKeyboardMap) {
+// A paste types the keys of the text, or nothing: never another number than the one pasted.
+// Each paste follows "7+".
+TEST_F(DesktopKeysTest, CtrlVTypesTheClipboardOrNothingAndSaysWhy) {
     startProgram();
     struct Case {
         const wchar_t* clipboard;
-        const wchar_t* expression;
-        double value;
+        const wchar_t* typed;  // null: refused, nothing typed
     };
     const Case cases[] = {
-        {L"12*3", L"12x3", 36.0},
-        {L"7 + 8\n", L"7+8", 15.0},         // blanks and the line end have no key
-        {L"2X3ab4", L"234", 234.0},         // nor upper-case X, a and b
-        {L"\u20AC9.5\u00F7", L"9.5", 9.5},  // nor characters beyond ASCII
+        {L"12*3", L"12x3"},
+        {L"7 + 8\n", L"7+8"},  // blanks and the line end are skipped
+        {L"3 \u00D7 4", L"3x4"},
+        {L"10 \u00F7 4", L"10/4"},
+        {L"2 \u2217 3 \u2212 1", L"2x3-1"},
+        {L"1\u202F234.5", L"1234.5"},  // a narrow blank grouping digits
+        {L"1,5", L"1.5"},
+        {L"1,234.56", nullptr},  // two decimal points
+        {L"1.2.3", nullptr},
+        {L"1e3", nullptr},
+        {L"2X3ab4", nullptr},
+        {L"\u20AC9.5", nullptr},
+        {L"nan", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pasting " << testing::PrintToString(c.clipboard));
         key(VK_ESCAPE);
+        typeText(L"7+");
         putOnClipboard(c.clipboard);
+        const std::size_t shown = boxes.size();
         key('V', platform::kControlHeld);
-        EXPECT_STREQ(state().displayText, c.expression);
-        EXPECT_EQ(state().currentValue, c.value);
+        if (c.typed != nullptr) {
+            EXPECT_EQ(std::wstring(state().displayText), L"7+" + std::wstring(c.typed));
+            EXPECT_EQ(boxes.size(), shown);
+        } else {
+            EXPECT_STREQ(state().displayText, L"7+") << "nothing typed";
+            ASSERT_EQ(boxes.size(), shown + 1);
+            EXPECT_EQ(boxes.back().title, L" Paste");
+            EXPECT_EQ(boxes.back().text.rfind(L"Nothing was pasted: ", 0), 0u);
+        }
     }
-    // An empty clipboard types nothing.
+    // An empty clipboard types nothing and says nothing.
     key(VK_ESCAPE);
     putOnClipboard(L"");
+    const std::size_t shown = boxes.size();
     key('V', platform::kControlHeld);
     EXPECT_STREQ(state().displayText, L"");
+    EXPECT_EQ(boxes.size(), shown);
 }
 
 TEST_F(DesktopKeysTest, F10AndTheArrowsChooseACategory) {

@@ -30,19 +30,24 @@ std::wstring ratesFileShown(const std::filesystem::path& dataFolder) {
     return dataFolder.wstring() + L"/Currencies.txt";
 }
 
-ShownMessage missingMessage(const std::filesystem::path& dataFolder) {
-    return {L" Missing Currencies", std::wstring(L"Please download:\n") + ratesDownloadHost +
-                                        L"/currencies.txt\nto " + ratesFileShown(dataFolder) +
-                                        L"\nor choose Menu, Download rates"};
+// The address Download rates fetches from when the run names none.
+const std::wstring builtInAddress(ratesDownloadUrl, ratesDownloadUrl + sizeof ratesDownloadUrl - 1);
+
+ShownMessage missingMessage(const std::filesystem::path& dataFolder,
+                            const std::wstring& address = builtInAddress) {
+    return {L" Missing Currencies",
+            L"Choose Menu, Download rates, which gets the rates from\n" + address +
+                L"\nor put a rates file at\n" + ratesFileShown(dataFolder)};
 }
 const ShownMessage formatMessage{
     L" Format problem: Currencies",
     L"First line must formatted as YYYY-MM-DD. Currency rates are not updated"};
 
-ShownMessage updateReport(int count, const std::filesystem::path& dataFolder) {
+ShownMessage updateReport(int count, const std::filesystem::path& dataFolder,
+                          const std::wstring& address = builtInAddress) {
     return {L" Currency rates refresh",
             std::to_wstring(count) + L" rates updated from file:\n" + ratesFileShown(dataFolder) +
-                L"\n\nAvailable daily from\n" + ratesDownloadHost + L"/currencies.txt"};
+                L"\n\nMenu, Download rates gets current ones from\n" + address};
 }
 
 const char defaultRatesFile[] = "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n";
@@ -277,6 +282,43 @@ TEST_F(RatesFileTest, CurrencySelectionsStayOnLoadedCurrencies) {
     EXPECT_EQ(std::wstring(state.valueTwoText), L"42.00");
 }
 
+// A reload keeps the chosen currencies by code, wherever the new file lists them; a code no
+// longer listed falls back to the first currency. The selections stay positions (the
+// settings file stores them so).
+TEST_F(RatesFileTest, AReloadKeepsTheChosenCurrenciesByCode) {
+    loadDefaults();
+    int& one = state.unitOne[kCurrencyCategory];
+    int& two = state.unitTwo[kCurrencyCategory];
+    const struct {
+        const char* name;
+        const char* file;
+        int expectedOne, expectedTwo;  // after USD (3 of the default file) and EUR (1)
+    } cases[] = {
+        {"currencies added before them", "2024-05-02\nAUD 1.6\nCHF 0.97\nEUR 1\nJPY 160\nUSD 1.07\n",
+         4, 2},
+        {"currencies dropped before them", "2024-05-02\nUSD 1.07\nEUR 1\n", 0, 1},
+        {"USD no longer listed", "2024-05-02\nAUD 1.6\nCHF 0.97\nEUR 1\n", 0, 2},
+        {"a code listed twice keeps its place", "2024-05-02\nEUR 1\nEUR 1\nFRF 6.5\nUSD 1.2\n", 3,
+         1},
+    };
+    for (const auto& c : cases) {
+        loadDefaults();
+        one = 3;
+        two = 1;
+        writeRates(c.file);
+        ASSERT_TRUE(load()) << c.name;
+        EXPECT_EQ(one, c.expectedOne) << c.name;
+        EXPECT_EQ(two, c.expectedTwo) << c.name;
+    }
+    // Codes that are not in the catalogue count by their code as well.
+    writeRates("2024-05-02\nQQQ 2\nZZZ 3\n");
+    ASSERT_TRUE(load());
+    one = 1;
+    writeRates("2024-05-02\nAAA 1\nQQQ 2\nXXX 5\nZZZ 3\n");
+    ASSERT_TRUE(load());
+    EXPECT_EQ(one, 3);
+}
+
 TEST_F(RatesFileTest, StartupLoad) {
     const std::string userFile = "2007-03-04\nUSD 1.25\nEUR 1\n";
     const std::string rejectedFile = "Rates of today\nUSD 1.25\n";
@@ -377,10 +419,21 @@ TEST_F(RatesFileTest, MessagesNameTheFileByItsAbsolutePath) {
         ASSERT_EQ(sink.shown.size(), 1u) << c.folder;
         const std::wstring expected =
             std::filesystem::current_path().wstring() + L"/" + c.shown + L"/Currencies.txt";
-        EXPECT_TRUE(
-            sink.shown[0].text.ends_with(L"\nto " + expected + L"\nor choose Menu, Download rates"))
+        EXPECT_TRUE(sink.shown[0].text.ends_with(L"\nor put a rates file at\n" + expected))
             << c.folder;
     }
+}
+
+// The messages name the address Download rates really fetches from: the run's own when it
+// has one (--rates-url), and never one it does not use.
+TEST_F(RatesFileTest, MessagesNameTheAddressOfTheRunsDownload) {
+    const std::wstring own = L"http://127.0.0.1:8080/rates.txt";
+    const CoreContext ctx(folder.path(), &sink, own);
+    EXPECT_FALSE(loadRates(state, units, ctx));
+    writeRates(defaultRatesFile);
+    EXPECT_TRUE(updateRates(state, units, ctx));
+    EXPECT_EQ(sink.shown, (std::vector<ShownMessage>{missingMessage(folder.path(), own),
+                                                      updateReport(4, folder.path(), own)}));
 }
 
 TEST_F(RatesFileTest, MessagesWithoutASinkAreDropped) {

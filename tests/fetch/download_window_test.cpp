@@ -1,5 +1,7 @@
 // Menu, Download rates in the running window: the keypad keeps working while a slow download
-// runs, a second request meanwhile is ignored, and the report follows when it ends.
+// runs, the rates date says it runs and a second request is told so, and the report of what
+// was downloaded follows when it ends; the chosen currencies stay chosen; what the server sent
+// cannot spoil the box.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include "app/rates_download.h"
 #include "linux/options.h"
 #include "resources/resource_ids.h"
+#include "screen/painting.h"
 #include "tests/app/app_fixture.h"
 #include "tests/base/temp_data_folder.h"
 #include "tests/fetch/loopback_server.h"
@@ -41,7 +44,11 @@ class DownloadWindowTest : public AppFixture {
     LoopbackServer server;
 };
 
-TEST_F(DownloadWindowTest, KeysWorkWhileASlowDownloadRunsAndASecondRequestIsIgnored) {
+std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+TEST_F(DownloadWindowTest, KeysWorkWhileASlowDownloadRunsAndASecondRequestIsTold) {
     ::setenv("NO_PROXY", "127.0.0.1", 1);
     Reply slow = answer(200, readBytes(std::filesystem::path(QUILLO_TEST_DATA) / "ecb_daily.xml"));
     slow.delay = std::chrono::milliseconds(800);
@@ -55,15 +62,24 @@ TEST_F(DownloadWindowTest, KeysWorkWhileASlowDownloadRunsAndASecondRequestIsIgno
     typeText(L"12+3");
     pressKey('x');
     typeText(L"2");
-    command(IDM_DOWNLOAD_RATES);  // still running: ignored
+    wchar_t rates[kRatesDateTextCapacity];
+    ratesDateText(app().screen, rates);
+    EXPECT_STREQ(rates, L"Downloading...\n2006-11-11");
+    command(IDM_DOWNLOAD_RATES);  // still running: said so
     EXPECT_STREQ(state().displayText, L"12+3x2");
     EXPECT_STREQ(state().valueOneText, L"18.00");
     EXPECT_STREQ(state().ratesDate, L"2006-11-11");  // the download has not answered yet
-    EXPECT_EQ(boxes.size(), shown);
+    ASSERT_EQ(boxes.size(), shown + 1);
+    EXPECT_EQ(boxes.back().text, L"A download of the rates from\n" + wide(server.url("/slow")) +
+                                     L"\nis under way. Its report follows when it ends.");
 
-    ASSERT_TRUE(runUntilBox(shown));
+    ASSERT_TRUE(runUntilBox(shown + 1));
     EXPECT_EQ(boxes.back().title, L" Currency rates refresh");
-    EXPECT_EQ(boxes.back().text.rfind(L"31 rates updated from file:", 0), 0u);
+    EXPECT_EQ(boxes.back().text, L"31 rates of 2024-05-02 downloaded from\n" +
+                                     wide(server.url("/slow")) + L"\ninto\n" +
+                                     (folder / "Currencies.txt").wstring());
+    ratesDateText(app().screen, rates);
+    EXPECT_STREQ(rates, L"Rates updated\n2024-05-02");
     EXPECT_STREQ(state().ratesDate, L"2024-05-02");
     EXPECT_EQ(app().calc.units.unitCount[kCurrencyCategory], 31);
     EXPECT_STREQ(state().displayText, L"12+3x2");  // the expression stays, converted anew
@@ -80,8 +96,7 @@ TEST_F(DownloadWindowTest, AFailedDownloadShowsTheReasonAndChangesNothing) {
     command(IDM_DOWNLOAD_RATES);
     ASSERT_TRUE(runUntilBox(shown));
     EXPECT_EQ(boxes.back().title, L" Currency rates refresh");
-    const std::string url = server.url("/html");
-    EXPECT_EQ(boxes.back().text, L"the rates from " + std::wstring(url.begin(), url.end()) +
+    EXPECT_EQ(boxes.back().text, L"the rates from " + wide(server.url("/html")) +
                                      L" are not usable: line 1: an HTML page, not a rates "
                                      L"document");
     EXPECT_EQ(readBytes(folder / "Currencies.txt"), before);
@@ -90,6 +105,81 @@ TEST_F(DownloadWindowTest, AFailedDownloadShowsTheReasonAndChangesNothing) {
     command(IDM_DOWNLOAD_RATES);
     ASSERT_TRUE(runUntilBox(shown + 1));
     EXPECT_EQ(server.requestsFor("/html"), 2);
+}
+
+// USD and EUR chosen from the default file (places 3 and 1) are USD and EUR of the
+// downloaded one (places 29 and 8), which adds 28 currencies and drops DEM and FRF.
+TEST_F(DownloadWindowTest, ADownloadKeepsTheChosenCurrencies) {
+    ::setenv("NO_PROXY", "127.0.0.1", 1);
+    server.serve("/daily",
+                 answer(200, readBytes(std::filesystem::path(QUILLO_TEST_DATA) / "ecb_daily.xml")));
+    useSource("/daily");
+    startProgram();
+    command(categoryCommands[kCurrencyCategory]);
+    state().unitOne[kCurrencyCategory] = 3;
+    state().unitTwo[kCurrencyCategory] = 1;
+    typeText(L"10");
+    const std::size_t shown = boxes.size();
+    command(IDM_DOWNLOAD_RATES);
+    ASSERT_TRUE(runUntilBox(shown));
+    wchar_t label[kUnitLabelCapacity];
+    unitLabelText(app().calc, 0, label);
+    EXPECT_STREQ(label, L"USD");
+    unitLabelText(app().calc, 1, label);
+    EXPECT_STREQ(label, L"EUR");
+    EXPECT_EQ(state().unitOne[kCurrencyCategory], 29);
+    EXPECT_EQ(state().unitTwo[kCurrencyCategory], 8);
+    EXPECT_STREQ(state().valueTwoText, L"9.34") << "10 USD in EUR at 1.0705";
+}
+
+// A line break in an attribute, an escape sequence and a 1000-character code: the failure is
+// one short line, and its box lies wholly on the screen with its OK button.
+TEST_F(DownloadWindowTest, ServerTextGivesOneShortLineAndABoxThatFits) {
+    ::setenv("NO_PROXY", "127.0.0.1", 1);
+    const std::string date = "<Cube time='2024-05-02'>";
+    server.serve(
+        "/line_break",
+        answer(200, "<r><Cube>" + date + "<Cube currency='U&#10;SD' rate='1'/></Cube></Cube></r>"));
+    server.serve("/escape", answer(200, "2024-05-02\n\x1B[2J\x1B[31mUSD 1\n"));
+    server.serve("/long_code",
+                 answer(200, "<r><Cube>" + date + "<Cube currency='" + std::string(1000, 'Q') +
+                                 "' rate='1'/></Cube></Cube></r>"));
+    startProgram();
+    std::vector<RECT> boxRects;
+    platform::setBoxHook([&](const platform::BoxOpened& box) {
+        boxes.push_back(box);
+        RECT r{};
+        GetWindowRect(box.window, &r);
+        boxRects.push_back(r);
+        return platform::BoxReply::answerOk;
+    });
+    const struct {
+        const char* path;
+        const wchar_t* quoted;
+    } cases[] = {
+        {"/line_break", L"\"U?SD\""},
+        {"/escape", L"\"?[2J?[31mUSD\""},
+        {"/long_code", L"\"QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...\""},
+    };
+    for (const auto& c : cases) {
+        useSource(c.path);
+        const std::size_t shown = boxes.size();
+        command(IDM_DOWNLOAD_RATES);
+        ASSERT_TRUE(runUntilBox(shown)) << c.path;
+        const std::wstring& text = boxes.back().text;
+        EXPECT_NE(text.find(c.quoted), std::wstring::npos) << c.path;
+        EXPECT_EQ(text.find_first_of(L"\n\r\x1B"), std::wstring::npos) << c.path;
+        EXPECT_LT(text.size(), 200u) << c.path;
+        const RECT& r = boxRects.back();
+        const RECT& ok = boxes.back().okButton;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= platform::deviceWidth() &&
+                    r.bottom <= platform::deviceHeight())
+            << c.path;
+        EXPECT_TRUE(ok.left >= r.left && ok.right <= r.right && ok.top >= r.top &&
+                    ok.bottom <= r.bottom)
+            << c.path;
+    }
+    EXPECT_EQ(app().calc.units.unitCount[kCurrencyCategory], 4) << "nothing changed";
 }
 
 }  // namespace

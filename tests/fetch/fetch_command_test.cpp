@@ -82,6 +82,8 @@ TEST_F(FetchRatesTest, BadSourcesFailWithOneLineAndLeaveTheFileAsItWas) {
     const std::string daily = fixture("ecb_daily.xml");
     server.serve("/500", answer(500, "oops"));
     server.serve("/loop", answer(302, "", "Location: /loop\r\n"));
+    server.serve("/to_ftp", answer(302, "", "Location: ftp://127.0.0.1/rates\r\n"));
+    server.serve("/to_file", answer(301, "", "Location: file:///etc/passwd\r\n"));
     server.serve("/truncated", answer(200, daily.substr(0, daily.size() / 2)));
     server.serve("/html", answer(200, fixture("html_page.html")));
     server.serve("/no_date", answer(200, fixture("ecb_no_date.xml")));
@@ -108,6 +110,12 @@ TEST_F(FetchRatesTest, BadSourcesFailWithOneLineAndLeaveTheFileAsItWas) {
         {"/missing", from + server.url("/missing") + ": HTTP status 404"},
         {"/500", from + server.url("/500") + ": HTTP status 500"},
         {"/loop", from + server.url("/loop") + ": more than 5 redirects"},
+        {"/to_ftp", from + server.url("/to_ftp") +
+                        ": the server redirected to \"ftp://127.0.0.1/rates\", which is not "
+                        "followed: only http:// and https://"},
+        {"/to_file", from + server.url("/to_file") +
+                         ": the server redirected to \"file:///etc/passwd\", which is not "
+                         "followed: only http:// and https://"},
         {"/truncated", "the rates from " + server.url("/truncated") + unusable +
                            "not well-formed XML at line 20, column 3: unclosed token"},
         {"/html", "the rates from " + server.url("/html") + unusable +
@@ -165,6 +173,18 @@ TEST_F(FetchRatesTest, DailyXmlIsWrittenSortedAndLoadedAtTheNextStart) {
               "expression: 10\nrates: Rates updated\\n2024-05-02\n");
 }
 
+// The program asks for compressed answers (Accept-Encoding) and reads them decoded.
+TEST_F(FetchRatesTest, ACompressedAnswerIsAccepted) {
+    server.serve("/daily.gz",
+                 answer(200, fixture("ecb_daily.xml.gz"), "Content-Encoding: gzip\r\n"));
+    const ProgramRun run = fetch("/daily.gz");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "31 rates dated 2024-05-02 written to " + (data / "Currencies.txt").string() + "\n");
+    EXPECT_NE(server.lastAcceptEncoding().find("gzip"), std::string::npos)
+        << server.lastAcceptEncoding();
+}
+
 TEST_F(FetchRatesTest, OwnFormatIsCheckedAndWrittenSorted) {
     server.serve("/own.txt", answer(200, fixture("own_format.txt")));
     const ProgramRun run = fetch("/own.txt");
@@ -184,7 +204,7 @@ TEST_F(FetchRatesTest, OwnFormatIsCheckedAndWrittenSorted) {
     EXPECT_NE(start.out.find("rates: Rates updated\\n2024-04-30\n"), std::string::npos);
 }
 
-TEST_F(FetchRatesTest, DownloadRatesInScriptModeWaitsThenReportsAsUpdateRates) {
+TEST_F(FetchRatesTest, DownloadRatesInScriptModeWaitsThenReportsWhatItDid) {
     server.serve("/daily", answer(200, fixture("ecb_daily.xml")));
     Reply slow = answer(200, fixture("own_format.txt"));
     slow.delay = std::chrono::milliseconds(700);
@@ -194,15 +214,16 @@ TEST_F(FetchRatesTest, DownloadRatesInScriptModeWaitsThenReportsAsUpdateRates) {
     const ProgramRun good = script("/daily", lines);
     EXPECT_EQ(good.exitCode, 0) << good.err;
     EXPECT_EQ(good.out,
-              std::string("message:  Currency rates refresh | 31 rates updated from file:\\n")
-                      .append((data / "Currencies.txt").string()) +
-                  "\\n\\nAvailable daily from\\nrates.quillo.example/currencies.txt\n"
-                  "category: Currency\nunit1: AUD\nvalue1: 10.00\nunit2: BGN\nvalue2: 11.97\n"
-                  "expression: 10\nrates: Rates updated\\n2024-05-02\n");
+              "message:  Currency rates refresh | 31 rates of 2024-05-02 downloaded from\\n" +
+                  server.url("/daily") + "\\ninto\\n" + (data / "Currencies.txt").string() +
+                  "\ncategory: Currency\nunit1: AUD\nvalue1: 10.00\nunit2: EUR\nvalue2: 6.12\n"
+                  "expression: 10\nrates: Rates updated\\n2024-05-02\n")
+        << "DEM, dropped, falls back to the first currency; EUR stays chosen";
 
     const ProgramRun slowRun = script("/slow", lines);
     EXPECT_EQ(slowRun.exitCode, 0) << slowRun.err;
-    EXPECT_NE(slowRun.out.find("5 rates updated from file"), std::string::npos) << slowRun.out;
+    EXPECT_NE(slowRun.out.find("5 rates of 2024-04-30 downloaded from"), std::string::npos)
+        << slowRun.out;
     EXPECT_NE(slowRun.out.find("rates: Rates updated\\n2024-04-30\n"), std::string::npos);
 
     const std::string before = ratesFile();

@@ -84,6 +84,11 @@ std::string LoopbackServer::lastUserAgent() {
     return userAgent_;
 }
 
+std::string LoopbackServer::lastAcceptEncoding() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return acceptEncoding_;
+}
+
 bool LoopbackServer::waitReadable(int socket, int milliseconds) {
     pollfd entry{socket, POLLIN, 0};
     return ::poll(&entry, 1, milliseconds) > 0;
@@ -119,6 +124,7 @@ void LoopbackServer::handle(int connection) {
         std::lock_guard<std::mutex> hold(lock_);
         ++requests_[path];
         userAgent_ = headerValue(request, "User-Agent");
+        acceptEncoding_ = headerValue(request, "Accept-Encoding");
         if (auto found = replies_.find(path); found != replies_.end()) reply = found->second;
     }
     const auto answerAt = std::chrono::steady_clock::now() + reply.delay;

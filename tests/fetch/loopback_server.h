@@ -40,6 +40,7 @@ class LoopbackServer {
     std::string url(const std::string& path) const;
     int requestsFor(const std::string& path);
     std::string lastUserAgent();
+    std::string lastAcceptEncoding();
 
   private:
     void run();
@@ -53,6 +54,7 @@ class LoopbackServer {
     std::map<std::string, Reply> replies_;
     std::map<std::string, int> requests_;
     std::string userAgent_;
+    std::string acceptEncoding_;
     std::thread thread_;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/calc_state.h"
+#include "base/quoted_text.h"
 #include "convert/rates_file.h"
 #include "fetch/rates_writer.h"
 #include "tests/base/temp_data_folder.h"
@@ -65,6 +66,49 @@ TEST(RatesDocumentTest, ByteOrderMarkAndCrLfAreAccepted) {
                     .ok);
 }
 
+TEST(RatesDocumentTest, LeapDaysAreDaysOfTheCalendar) {
+    for (const char* date : {"2024-02-29", "2000-02-29", "2026-12-31", "2026-04-30"}) {
+        EXPECT_TRUE(isRatesDate(date)) << date;
+        EXPECT_TRUE(parseRatesDocument(std::string(date) + "\nUSD 1\n").ok) << date;
+    }
+}
+
+// What the server sent is quoted in the refusal: line breaks and escape sequences become
+// "?", and a long text is cut, so the reason stays one short line.
+TEST(RatesDocumentTest, ServerTextInARefusalIsQuotedOnOneShortLine) {
+    const std::string longCode(1000, 'Q');
+    const struct {
+        std::string document;
+        std::string error;
+    } cases[] = {
+        {ecbWith("<Cube time='2024-05-02'><Cube currency='U&#10;SD' rate='1'/></Cube>"),
+         "the Cube currency \"U?SD\" is not three capital letters"},
+        {ecbWith("<Cube time='2024-05-02'><Cube currency='&#13;&#10;' rate='1'/></Cube>"),
+         "the Cube currency \"??\" is not"},
+        {ecbWith("<Cube time='2024-05-02'><Cube currency='USD' rate='1&#10;2'/></Cube>"),
+         "the rate \"1?2\" of USD"},
+        {ecbWith("<Cube time='2024-&#10;-02'/>"), "the Cube time \"2024-?-02\""},
+        {ecbWith("<Cube time='2024-05-02'><Cube currency='" + longCode + "' rate='1'/></Cube>"),
+         "the Cube currency \"" + longCode.substr(0, kQuotedTextLength) + "...\" is not"},
+        {"2024-05-02\n\x1B[31mUSD 1\n", "line 2: the currency code \"?[31mUSD\" is not"},
+        {"2024-05-02\n\x1B[2J\x1B[H 1\n", "line 2: the currency code \"?[2J?[H\" is not"},
+        {"2024-05-02\n" + longCode + " 1\n",
+         "\"" + longCode.substr(0, kQuotedTextLength) + "...\""},
+        {"2024-05-02\nUSD 1\x9B"
+         "31m\n",
+         "the rate \"1?31m\" of USD"},
+    };
+    for (const auto& c : cases) {
+        const ParsedRates parsed = parseRatesDocument(c.document);
+        ASSERT_FALSE(parsed.ok) << c.document;
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos)
+            << "got: " << parsed.error << "\nwanted: " << c.error;
+        EXPECT_LT(parsed.error.size(), 120u) << parsed.error;
+        for (unsigned char byte : parsed.error)
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << parsed.error;
+    }
+}
+
 TEST(RatesDocumentTest, FaultsAreRefusedWithWhereTheDocumentBroke) {
     std::string many;
     for (int i = 0; i < 191; ++i) {
@@ -87,6 +131,10 @@ TEST(RatesDocumentTest, FaultsAreRefusedWithWhereTheDocumentBroke) {
         {fixture("ecb_rate_zero.xml"), "line 10: the rate \"0\" of JPY is not a number above 0"},
         {fixture("ecb_rate_abc.xml"), "line 10: the rate \"abc\" of JPY is not a number above 0"},
         {ecbWith("<Cube time='2024-5-2'/>"), "the Cube time \"2024-5-2\" is not a date"},
+        {ecbWith("<Cube time='2026-02-31'/>"), "the Cube time \"2026-02-31\" is not a date"},
+        {ecbWith("<Cube time='2023-02-29'/>"), "the Cube time \"2023-02-29\" is not a date"},
+        {ecbWith("<Cube time='2100-02-29'/>"), "the Cube time \"2100-02-29\" is not a date"},
+        {"2024-04-31\nUSD 1\n", "line 1: the first line must be the date"},
         {ecbWith("<Cube time='2024-05-02'><Cube currency='usd' rate='1'/></Cube>"),
          "the Cube currency \"usd\" is not three capital letters"},
         {ecbWith("<Cube time='2024-05-02'><Cube currency='USD' rate='1e-5'/></Cube>"),
@@ -142,7 +190,9 @@ Loaded loadFrom(const TempDataFolder& folder) {
     return loaded;
 }
 
-TEST(RatesWriterTest, RatesReadBackToTheSameDoubleWithoutAnExponent) {
+// Below 1 a rate is written without an exponent (its "-" would split the line for the
+// loader); a huge one in the scientific form, not in 309 digits.
+TEST(RatesWriterTest, RatesReadBackToTheSameDoubleInACompactForm) {
     const double values[] = {1e-5, 0.1 + 0.2,     1.0705, 17306.01,
                              1e22, 123456789.125, 5e-324, DBL_MAX};
     RatesList list{"2024-05-02", {}};
@@ -153,7 +203,9 @@ TEST(RatesWriterTest, RatesReadBackToTheSameDoubleWithoutAnExponent) {
     const std::string text = readBytes(folder / kRatesFileName);
     EXPECT_EQ(text.rfind("; test\n2024-05-02\nABA 0.00001\nABB 0.30000000000000004\n", 0), 0u)
         << text;
-    EXPECT_EQ(text.find('e', text.find('\n')), std::string::npos);  // no exponent
+    EXPECT_EQ(text.find("e-"), std::string::npos);
+    EXPECT_NE(text.find("\nABE 1e+22\nABF 123456789.125\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nABH 1.7976931348623157e+308\n"), std::string::npos) << text;
     const Loaded loaded = loadFrom(folder);
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(loaded.units->unitCount[kCurrencyCategory], static_cast<int>(std::size(values)));

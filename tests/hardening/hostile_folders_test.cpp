@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 
 // The message names the rates file of the data folder it looked in.
 ShownMessage missingMessage(const fs::path& dataFolder) {
-    return {L" Missing Currencies", std::wstring(L"Please download:\n") + ratesDownloadHost +
-                                        L"/currencies.txt\nto " + dataFolder.wstring() +
-                                        L"/Currencies.txt\nor choose Menu, Download rates"};
+    const std::wstring address(ratesDownloadUrl, ratesDownloadUrl + sizeof ratesDownloadUrl - 1);
+    return {L" Missing Currencies", L"Choose Menu, Download rates, which gets the rates from\n" +
+                                        address + L"\nor put a rates file at\n" +
+                                        dataFolder.wstring() + L"/Currencies.txt"};
 }
 
 const char goodRates[] = "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n";

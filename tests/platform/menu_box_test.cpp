@@ -4,6 +4,7 @@
 
 #include "device_fixture.h"
 #include "platform/dialog_template.h"
+#include "platform/text_wrap.h"
 
 using namespace platform_test;
 
@@ -329,6 +330,51 @@ TEST_F(MenuBoxTest, MessageBoxShowsTitleAndTabbedColumnsAndAnswersOk) {
     EXPECT_NEAR(line1[1], line2[1], 1) << "second column aligned";
     platform::deviceRunUntilIdle();
     EXPECT_GE(recorder().count(WM_PAINT), 1) << "what the box covered is repainted";
+}
+
+// Box lines break at blanks and after "/" (a run of slashes stays whole), inside a word only
+// when no break is left; here every character is 1 wide.
+TEST(WrapLineTest, BreaksAtBlanksAndAfterSlashesAndInsideAWordOnlyWhenItMust) {
+    auto width = [](const std::wstring& text) { return static_cast<int>(text.size()); };
+    const struct {
+        const wchar_t* line;
+        int width;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {L"one two three", 8, {L"one two", L"three"}},
+        {L"https://host.example/stats/daily.xml",
+         20,
+         {L"https://", L"host.example/stats/", L"daily.xml"}},
+        {L"from /tmp/data/Currencies.txt", 16, {L"from /tmp/data/", L"Currencies.txt"}},
+        {L"abcdefghij", 4, {L"abcd", L"efgh", L"ij"}},
+        {L"ab abcdefghij", 4, {L"ab", L"abcd", L"efgh", L"ij"}},
+        {L"", 4, {L""}},
+        {L"fits", 4, {L"fits"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::wrapLine(c.line, c.width, width), c.lines) << c.line;
+}
+
+// However long the text, the box stays on the screen with its OK button: lines that do not
+// fit are left out and the last one shown is "...".
+TEST_F(MenuBoxTest, AMessageBoxNeverGrowsPastTheScreen) {
+    std::wstring text;
+    for (int i = 0; i < 60; ++i)
+        text += L"line " + std::to_wstring(i) + L"\n";
+    text += std::wstring(3000, L'Q');
+    RECT box{};
+    RECT ok{};
+    platform::setBoxHook([&](const platform::BoxOpened& opened) {
+        GetWindowRect(opened.window, &box);
+        ok = opened.okButton;
+        return platform::BoxReply::answerOk;
+    });
+    EXPECT_EQ(MessageBoxW(window, text.c_str(), L"Long", MB_OK), IDOK);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.bottom, platform::deviceHeight());
+    EXPECT_LE(box.right, platform::deviceWidth());
+    EXPECT_TRUE(ok.top >= box.top && ok.bottom <= box.bottom && ok.left >= box.left &&
+                ok.right <= box.right);
 }
 
 TEST_F(MenuBoxTest, MessageBoxClosesOnEnterOnTheHookAndWhenInputRunsOut) {

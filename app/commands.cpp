@@ -102,7 +102,7 @@ void showReloadedRates(HWND window) {
     AppShell& a = app();
     if (a.calc.state.category != kCurrencyCategory) return;
     refresh(a.calc, true);
-    // A reload may have moved a chosen currency to another place; its label stays.
+    // The chosen currencies may stand at other places now: both labels are drawn anew.
     redrawUnitLabels(a.screen, window, 0, 1);
     // The rates date is drawn once, with the expression line, as in every other redraw.
     redrawResults(a.screen, window);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/quoted_text.h"
 #include "convert/rates_file.h"
 #include "fetch/rates_document.h"
 #include "fetch/rates_writer.h"
@@ -14,9 +15,24 @@ using namespace quillo;
 
 namespace {
 
+// The fixed words of the longest reason and two quotes of the document, each at most
+// kQuotedTextLength characters of up to 4 bytes.
+constexpr std::size_t kLongestReason = 120 + 2 * (kQuotedTextLength * 4 + 5);
+
+// A reason is one short line that no text from the document can break, colour or turn: no
+// control character (C0, DEL or, in UTF-8, C1), and only short quotes of the document.
 void checkRefusal(const ParsedRates& parsed) {
-    fuzz::check(!parsed.error.empty(), "a refusal without a reason");
-    fuzz::check(parsed.error.find('\n') == std::string::npos, "a reason of more than one line");
+    const std::string& reason = parsed.error;
+    fuzz::check(!reason.empty(), "a refusal without a reason");
+    fuzz::check(reason.size() <= kLongestReason, "a reason too long for one line");
+    for (std::size_t i = 0; i < reason.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(reason[i]);
+        fuzz::check(byte >= 0x20 && byte != 0x7F, "a control character in a reason");
+        const bool c1 = byte == 0xC2 && i + 1 < reason.size() &&
+                        static_cast<unsigned char>(reason[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(reason[i + 1]) <= 0x9F;
+        fuzz::check(!c1, "a C1 control character in a reason");
+    }
 }
 
 void checkList(const RatesList& list) {

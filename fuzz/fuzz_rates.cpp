@@ -2,6 +2,7 @@
 // between every pair of loaded currencies.
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "base/fixed_text.h"
 #include "convert/convert_value.h"
@@ -36,6 +37,26 @@ void checkLoadedCurrencies(const Calculator& calc) {
         fuzz::check(calc.units.unitFactors[kFirstCurrencySlot + k] > 0.0,
                     "counted currency without a rate");
     }
+}
+
+std::wstring codeAt(const Calculator& calc, int k) {
+    const wchar_t* name = calc.units.unitNames[kFirstCurrencySlot + k];
+    return std::wstring(name, std::wcscspn(name, L"\t")).substr(0, 3);
+}
+
+// After a completed load a selection that named `code` at `before` names that code: at the
+// same place when it still holds it, else at its first place; the first currency when the
+// code is gone.
+bool keptByCode(const Calculator& calc, int unit, const std::wstring& code, int before) {
+    const int count = calc.units.unitCount[kCurrencyCategory];
+    int expected = 0;
+    if (before < count && codeAt(calc, before) == code) {
+        expected = before;
+    } else {
+        for (int k = count - 1; k >= 0; --k)
+            if (codeAt(calc, k) == code) expected = k;
+    }
+    return unit == expected;
 }
 
 void convertEveryPair(Calculator& calc, double value) {
@@ -75,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loaded) {
         fuzz::check(shown == 0, "a completed load showed a message");
         if (count > 0) {
-            fuzz::check(calc.state.unitOne[kCurrencyCategory] == (count > 3 ? 3 : count - 1) &&
-                            calc.state.unitTwo[kCurrencyCategory] == (count > 1 ? 1 : 0),
-                        "currency selection not kept on a loaded currency");
+            fuzz::check(keptByCode(calc, calc.state.unitOne[kCurrencyCategory], L"USD", 3) &&
+                            keptByCode(calc, calc.state.unitTwo[kCurrencyCategory], L"EUR", 1),
+                        "currency selection not kept by its code");
         }
         checkLoadedCurrencies(calc);
     } else {

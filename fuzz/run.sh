@@ -3,7 +3,8 @@
 # corpus; fails on any crash, leak, timeout or running out of memory.
 # FUZZ_BUILD_DIR: the build folder (default build-fuzz); FUZZ_JOBS: parallel fuzzing
 # processes per harness (default 1); FUZZ_CORPUS_DIR: where the grown corpora are kept
-# (default: a temporary folder, removed afterwards).
+# (default: a temporary folder, removed afterwards). A harness's dictionary fuzz/NAME.dict is
+# used when there is one.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -20,8 +21,10 @@ for harness in keys rates prefs ecb script; do
     mkdir -p "$corpus"
     fork=()
     [[ $jobs -gt 1 ]] && fork=(-fork="$jobs")
+    dict=()
+    [[ -f fuzz/$harness.dict ]] && dict=(-dict="fuzz/$harness.dict")
     echo "== fuzz_$harness for ${seconds}s =="
-    "$build/fuzz/fuzz_$harness" "$corpus" "fuzz/corpus/$harness" "${fork[@]}" \
+    "$build/fuzz/fuzz_$harness" "$corpus" "fuzz/corpus/$harness" "${fork[@]}" "${dict[@]}" \
         -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$work/" >"$work/log" 2>&1
     code=$?

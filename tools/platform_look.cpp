@@ -153,8 +153,9 @@ int main(int argc, char** argv) {
     MessageBoxW(window, L"Memory:\t0.0000\nPercent:\t12.5000", L"Memory, Percent registers", MB_OK);
     screenshotWhenIdle("look_message_long.png");
     MessageBoxW(window,
-                L"Please download:\nrates.example.org/Currencies.txt\nand copy it into the data "
-                L"folder, then choose Update rates.",
+                L"Choose Menu, Download rates, which gets the rates from\n"
+                L"https://rates.example.org/daily/eurofxref-daily.xml\nor put a rates file at\n"
+                L"/home/someone/.local/share/quillo/Currencies.txt",
                 L" Missing Currencies", MB_OK);
 
     platform::DialogDescription description;

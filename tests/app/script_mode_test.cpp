@@ -110,6 +110,20 @@ TEST(ScriptMode, ShowEscapesAndMessageLines) {
     EXPECT_NE(r.out.find("value1: e\n"), std::string::npos) << r.out;
 }
 
+// "Category" names the first menu-bar button whatever category it shows (the manual's
+// example); a button is still found by the text it shows.
+TEST(ScriptMode, MenuCategoryChoosesFromTheFirstButton) {
+    const auto folder = freshDataFolder("menu_category");
+    const RunResult r = runScript(folder,
+                                  "menu Category Length\ntype 100\nshow\nmenu Category Mass\n"
+                                  "show\nmenu Mass Time\nshow\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("category: Length\nunit1: m\nvalue1: 100.00\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("category: Mass\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("category: Time\n"), std::string::npos) << r.out;
+}
+
 TEST(ScriptMode, PressTapsTheKeyWithThatCode) {
     const auto folder = freshDataFolder("press");
     const RunResult r = runScript(folder, "press 7\npress x\npress 6\npress =\nshow\n");

@@ -243,43 +243,33 @@ TEST_F(WindowKeys, CtrlCCopiesEitherRowAndCtrlVTypesTheClipboard) {
     closeAndReadSettings();
 }
 
-// The clipboard as xclip reads it once it holds `expected`, or what it holds after 5 s.
-std::string waitForClipboard(const std::string& display, const std::string& expected) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    std::string text = clipboardOf(display);
-    while (text != expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        text = clipboardOf(display);
-    }
-    return text;
-}
-
 // Copy gives the text the row draws; a paste types the number pasted or nothing (its box,
 // answered with Return, says why).
 TEST_F(WindowKeys, CopyGivesWhatTheRowShowsAndPasteNeverTypesAnotherNumber) {
     runTool("xdotool type --delay 20 '123456789x123456789x123456789'", x.name());
-    runTool("xdotool key ctrl+c", x.name());
-    EXPECT_EQ(waitForClipboard(x.name(), "1.881676372e+24"), "1.881676372e+24");
-    runTool("xdotool key ctrl+shift+c", x.name());
-    EXPECT_EQ(waitForClipboard(x.name(), "1.881676372e+28"), "1.881676372e+28") << "in cm\u00B2";
+    EXPECT_EQ(copiedValue(x.name()), "1.881676372e+24");
+    EXPECT_EQ(copiedValue(x.name(), "ctrl+shift+c"), "1.881676372e+28") << "in cm\u00B2";
 
     const struct {
         const char* clipboard;
-        const char* copied;  // the first row after Escape and the paste
+        const char* copied;  // the first row after Escape, the paste and Return
     } cases[] = {
         {"3 \u00D7 4", "12.00"}, {"10 \u00F7 4", "2.50"},
         {"9 \u2212 2", "7.00"},  {"1,234.56", "0.00"},  // refused: two decimal points
         {"1e3", "0.00"},                                // refused: "e" is no key
     };
     for (const auto& c : cases) {
-        std::ofstream(folder / "paste.txt") << c.clipboard;
-        runTool("xdotool key Escape", x.name());
-        runTool("xclip -i -selection clipboard " + (folder / "paste.txt").string(), x.name());
-        EXPECT_EQ(waitForClipboard(x.name(), c.clipboard), c.clipboard);
-        // Return closes the box of a refused paste; after a paste it would be "=", which
-        // leaves the value as it is.
-        runTool("xdotool key ctrl+v Return ctrl+c", x.name());
-        EXPECT_EQ(waitForClipboard(x.name(), c.copied), c.copied) << c.clipboard;
+        keys(x.name(), "Escape");
+        {
+            x11_test::ClipboardOwner pasted(x.name(), c.clipboard);
+            ASSERT_TRUE(pasted.tookClipboard());
+            keys(x.name(), "ctrl+v");
+            EXPECT_TRUE(pasted.waitUntilPasted()) << c.clipboard;
+        }
+        // Return closes the box of a refused paste; after a paste it is "=", which leaves the
+        // value as it is.
+        keys(x.name(), "Return");
+        EXPECT_EQ(copiedValue(x.name()), c.copied) << c.clipboard;
     }
     const std::string settings = closeAndReadSettings();
     EXPECT_NE(settings.find("display=0.0"), std::string::npos);

@@ -35,9 +35,9 @@ const std::wstring builtInAddress(ratesDownloadUrl, ratesDownloadUrl + sizeof ra
 
 ShownMessage missingMessage(const std::filesystem::path& dataFolder,
                             const std::wstring& address = builtInAddress) {
-    return {L" Missing Currencies",
-            L"Choose Menu, Download rates, which gets the rates from\n" + address +
-                L"\nor put a rates file at\n" + ratesFileShown(dataFolder)};
+    return {L" Missing Currencies", L"Choose Menu, Download rates, which gets the rates from\n" +
+                                        address + L"\nor put a rates file at\n" +
+                                        ratesFileShown(dataFolder)};
 }
 const ShownMessage formatMessage{
     L" Format problem: Currencies",
@@ -294,8 +294,8 @@ TEST_F(RatesFileTest, AReloadKeepsTheChosenCurrenciesByCode) {
         const char* file;
         int expectedOne, expectedTwo;  // after USD (3 of the default file) and EUR (1)
     } cases[] = {
-        {"currencies added before them", "2024-05-02\nAUD 1.6\nCHF 0.97\nEUR 1\nJPY 160\nUSD 1.07\n",
-         4, 2},
+        {"currencies added before them",
+         "2024-05-02\nAUD 1.6\nCHF 0.97\nEUR 1\nJPY 160\nUSD 1.07\n", 4, 2},
         {"currencies dropped before them", "2024-05-02\nUSD 1.07\nEUR 1\n", 0, 1},
         {"USD no longer listed", "2024-05-02\nAUD 1.6\nCHF 0.97\nEUR 1\n", 0, 2},
         {"a code listed twice keeps its place", "2024-05-02\nEUR 1\nEUR 1\nFRF 6.5\nUSD 1.2\n", 3,
@@ -433,7 +433,7 @@ TEST_F(RatesFileTest, MessagesNameTheAddressOfTheRunsDownload) {
     writeRates(defaultRatesFile);
     EXPECT_TRUE(updateRates(state, units, ctx));
     EXPECT_EQ(sink.shown, (std::vector<ShownMessage>{missingMessage(folder.path(), own),
-                                                      updateReport(4, folder.path(), own)}));
+                                                     updateReport(4, folder.path(), own)}));
 }
 
 TEST_F(RatesFileTest, MessagesWithoutASinkAreDropped) {

@@ -77,6 +77,8 @@ TEST(RatesDocumentTest, LeapDaysAreDaysOfTheCalendar) {
 // "?", and a long text is cut, so the reason stays one short line.
 TEST(RatesDocumentTest, ServerTextInARefusalIsQuotedOnOneShortLine) {
     const std::string longCode(1000, 'Q');
+    // Built with append: "literal" + a temporary string makes g++ 12 warn falsely (-Wrestrict).
+    const std::string longQuoted = std::string("\"").append(kQuotedTextLength, 'Q').append("...\"");
     const struct {
         std::string document;
         std::string error;
@@ -89,11 +91,10 @@ TEST(RatesDocumentTest, ServerTextInARefusalIsQuotedOnOneShortLine) {
          "the rate \"1?2\" of USD"},
         {ecbWith("<Cube time='2024-&#10;-02'/>"), "the Cube time \"2024-?-02\""},
         {ecbWith("<Cube time='2024-05-02'><Cube currency='" + longCode + "' rate='1'/></Cube>"),
-         "the Cube currency \"" + longCode.substr(0, kQuotedTextLength) + "...\" is not"},
+         "the Cube currency " + longQuoted + " is not"},
         {"2024-05-02\n\x1B[31mUSD 1\n", "line 2: the currency code \"?[31mUSD\" is not"},
         {"2024-05-02\n\x1B[2J\x1B[H 1\n", "line 2: the currency code \"?[2J?[H\" is not"},
-        {"2024-05-02\n" + longCode + " 1\n",
-         "\"" + longCode.substr(0, kQuotedTextLength) + "...\""},
+        {"2024-05-02\n" + longCode + " 1\n", "line 2: the currency code " + longQuoted},
         {"2024-05-02\nUSD 1\x9B"
          "31m\n",
          "the rate \"1?31m\" of USD"},

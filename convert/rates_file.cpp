@@ -95,13 +95,17 @@ struct CurrencyCode {
     wchar_t text[kCodeLength + 1] = {};
 };
 
+// Copied by hand: with assignText here the g++ 12 -O3 (Release) build misnamed the loaded
+// currencies; it goes away with -fno-ipa-icf, so the compiler's folding of identical
+// functions merges two copies that differ.
 CurrencyCode codeOfSlot(const UnitCatalog& units, int slot) {
     CurrencyCode code;
     const wchar_t* name = units.unitNames[slot];
     std::size_t n = 0;
-    while (n < kCodeLength && name[n] != L'\0' && name[n] != L'\t')
+    while (n < kCodeLength && name[n] != L'\0' && name[n] != L'\t') {
+        code.text[n] = name[n];
         ++n;
-    assignText(code.text, name, n);
+    }
     return code;
 }
 

@@ -2,7 +2,6 @@
 #include "app/app_shell.h"
 
 #include "app/rates_download.h"
-#include "text/utf8.h"
 
 namespace quillo {
 
@@ -25,7 +24,7 @@ void resetApp(const std::filesystem::path& dataFolder) {
     a.screen.calc = &a.calc;
     a.core.dataFolder = dataFolder;
     a.core.messages = &a.messages;
-    a.core.ratesAddress = utf8::decode(ratesDownloadAddress());
+    a.core.ratesAddress = shownRatesAddress();
 }
 
 void WindowMessageSink::showMessage(const wchar_t* title, const wchar_t* text) {

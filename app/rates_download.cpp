@@ -9,6 +9,7 @@
 
 #include "app/app_shell.h"
 #include "base/build_settings.h"
+#include "base/shown_address.h"
 #include "base/utf8_text.h"
 #include "convert/rates_file.h"
 #include "text/utf8.h"
@@ -63,7 +64,7 @@ void showDownloadRunning(HWND window, bool running) {
 }
 
 void showAlreadyRunning(HWND window) {
-    const std::wstring text = L"A download of the rates from\n" + utf8::decode(download().url) +
+    const std::wstring text = L"A download of the rates from\n" + shownRatesAddress() +
                               L"\nis under way. Its report follows when it ends.";
     MessageBoxW(window, text.c_str(), kDownloadTitle, MB_OK);
 }
@@ -76,7 +77,7 @@ void showDownloaded(HWND window, const FetchOutcome& outcome) {
     writeAbsolutePathText(file, a.core.dataFolder / kRatesFileName);
     const std::wstring text = std::to_wstring(outcome.count) + L" rates of " +
                               utf8::decode(outcome.date) + L" downloaded from\n" +
-                              utf8::decode(download().url) + L"\ninto\n" + file;
+                              shownRatesAddress() + L"\ninto\n" + file;
     MessageBoxW(window, text.c_str(), kDownloadTitle, MB_OK);
 }
 
@@ -85,15 +86,15 @@ void showDownloaded(HWND window, const FetchOutcome& outcome) {
 void configureRatesDownload(const std::string& url, int timeoutSeconds) {
     DownloadState& d = download();
     d.url = url.empty() ? std::string(ratesDownloadUrl) : url;
-    app().core.ratesAddress = utf8::decode(d.url);
+    app().core.ratesAddress = shownRatesAddress();
     d.limits = TransferLimits{};
     d.limits.totalSeconds = timeoutSeconds;
     if (d.limits.connectSeconds > d.limits.totalSeconds)
         d.limits.connectSeconds = d.limits.totalSeconds;
 }
 
-const std::string& ratesDownloadAddress() {
-    return download().url;
+std::wstring shownRatesAddress() {
+    return utf8::decode(shownAddress(download().url));
 }
 
 FetchRequest ratesRequest(const std::filesystem::path& dataFolder) {

@@ -15,8 +15,8 @@ inline constexpr UINT WM_RATES_DOWNLOADED = WM_APP + 1;
 // The address (empty: the build's default) and the time-out in seconds of the run's
 // downloads, as the command line gave them. The rates messages name that address.
 void configureRatesDownload(const std::string& url, int timeoutSeconds);
-// The address the run's downloads fetch from.
-const std::string& ratesDownloadAddress();
+// The address the run's downloads fetch from, as messages show it (a password as ***).
+std::wstring shownRatesAddress();
 // A fetch into `dataFolder` as configured; the command line's --fetch-rates uses it too.
 FetchRequest ratesRequest(const std::filesystem::path& dataFolder);
 

@@ -22,8 +22,8 @@ struct CoreContext {
 
     std::filesystem::path dataFolder;  // holds "Currencies.txt" and "Quillo.txt"
     MessageSink* messages = nullptr;   // may be null: messages are then dropped
-    // The address Download rates fetches from, as the rates messages name it; empty: the
-    // build's own (ratesDownloadUrl).
+    // The address Download rates fetches from, as the rates messages name it (a password
+    // as ***); empty: the build's own (ratesDownloadUrl).
     std::wstring ratesAddress;
 };
 

@@ -9,6 +9,7 @@
 #include "base/file_replacement.h"
 #include "base/fixed_text.h"
 #include "base/line_tokens.h"
+#include "base/shown_address.h"
 #include "base/utf8_text.h"
 #include "base/wide_line_reader.h"
 #include "text/utf8.h"
@@ -30,7 +31,8 @@ std::filesystem::path ratesPath(const CoreContext& ctx) {
 
 // The address Download rates fetches from: the run's, else the build's.
 std::wstring downloadAddress(const CoreContext& ctx) {
-    return ctx.ratesAddress.empty() ? utf8::decode(ratesDownloadUrl) : ctx.ratesAddress;
+    return ctx.ratesAddress.empty() ? utf8::decode(shownAddress(ratesDownloadUrl))
+                                    : ctx.ratesAddress;
 }
 
 void showMissingRates(const CoreContext& ctx) {

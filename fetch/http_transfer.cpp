@@ -7,6 +7,7 @@
 
 #include "base/build_settings.h"
 #include "base/quoted_text.h"
+#include "base/shown_address.h"
 
 namespace quillo {
 
@@ -83,7 +84,7 @@ std::string limitText(std::size_t bytes) {
 std::string refusedRedirectText(CURL* curl, const std::string& url) {
     const char* target = nullptr;
     curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &target);
-    return "the server redirected to " + quotedText(target != nullptr ? target : "") +
+    return "the server redirected to " + quotedText(shownAddress(target != nullptr ? target : "")) +
            (startsWith(url, "https://") ? ", which is not followed: from https:// only to https://"
                                         : ", which is not followed: only http:// and https://");
 }

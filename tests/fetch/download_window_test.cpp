@@ -108,12 +108,16 @@ TEST_F(DownloadWindowTest, AFailedDownloadShowsTheReasonAndChangesNothing) {
 }
 
 // USD and EUR chosen from the default file (places 3 and 1) are USD and EUR of the
-// downloaded one (places 29 and 8), which adds 28 currencies and drops DEM and FRF.
+// downloaded one (places 29 and 8), which adds 28 currencies and drops DEM and FRF; the report
+// says how many rates of which date came from where.
 TEST_F(DownloadWindowTest, ADownloadKeepsTheChosenCurrencies) {
     ::setenv("NO_PROXY", "127.0.0.1", 1);
     server.serve("/daily",
                  answer(200, readBytes(std::filesystem::path(QUILLO_TEST_DATA) / "ecb_daily.xml")));
-    useSource("/daily");
+    // With a password in the address, which the report shows as ***.
+    std::string url = server.url("/daily");
+    url.insert(std::string("http://").size(), "me:secret@");
+    configureRatesDownload(url, 10);
     startProgram();
     command(categoryCommands[kCurrencyCategory]);
     state().unitOne[kCurrencyCategory] = 3;
@@ -122,6 +126,9 @@ TEST_F(DownloadWindowTest, ADownloadKeepsTheChosenCurrencies) {
     const std::size_t shown = boxes.size();
     command(IDM_DOWNLOAD_RATES);
     ASSERT_TRUE(runUntilBox(shown));
+    EXPECT_NE(boxes.back().text.find(L"from\nhttp://me:***@127.0.0.1:"), std::wstring::npos)
+        << testing::PrintToString(boxes.back().text);
+    EXPECT_EQ(boxes.back().text.find(L"secret"), std::wstring::npos);
     wchar_t label[kUnitLabelCapacity];
     unitLabelText(app().calc, 0, label);
     EXPECT_STREQ(label, L"USD");

@@ -36,11 +36,13 @@ bool isWebAddress(std::string_view text) {
 
 const OptionName* findOption(std::string_view arg) {
     for (const OptionName& option : kOptionTable)
-        if (option.name == arg) return &option;
+        if (option.name == arg || (!option.shortName.empty() && option.shortName == arg))
+            return &option;
     return nullptr;
 }
 
-// Stores one option of the table; false with the error when its value is refused.
+// Stores one option of the table, named by its long form; false with the error when its value
+// is refused.
 bool takeOption(std::string_view arg, std::string_view value, Options& options,
                 std::string& error) {
     if (arg == "--help") {
@@ -89,7 +91,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             return std::nullopt;
         }
         const std::string_view value = option->takesValue ? argv[++i] : "";
-        if (!takeOption(arg, value, options, error)) return std::nullopt;
+        if (!takeOption(option->name, value, options, error)) return std::nullopt;
     }
     if (options.fetchRates && (options.headless || !options.scriptFile.empty())) {
         error = "--fetch-rates runs without a window or a script";

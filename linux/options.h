@@ -21,20 +21,22 @@ struct Options {
 };
 
 inline constexpr char kUsage[] =
-    "usage: quillo [--data-dir DIR] [--scale N] [--headless] [--script FILE] [--help] "
-    "[--version]\n"
+    "usage: quillo [--data-dir DIR] [--scale N] [--headless] [--script FILE] [-h|--help] "
+    "[-V|--version]\n"
     "       quillo [--data-dir DIR] [--rates-url URL] [--rates-timeout SECONDS] --fetch-rates\n";
 
-// The options the parser accepts; those that take a value take the next argument. Every one
-// is explained by kHelp and by the manual page (a test holds them to this table).
+// The options the parser accepts, some with a short form as well; those that take a value take
+// the next argument. Every one is explained by kHelp and by the manual page (a test holds them
+// to this table).
 struct OptionName {
     std::string_view name;
     bool takesValue;
+    std::string_view shortName = {};  // empty: none
 };
 inline constexpr OptionName kOptionTable[] = {
     {"--data-dir", true},      {"--scale", true},        {"--headless", false},
     {"--script", true},        {"--fetch-rates", false}, {"--rates-url", true},
-    {"--rates-timeout", true}, {"--help", false},        {"--version", false},
+    {"--rates-timeout", true}, {"--help", false, "-h"},  {"--version", false, "-V"},
 };
 
 // What --help prints: what the program is, each option in a line or two, the exit status and
@@ -61,8 +63,8 @@ inline constexpr char kHelp[] =
     "  --rates-timeout SECONDS\n"
     "                   give a rates download at most SECONDS in all, 1 to 600\n"
     "                   (default 30)\n"
-    "  --help           show this help and exit\n"
-    "  --version        show the version and exit\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n"
     "\n"
     "Exit status: 0 when all went well; 1 on a bad command line, when the program\n"
     "cannot start, or when a rates download fails; 2 on a script error.\n"

@@ -1,6 +1,7 @@
 // The files installed beside the program: --help and the manual page explain every option of
 // the parser, the manual page has the usual sections, the desktop entry carries the program's
-// id, and the icon drawing has the design of the hand-drawn art.
+// id, the icon drawing has the design of the hand-drawn art, and the metainfo gives the
+// screenshot its size.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -59,33 +60,48 @@ std::vector<std::string> roffWords(const std::string& line) {
     return words;
 }
 
+// An option as a text explains it: the name of its value (empty for none) and its short form
+// (empty for none).
+struct OptionEntry {
+    std::string value;
+    std::string shortName;
+};
+
 // The option entries of the manual page: the tag line after each ".TP" of OPTIONS, as the
-// option's name and the name of its value (empty for none).
-std::map<std::string, std::string> manualPageOptions() {
-    std::map<std::string, std::string> entries;
+// option's name with its value, or ".BR -x \", \" --name" for an option with a short form.
+std::map<std::string, OptionEntry> manualPageOptions() {
+    std::map<std::string, OptionEntry> entries;
     const auto page = lines(readFile(QUILLO_META_DIR "/quillo.1"));
     bool inOptions = false;
     for (std::size_t i = 0; i < page.size(); ++i) {
         if (page[i].rfind(".SH", 0) == 0) inOptions = page[i] == ".SH OPTIONS";
         if (!inOptions || page[i] != ".TP" || i + 1 == page.size()) continue;
         const auto words = roffWords(page[i + 1]);
-        if (words.size() >= 2 && (words[0] == ".B" || words[0] == ".BI"))
-            entries[words[1]] = words.size() > 2 ? words[2] : "";
+        if (words.size() == 4 && words[0] == ".BR" && words[2] == ", ")
+            entries[words[3]] = {"", words[1]};
+        else if (words.size() >= 2 && (words[0] == ".B" || words[0] == ".BI"))
+            entries[words[1]] = {words.size() > 2 ? words[2] : "", ""};
     }
     return entries;
 }
 
-// The option entries of --help: lines "  --name VALUE   text", as name and value name.
-std::map<std::string, std::string> helpOptions(const std::string& help) {
-    std::map<std::string, std::string> entries;
-    for (const std::string& line : lines(help)) {
+// The option entries of --help: lines "  --name VALUE   text" or "  -x, --name   text".
+std::map<std::string, OptionEntry> helpOptions(const std::string& help) {
+    std::map<std::string, OptionEntry> entries;
+    for (std::string line : lines(help)) {
+        std::string shortName;
+        if (line.size() > 6 && line.rfind("  -", 0) == 0 && line[3] != '-' &&
+            line.compare(4, 2, ", ") == 0) {
+            shortName = line.substr(2, 2);
+            line = "  " + line.substr(6);
+        }
         if (line.rfind("  --", 0) != 0) continue;
         std::istringstream words(line);
         std::string name, value;
         words >> name >> value;
         const bool hasValue = !value.empty() && line.find(name + " " + value) == 2 &&
                               std::isupper(static_cast<unsigned char>(value[0]));
-        entries[name] = hasValue ? value : "";
+        entries[name] = {hasValue ? value : "", shortName};
     }
     return entries;
 }
@@ -97,8 +113,11 @@ TEST(Documentation, EveryOptionOfTheParserIsExplainedByHelpAndTheManualPage) {
         const std::string name(option.name);
         ASSERT_TRUE(help.count(name)) << name << " is missing from --help";
         ASSERT_TRUE(manual.count(name)) << name << " is missing from the manual page's OPTIONS";
-        EXPECT_EQ(help.at(name).empty(), !option.takesValue) << name << " in --help";
-        EXPECT_EQ(manual.at(name), help.at(name)) << name << ": the value is named differently";
+        EXPECT_EQ(help.at(name).value.empty(), !option.takesValue) << name << " in --help";
+        EXPECT_EQ(manual.at(name).value, help.at(name).value)
+            << name << ": the value is named differently";
+        EXPECT_EQ(help.at(name).shortName, option.shortName) << name << " in --help";
+        EXPECT_EQ(manual.at(name).shortName, option.shortName) << name << " in the manual page";
     }
     EXPECT_NE(helpOutput().find("man quillo"), std::string::npos);
 }
@@ -185,6 +204,19 @@ TEST(Icon, DrawingHasTheDesignOfTheHandDrawnArt) {
         }
     }
     EXPECT_LE(differences, 8);
+}
+
+// The metainfo names the screenshot's size; it is the size of the picture the address serves,
+// resources/screenshot.png.
+TEST(Metainfo, ScreenshotHasTheSizeOfThePicture) {
+    const std::string metainfo =
+        readFile(std::string(QUILLO_META_DIR "/") + desktopAppId + ".metainfo.xml");
+    const RgbaImage picture = readRgba(QUILLO_SCREENSHOT);
+    ASSERT_GT(picture.width, 0);
+    const std::string size = "width=\"" + std::to_string(picture.width) + "\" height=\"" +
+                             std::to_string(picture.height) + "\"";
+    EXPECT_NE(metainfo.find("<image type=\"source\" " + size + ">"), std::string::npos)
+        << "the metainfo's screenshot is not " << size;
 }
 
 }  // namespace

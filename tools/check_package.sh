@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Checks the Debian package as a user gets it: builds it (tools/package.sh), compares its
-# contents with the expected files, installs it with apt-get (which brings its dependencies),
-# runs the installed program headless, renders the installed manual page with every groff
-# warning on, validates the desktop entry and the metainfo, removes the package and checks
-# that nothing of it is left. Runs as root, as it installs into /usr; a quillo package that is
-# already installed is left alone and the check refuses to run.
+# Checks the Debian package as a distribution and a user get it: builds it twice
+# (tools/package.sh, in two folders, with SOURCE_DATE_EPOCH from the last commit) and compares
+# the two bit for bit, runs lintian on the binary and source packages and hardening-check on the
+# program, compares the package's contents with the expected files, installs it with apt-get
+# (which brings its dependencies), runs the installed program headless, renders the installed
+# manual page with every groff warning on, validates the desktop entry and the metainfo, removes
+# the package and checks that nothing of it is left. Runs as root, as it installs into /usr; a
+# quillo package that is already installed is left alone and the check refuses to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,19 +15,42 @@ fail() { echo "check_package: $*" >&2; exit 1; }
 if dpkg-query -W -f='${Status}' quillo 2>/dev/null | grep -q "install ok installed"; then
     fail "a quillo package is installed already; remove it first"
 fi
+bash tools/deps.sh package-check
 
 app_id=$(sed -n 's/^set(QUILLO_APP_ID \(.*\))$/\1/p' CMakeLists.txt)
 version=$(sed -n 's/^project(Quillo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 [[ -n $app_id && -n $version ]] || fail "cannot read the id and version from CMakeLists.txt"
+[[ $(dpkg-parsechangelog -S Version) == "$version" ]] ||
+    fail "debian/changelog's version is not the program's version $version"
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || fail "the check builds a commit of a git clone"
+export SOURCE_DATE_EPOCH
 
-echo "-- building the package"
-deb=$(bash tools/package.sh | tail -n 1)
+echo "-- building the package twice"
+deb=$(OUT_DIR=build-package bash tools/package.sh | tail -n 1)
 echo "$deb"
+# The second build: another folder, another time zone and umask.
+again=$(OUT_DIR=build-package-again TZ=Pacific/Kiritimati bash -c 'umask 0002; bash tools/package.sh' |
+        tail -n 1)
+first_dir=$(dirname "$deb")
+again_dir=$(dirname "$again")
+for file in "$first_dir"/*.deb; do
+    if ! cmp -s "$file" "$again_dir/${file##*/}"; then
+        diff <(dpkg-deb -c "$file") <(dpkg-deb -c "$again_dir/${file##*/}") || true
+        fail "${file##*/} differs between two builds of the same commit"
+    fi
+done
+echo "reproducible: $(cd "$first_dir" && sha256sum -- *.deb)"
+
+echo "-- lintian"
+# Every tag down to the pedantic ones is shown; an error or a warning fails the check.
+lintian --pedantic --fail-on error,warning "$first_dir/quillo_${version}_"*.changes \
+    "$first_dir/quillo_$version.dsc" 2> >(grep -v '^running with root privileges' >&2)
 
 echo "-- contents"
 expected=(
     /usr/bin/quillo
     "/usr/share/applications/$app_id.desktop"
+    /usr/share/doc/quillo/changelog.gz
     /usr/share/doc/quillo/copyright
     "/usr/share/metainfo/$app_id.metainfo.xml"
     /usr/share/man/man1/quillo.1.gz
@@ -44,16 +69,27 @@ if [[ $packed != "$wanted" ]]; then
     fail "the package does not hold the expected files (< expected, > packed)"
 fi
 [[ $(dpkg-deb -f "$deb" Package) == quillo ]] || fail "the package is not named quillo"
-[[ $(dpkg-deb -f "$deb" Version) == "$version"-* ]] || fail "the package version is not $version"
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package version is not $version"
 dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the dependencies were not read from the binary"
+[[ -f $first_dir/quillo-dbgsym_${version}_$(dpkg-deb -f "$deb" Architecture).deb ]] ||
+    fail "no debug-symbols package was made"
 
 echo "-- installing"
 trap 'apt-get purge -y -qq quillo >/dev/null 2>&1 || true' EXIT
-(cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./quillo_*.deb)
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 [[ $(command -v quillo) == /usr/bin/quillo ]] || fail "quillo is not /usr/bin/quillo on PATH"
 
+echo "-- hardening"
+# Control-flow protection is left out: the program is compiled with it, but the C library's
+# start files on Debian 12 are not, so no program linked with them is marked as protected.
+hardening-check --nocfprotection /usr/bin/quillo
+
 echo "-- the installed program"
-[[ $(quillo --version) == "quillo $version" ]] || fail "quillo --version printed $(quillo --version)"
+for option in --version -V; do
+    [[ $(quillo $option) == "quillo $version" ]] || fail "quillo $option printed $(quillo $option)"
+done
+quillo --help | grep -q '^Usage: quillo' || fail "quillo --help printed no usage"
+[[ $(quillo -h) == "$(quillo --help)" ]] || fail "quillo -h differs from quillo --help"
 scratch=$(mktemp -d)
 trap 'apt-get purge -y -qq quillo >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 # A home of its own: the data folder is then the default one, ~/.local/share/quillo.
@@ -74,7 +110,7 @@ grep -q '^EXIT STATUS' "$scratch/man.txt" || fail "man -l did not render the pag
 
 echo "-- desktop entry and metainfo"
 desktop-file-validate "/usr/share/applications/$app_id.desktop"
-appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
 
 echo "-- removing"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq quillo

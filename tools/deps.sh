@@ -1,26 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: tools/deps.sh [test|package|ci]
+# Usage: tools/deps.sh [test|package|package-check|ci]
 #   test: also what the window tests need (an X server and xdotool; for the screen reader's
 #         view the accessibility bus, a session bus and pyatspi) and python3 for the
 #         layer check
-#   package: also what the Debian package is made with (dpkg-shlibdeps, file)
-#   ci:   also the fuzzing and formatting tools, and what the package check uses (the
-#         Debian package tools, man and groff, the desktop-entry and metainfo validators),
-#         python3 for the random-script run and the stand-in's API check, and mingw-w64's
-#         compiler and Windows headers for the Windows syntax check
+#   package: also what the Debian package is made with (dpkg-buildpackage, debhelper)
+#   package-check: also what tools/check_package.sh uses (lintian, hardening-check from
+#         devscripts, file, man and groff, the desktop-entry and metainfo validators)
+#   ci:   all of the above, the fuzzing and formatting tools (clang with the sanitizer and
+#         fuzzer runtime of the default clang), python3 for the random-script run and the
+#         stand-in's API check, and mingw-w64's compiler and Windows headers for the Windows
+#         syntax check
+# apt-get runs through sudo when not root and sudo is there.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev
           libcurl4-openssl-dev libexpat1-dev ca-certificates
           librsvg2-bin libx11-dev libatk-bridge2.0-dev)
+window_test_tools=(xvfb xauth xdotool python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi)
+package_tools=(dpkg-dev debhelper)
+package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream)
 case "${1:-}" in
-    test) packages+=(xvfb xauth xdotool python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi) ;;
-    package) packages+=(dpkg-dev file) ;;
-    ci) packages+=(xvfb xauth xdotool at-spi2-core dbus-daemon dbus-bin python3-pyatspi clang
-                   clang-format libclang-rt-14-dev dpkg-dev file man-db groff-base
-                   desktop-file-utils appstream python3 g++-mingw-w64-x86-64-posix) ;;
+    test) packages+=("${window_test_tools[@]}") ;;
+    package) packages+=("${package_tools[@]}") ;;
+    package-check) packages+=("${package_tools[@]}" "${package_check_tools[@]}") ;;
+    ci) packages+=("${window_test_tools[@]}" "${package_tools[@]}" "${package_check_tools[@]}"
+                   clang clang-format libclang-rt-dev g++-mingw-w64-x86-64-posix) ;;
 esac
 
 missing=()
@@ -30,7 +36,7 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 sudo=()
-[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+if [[ $(id -u) -ne 0 ]] && command -v sudo >/dev/null; then sudo=(sudo); fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

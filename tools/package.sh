@@ -1,16 +1,49 @@
 #!/usr/bin/env bash
-# Builds the Debian package: a Release build for /usr in BUILD_DIR (default build-package/),
-# packed by CPack's DEB generator, which reads the dependencies from the binary. Extra
-# arguments go to cmake, e.g. -DQUILLO_PACKAGE_MAINTAINER="Name <address>". Prints the
-# package file's path as its last line.
+# Builds the Debian package as a packager does, from debian/: `dpkg-buildpackage -us -uc -b`,
+# so the hardening flags of dpkg-buildflags, the stripping and the debug-symbols package come
+# from the standard tools; the source package (.dsc) is made beside it. dpkg-buildpackage builds
+# in the source tree and writes to its parent folder, so the tree (the files git tracks or would
+# track, as they are now) is copied into a temporary folder, which is removed afterwards; the
+# results go to OUT_DIR (default build-package/), replacing those of an earlier run.
+# SOURCE_DATE_EPOCH defaults to the time of the last commit, so two builds of one commit give
+# the same bytes. JOBS sets the build's parallelism. Prints the program's .deb path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh package
-build_dir=${BUILD_DIR:-build-package}
-BUILD_DIR=$build_dir BUILD_TYPE=Release bash tools/build.sh -DCMAKE_INSTALL_PREFIX=/usr \
-    -DQUILLO_BUILD_TESTS=OFF -DQUILLO_BUILD_BENCH=OFF "$@"
-rm -f "$build_dir"/quillo_*.deb
-(cd "$build_dir" && cpack -G DEB >/dev/null)
-packages=("$build_dir"/quillo_*.deb)
-[[ ${#packages[@]} -eq 1 && -f ${packages[0]} ]] || { echo "package.sh: no package was made" >&2; exit 1; }
-realpath "${packages[0]}"
+
+out_dir=$(realpath -m "${OUT_DIR:-build-package}")
+in_git=false
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 && in_git=true
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && $in_git; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
+version=$(dpkg-parsechangelog -S Version)
+arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source_dir=$work/quillo-$version
+mkdir "$source_dir"
+if $in_git; then
+    # Tracked files deleted in the work tree are skipped (tar warns about them and goes on).
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$source_dir"
+else
+    tar --exclude=./.git --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$source_dir"
+fi
+
+(cd "$work" && dpkg-source --build "quillo-$version" >/dev/null)
+(cd "$source_dir" && dpkg-buildpackage -us -uc -b -J"${JOBS:-auto}" >"$work/build.log" 2>&1) || {
+    tail -n 40 "$work/build.log" >&2
+    echo "package.sh: dpkg-buildpackage failed" >&2
+    exit 1
+}
+
+mkdir -p "$out_dir"
+rm -f "$out_dir"/quillo_* "$out_dir"/quillo-dbgsym_*
+mv "$work"/quillo_* "$work"/quillo-dbgsym_* "$out_dir"/
+cp "$work/build.log" "$out_dir/quillo_${version}_$arch.build"
+deb=$out_dir/quillo_${version}_$arch.deb
+[[ -f $deb ]] || { echo "package.sh: no package was made" >&2; exit 1; }
+echo "$deb"

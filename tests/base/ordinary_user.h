@@ -16,10 +16,12 @@ namespace quillo {
 
 inline constexpr uid_t kNobody = 65534;
 
+// A folder and everything in it handed to `user`; a change of owner that fails fails the test,
+// as the check would then not run as that user would.
 inline void handOver(const std::filesystem::path& folder, uid_t user) {
-    ::chown(folder.c_str(), user, user);
+    EXPECT_EQ(::chown(folder.c_str(), user, user), 0) << folder;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        ::lchown(entry.path().c_str(), user, user);
+        EXPECT_EQ(::lchown(entry.path().c_str(), user, user), 0) << entry.path();
     }
 }
 

@@ -42,8 +42,8 @@ done
 echo "reproducible: $(cd "$first_dir" && sha256sum -- *.deb)"
 
 echo "-- lintian"
-# Every tag down to the pedantic ones is shown; an error or a warning fails the check.
-lintian --pedantic --fail-on error,warning "$first_dir/quillo_${version}_"*.changes \
+# An error, a warning or a pedantic tag fails the check.
+lintian --pedantic --fail-on error,warning,pedantic "$first_dir/quillo_${version}_"*.changes \
     "$first_dir/quillo_$version.dsc" 2> >(grep -v '^running with root privileges' >&2)
 
 echo "-- contents"
@@ -76,7 +76,9 @@ dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the dependencies were not 
 
 echo "-- installing"
 trap 'apt-get purge -y -qq quillo >/dev/null 2>&1 || true' EXIT
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
+# Without the recommended xdg-utils and what it brings: the check leaves the machine, on which
+# the tests run, as it found it, and it starts no browser.
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb"
 [[ $(command -v quillo) == /usr/bin/quillo ]] || fail "quillo is not /usr/bin/quillo on PATH"
 
 echo "-- hardening"

@@ -5,8 +5,8 @@
 # in the source tree and writes to its parent folder, so the tree (the files git tracks or would
 # track, as they are now) is copied into a temporary folder, which is removed afterwards; the
 # results go to OUT_DIR (default build-package/), replacing those of an earlier run.
-# SOURCE_DATE_EPOCH defaults to the time of the last commit, so two builds of one commit give
-# the same bytes. JOBS sets the build's parallelism. Prints the program's .deb path last.
+# SOURCE_DATE_EPOCH defaults to the time of the last commit (outside git: of debian/changelog's
+# entry), so two builds of one commit give the same bytes. JOBS sets the build's parallelism. Prints the program's .deb path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh package
@@ -14,10 +14,14 @@ bash tools/deps.sh package
 out_dir=$(realpath -m "${OUT_DIR:-build-package}")
 in_git=false
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 && in_git=true
-if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && $in_git; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-    export SOURCE_DATE_EPOCH
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    if $in_git; then
+        SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    else
+        SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -S Timestamp)
+    fi
 fi
+export SOURCE_DATE_EPOCH
 version=$(dpkg-parsechangelog -S Version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 
@@ -25,12 +29,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source_dir=$work/quillo-$version
 mkdir "$source_dir"
+# Every file of the copy is dated SOURCE_DATE_EPOCH: files installed as they are (the help page,
+# the icon drawing) keep their time stamp, which would otherwise be that of the checkout.
+copy=(tar --mtime="@$SOURCE_DATE_EPOCH" -cf -)
 if $in_git; then
     # Tracked files deleted in the work tree are skipped (tar warns about them and goes on).
     git ls-files -z --cached --others --exclude-standard |
-        tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$source_dir"
+        "${copy[@]}" --null --files-from=- --ignore-failed-read 2>/dev/null | tar -xf - -C "$source_dir"
 else
-    tar --exclude=./.git --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$source_dir"
+    "${copy[@]}" --exclude=./.git --exclude='./build*' --exclude='./obj-*' . | tar -xf - -C "$source_dir"
 fi
 
 (cd "$work" && dpkg-source --build "quillo-$version" >/dev/null)

@@ -29,8 +29,9 @@ echo "-- building the package twice"
 deb=$(OUT_DIR=build-package bash tools/package.sh | tail -n 1)
 echo "$deb"
 # The second build: another folder, another time zone and umask.
-again=$(OUT_DIR=build-package-again TZ=Pacific/Kiritimati bash -c 'umask 0002; bash tools/package.sh' |
-        tail -n 1)
+again=$(export OUT_DIR=build-package-again TZ=Pacific/Kiritimati
+        umask 0002
+        bash tools/package.sh | tail -n 1)
 first_dir=$(dirname "$deb")
 again_dir=$(dirname "$again")
 for file in "$first_dir"/*.deb; do
@@ -40,6 +41,7 @@ for file in "$first_dir"/*.deb; do
     fi
 done
 echo "reproducible: $(cd "$first_dir" && sha256sum -- *.deb)"
+if grep "warning:" "$first_dir"/quillo_*.build; then fail "the package's build log has warnings"; fi
 
 echo "-- lintian"
 # An error, a warning or a pedantic tag fails the check.

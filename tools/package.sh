@@ -6,7 +6,8 @@
 # track, as they are now) is copied into a temporary folder, which is removed afterwards; the
 # results go to OUT_DIR (default build-package/), replacing those of an earlier run.
 # SOURCE_DATE_EPOCH defaults to the time of the last commit (outside git: of debian/changelog's
-# entry), so two builds of one commit give the same bytes. JOBS sets the build's parallelism. Prints the program's .deb path last.
+# entry), so two builds of one commit give the same bytes. JOBS sets the build's parallelism.
+# Prints the program's .deb path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh package
@@ -35,10 +36,10 @@ copy=(tar --mtime="@$SOURCE_DATE_EPOCH" -cf -)
 if $in_git; then
     # Tracked files deleted in the work tree are skipped (tar warns about them and goes on).
     git ls-files -z --cached --others --exclude-standard |
-        "${copy[@]}" --null --files-from=- --ignore-failed-read 2>/dev/null | tar -xf - -C "$source_dir"
+        "${copy[@]}" --null --files-from=- --ignore-failed-read 2>/dev/null
 else
-    "${copy[@]}" --exclude=./.git --exclude='./build*' --exclude='./obj-*' . | tar -xf - -C "$source_dir"
-fi
+    "${copy[@]}" --exclude=./.git --exclude='./build*' --exclude='./obj-*' .
+fi | tar -xf - -C "$source_dir"
 
 (cd "$work" && dpkg-source --build "quillo-$version" >/dev/null)
 (cd "$source_dir" && dpkg-buildpackage -us -uc -b -J"${JOBS:-auto}" >"$work/build.log" 2>&1) || {

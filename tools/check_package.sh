@@ -49,6 +49,7 @@ lintian --pedantic --fail-on error,warning,pedantic "$first_dir/quillo_${version
     "$first_dir/quillo_$version.dsc" 2> >(grep -v '^running with root privileges' >&2)
 
 echo "-- contents"
+atk_module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillo/platform_atk.so
 expected=(
     /usr/bin/quillo
     "/usr/share/applications/$app_id.desktop"
@@ -58,7 +59,7 @@ expected=(
     /usr/share/man/man1/quillo.1.gz
     /usr/share/quillo/Quillo.htm
     "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
-    "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillo/platform_atk.so"
+    "$atk_module"
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -87,6 +88,9 @@ echo "-- hardening"
 # Control-flow protection is left out: the program is compiled with it, but the C library's
 # start files on Debian 12 are not, so no program linked with them is marked as protected.
 hardening-check --nocfprotection /usr/bin/quillo
+# The accessibility module is built with the same flags, but its only copies from the C library
+# are those of std::string, of sizes not known when compiled, which fortify leaves unchecked.
+hardening-check --nocfprotection --nofortify "$atk_module"
 
 echo "-- the installed program"
 for option in --version -V; do
@@ -122,7 +126,7 @@ trap 'rm -rf "$scratch"' EXIT
 if dpkg-query -W -f='${Status}' quillo 2>/dev/null | grep -q "install ok installed"; then
     fail "quillo is still installed"
 fi
-for path in "${expected[@]}" /usr/share/quillo /usr/share/doc/quillo; do
+for path in "${expected[@]}" "${atk_module%/*}" /usr/share/quillo /usr/share/doc/quillo; do
     [[ ! -e $path ]] || fail "$path is left after the removal"
 done
 echo "the package checks out"

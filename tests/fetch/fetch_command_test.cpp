@@ -246,9 +246,11 @@ pid_t startQuillo(const TempDataFolder& scratch, const std::vector<std::string>&
     writeBytes(scratch / "in.txt", input);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::freopen((scratch / "in.txt").c_str(), "r", stdin);
-        ::freopen((scratch / "out.txt").c_str(), "w", stdout);
-        ::freopen((scratch / "err.txt").c_str(), "w", stderr);
+        // A stream that cannot be set ends the child before the program runs, with 126.
+        if (::freopen((scratch / "in.txt").c_str(), "r", stdin) == nullptr ||
+            ::freopen((scratch / "out.txt").c_str(), "w", stdout) == nullptr ||
+            ::freopen((scratch / "err.txt").c_str(), "w", stderr) == nullptr)
+            ::_exit(126);
         std::vector<char*> argv{const_cast<char*>(QUILLO_PROGRAM)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));

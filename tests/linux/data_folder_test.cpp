@@ -190,7 +190,7 @@ TEST(DataFolder, SharedFolderIsWarnedAbout) {
                                                  c.warning}
                       : std::vector<std::string>{};
         EXPECT_EQ(warnings, expected) << std::oct << c.mode;
-        ::chown(folder.c_str(), ::geteuid(), ::getegid());
+        EXPECT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0) << "handing it back";
     }
     fs::remove_all(folder);
 }

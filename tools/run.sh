@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program. Arguments go to the program.
+# Installs what is missing, builds the program (not the tests and benchmarks), and starts it.
+# Arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-bash tools/build.sh
+BUILD_TARGETS="quillo platform_atk" bash tools/build.sh
 exec "${BUILD_DIR:-build}/linux/quillo" "$@"

@@ -5,11 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -156,11 +157,17 @@ TEST_F(FetchRatesTest, DailyXmlIsWrittenSortedAndLoadedAtTheNextStart) {
     EXPECT_EQ(server.lastUserAgent(), "Quillo/1.0");
 
     const std::string file = ratesFile();
-    const std::regex head("; Rates from " + server.url("/daily") +
-                          ", fetched \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC\n2024-05-02\n"
-                          "AUD 1.6343\nBGN 1.9558\nBRL 5.53\nCAD 1.4665\nCHF 0.9785\n"
-                          "CNY 7.7499\nCZK 25.098\nDKK 7.4583\nEUR 1\nGBP 0.85513\n[^]*");
-    EXPECT_TRUE(std::regex_match(file, head)) << file;
+    // The head, '#' standing for any digit of the download's time.
+    const std::string head = "; Rates from " + server.url("/daily") +
+                             ", fetched ####-##-## ##:## UTC\n2024-05-02\n"
+                             "AUD 1.6343\nBGN 1.9558\nBRL 5.53\nCAD 1.4665\nCHF 0.9785\n"
+                             "CNY 7.7499\nCZK 25.098\nDKK 7.4583\nEUR 1\nGBP 0.85513\n";
+    const bool headFits =
+        file.size() >= head.size() &&
+        std::equal(head.begin(), head.end(), file.begin(), [](char mask, char c) {
+            return mask == '#' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : mask == c;
+        });
+    EXPECT_TRUE(headFits) << file;
     EXPECT_NE(file.find("\nUSD 1.0705\nZAR 19.9216\n"), std::string::npos);
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 33);
 

@@ -9,14 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/endpoint_path.h"
@@ -226,15 +228,20 @@ TEST_F(SingleCopyTest, HostileKeysGiveDistinctPlainNamesInTheRuntimeFolder) {
         {"control and high bytes", "\n\r\t\xff\xfe\x01"},
         {"glob and quotes", "*?[]'\"$(x)`y`"},
     };
-    const std::regex plainName("shell-window-[0-9a-f]{16}");
+    // "shell-window-" and 16 lowercase hexadecimal digits.
+    const auto plainName = [](const std::string& name) {
+        const std::string_view prefix = "shell-window-";
+        return name.size() == prefix.size() + 16 && name.starts_with(prefix) &&
+               std::all_of(name.begin() + prefix.size(), name.end(),
+                           [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    };
     std::set<std::string> seen;
     for (const auto& [name, key] : keys) {
         std::string path = host::endpointPath(key);
         ASSERT_FALSE(path.empty()) << name;
         EXPECT_LT(path.size(), sizeof(sockaddr_un::sun_path)) << name;
         EXPECT_EQ(fs::path(path).parent_path(), runtimeFolder) << name;
-        EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(), plainName))
-            << name << ": " << path;
+        EXPECT_TRUE(plainName(fs::path(path).filename().string())) << name << ": " << path;
         EXPECT_TRUE(seen.insert(path).second) << name << " collides";
     }
     for (const auto& [name, key] : keys) {

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/file_contents.h"
 #include "base/file_replacement.h"
 #include "convert/rates_file.h"
 #include "fetch/rates_writer.h"
@@ -75,26 +76,6 @@ bool isOwnTemporaryName(const std::string& name) {
     return false;
 }
 
-// The page is compared only when it can be at no cost: a regular file of the page's own size,
-// opened without following a link and without waiting on a pipe.
-bool holdsPage(const fs::path& file, const std::string& page) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                static_cast<std::size_t>(info.st_size) == page.size();
-    std::string have(same ? page.size() : 0, '\0');
-    std::size_t got = 0;
-    while (same && got < have.size()) {
-        const ssize_t count = ::read(fd, have.data() + got, have.size() - got);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
-        got += static_cast<std::size_t>(count);
-    }
-    ::close(fd);
-    return same && got == have.size() && have == page;
-}
-
 }  // namespace
 
 // Folders from the environment count only when absolute: a relative one (an unexpanded
@@ -154,7 +135,7 @@ bool prepareDataFolder(const fs::path& folder, std::string& error,
     // Replaced whole, never written through a link planted at the name; a page that cannot be
     // written only leaves Help without a page.
     std::string reason;
-    if (!holdsPage(file, page) && !replaceFile(file, page, &reason))
+    if (!fileHolds(file, page) && !replaceFile(file, page, &reason))
         notes.push_back("cannot write the help page " + file.string() + ": " + reason);
     if (warnings != nullptr) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return true;

@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <system_error>
 
+#include "base/file_contents.h"
 #include "base/file_replacement.h"
 #include "base/fixed_text.h"
 #include "base/line_tokens.h"
@@ -76,13 +77,14 @@ void categorySectionName(char (&name)[kKeyCapacity], int k) {
 
 // ---- Writing ----
 
+// The file's text, made whole before anything is written.
 struct PrefsOutput {
-    std::FILE* file = nullptr;
+    std::string text;
     bool ok = true;
 };
 
 void put(PrefsOutput& out, const char* text) {
-    if (out.ok && std::fputs(text, out.file) < 0) out.ok = false;
+    out.text += text;
 }
 
 void putInt(PrefsOutput& out, const char* key, int value) {
@@ -287,18 +289,16 @@ LineStep readPrefsLine(CalcState& state, int& section, const wchar_t* line) {
 }  // namespace
 
 bool writePrefs(const CalcState& state, const CoreContext& ctx, std::string* reason) {
-    FileReplacement replacement(ctx.dataFolder / kPrefsFileName);
     PrefsOutput out;
-    out.file = replacement.stream();
-    out.ok = out.file != nullptr;
     putAllLines(out, state);
-    if (out.ok && replacement.commit()) return true;
-    if (reason != nullptr) {
-        *reason = !replacement.failure().empty()
-                      ? replacement.failure()
-                      : std::string("cannot write: ").append(std::strerror(errno));
+    if (!out.ok) {
+        if (reason != nullptr) *reason = "a setting does not fit its line";
+        return false;
     }
-    return false;
+    const std::filesystem::path file = ctx.dataFolder / kPrefsFileName;
+    // Settings as they were are not written again: no new file, no syncs, the same file kept.
+    if (fileHolds(file, out.text)) return true;
+    return replaceFile(file, out.text, reason);
 }
 
 bool readPrefs(CalcState& state, const CoreContext& ctx) {

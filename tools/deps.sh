@@ -2,8 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: tools/deps.sh [test|package|package-check|ci]
 #   test: also what the window tests need (an X server and xdotool; for the screen reader's
-#         view the accessibility bus, a session bus and pyatspi) and python3 for the
-#         layer check
+#         view the accessibility bus, a session bus and pyatspi; dbus-launch, which a window
+#         must not start) and python3 for the layer check
 #   package: also what the Debian package is made with (dpkg-buildpackage, debhelper)
 #   package-check: also what tools/check_package.sh uses (lintian, hardening-check from
 #         devscripts, file, man and groff, the desktop-entry and metainfo validators)
@@ -17,8 +17,9 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev
           libcurl4-openssl-dev libexpat1-dev ca-certificates
-          librsvg2-bin libx11-dev libatk-bridge2.0-dev)
-window_test_tools=(xvfb xauth xdotool python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi)
+          librsvg2-bin libx11-dev libatk-bridge2.0-dev ninja-build)
+window_test_tools=(xvfb xauth xdotool python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi
+                   dbus-x11)
 package_tools=(dpkg-dev debhelper)
 package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream)
 case "${1:-}" in

@@ -107,9 +107,9 @@ std::optional<fs::path> existingPageFile(const fs::path& helpFolder, const std::
 
 // Runs in the intermediate child: the program starts in a session of its own with default
 // signal handling and an empty signal mask, whatever the caller had set.
-bool spawnProgram(char* const argv[], posix_spawnattr_t* attributes) {
+bool spawnProgram(char* const argv[], posix_spawnattr_t* attributes, char* const environment[]) {
     pid_t child = 0;
-    return posix_spawnp(&child, argv[0], nullptr, attributes, argv, environ) == 0;
+    return posix_spawnp(&child, argv[0], nullptr, attributes, argv, environment) == 0;
 }
 
 bool prepareAttributes(posix_spawnattr_t& attributes) {
@@ -130,6 +130,8 @@ bool prepareAttributes(posix_spawnattr_t& attributes) {
 bool startDetached(const std::string& program, const std::string& argument) {
     char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
                           nullptr};
+    // Made before the fork: the intermediate child only spawns.
+    const std::vector<char*> environment = environmentForChildren();
     posix_spawnattr_t attributes;
     if (!prepareAttributes(attributes)) return false;
     int report[2];
@@ -140,7 +142,7 @@ bool startDetached(const std::string& program, const std::string& argument) {
     pid_t intermediate = fork();
     if (intermediate == 0) {
         close(report[0]);
-        char started = spawnProgram(argv, &attributes) ? 1 : 0;
+        char started = spawnProgram(argv, &attributes, environment.data()) ? 1 : 0;
         ssize_t written = write(report[1], &started, 1);
         _exit(written == 1 ? 0 : 1);
     }

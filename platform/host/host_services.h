@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::host {
 
@@ -57,6 +58,15 @@ int stopSignalFd();
 bool takeStopSignal();
 
 // ---- Help -----------------------------------------------------------------------------------
+
+// ---- The session bus ----------------------------------------------------------------------
+// With no session bus named (DBUS_SESSION_BUS_ADDRESS unset or empty), libdbus starts one of
+// its own for the first client that asks: dbus-launch, and a daemon that outlives the process.
+// The layer uses no session-bus service, so this names an address that fails at once instead.
+// Programs started from here (the help viewer) get the environment without that stand-in.
+void refuseUnnamedSessionBus();
+// The process's environment less the stand-in, for a program it starts.
+std::vector<char*> environmentForChildren();
 
 // The browser starter used when the caller names none.
 inline constexpr std::string_view kBrowserProgram = "xdg-open";

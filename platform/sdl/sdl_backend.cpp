@@ -71,6 +71,8 @@ class SdlBackend final : public DeviceBackend {
             SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
             return false;
         }
+        // SDL asks for the session bus (screen saver, input methods); none may be started for it.
+        host::refuseUnnamedSessionBus();
         // Stop signals are the device's (DeviceOptions::closeOnStopSignals), never SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         sdl::installX11Handlers();

@@ -4,8 +4,13 @@
 // (read and held through Xlib), the menus from the keyboard and the wheel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "base/build_settings.h"
 #include "platform/device_state.h"
@@ -125,6 +130,48 @@ TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
     EXPECT_EQ(errorLines.front(), "quillo: --scale 3 does not fit the display; using --scale 2");
     EXPECT_NE(readFile(folder / "Quillo.txt").find("display=42.0"), std::string::npos)
         << readFile(folder / "Quillo.txt");
+}
+
+// The processes whose environment holds `entry`: the program's descendants, wherever they went.
+std::vector<std::string> processesWith(const std::string& entry) {
+    std::vector<std::string> found;
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream file(process.path() / "environ", std::ios::binary);
+        const std::string environment((std::istreambuf_iterator<char>(file)), {});
+        if (environment.find(entry + '\0') != std::string::npos)
+            found.push_back(process.path().filename().string());
+    }
+    return found;
+}
+
+// With no session bus set, libdbus would launch one (dbus-launch and a daemon that outlives the
+// program) when SDL asks for it; the program starts nothing, and nothing of it stays.
+TEST(WindowSmoke, AWindowWithoutASessionBusStartsNoOtherProcess) {
+    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    XvfbServer x;
+    ASSERT_TRUE(x.start(kTestScreen)) << "Xvfb reported no display";
+
+    const auto folder = freshDataFolder("no_session_bus");
+    const std::string mark = "QUILLO_TEST_RUN=" + std::to_string(getpid()) + "-no-bus";
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string savedBus = bus ? bus : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("QUILLO_TEST_RUN", mark.substr(mark.find('=') + 1).c_str(), 1);
+    const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, x.name());
+    unsetenv("QUILLO_TEST_RUN");
+    if (!savedBus.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+
+    const std::string window = waitForWindow(x.name());
+    ASSERT_FALSE(window.empty());
+    runTool("xdotool windowfocus --sync " + window, x.name());
+    runTool("xdotool key Return", x.name());
+    EXPECT_EQ(copiedValue(x.name()), "0.00");
+    EXPECT_EQ(processesWith(mark), std::vector<std::string>{std::to_string(program)})
+        << "only the program itself runs with its environment";
+    EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
+    int status = 0;
+    endProgram(program, status);
+    EXPECT_TRUE(processesWith(mark).empty()) << "a process the program started outlives it";
 }
 
 TEST(WindowSmoke, SecondCopyHandsOverToTheFirstAndEnds) {

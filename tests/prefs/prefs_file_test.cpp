@@ -9,6 +9,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/unit_catalog.h"
@@ -415,6 +416,36 @@ TEST(ApplyDefaults, SetsVersionUnitsAndCategoryOnly) {
 }
 
 // Failures that stop a write also when the tests run as root.
+// Settings as they stand on disk are not written again: the same file (inode and time) stays;
+// any change, or a file that is not what would be written, is replaced.
+TEST_F(PrefsFileTest, UnchangedSettingsAreNotWrittenAgain) {
+    applyDefaults(state);
+    ASSERT_TRUE(writePrefs(state, context()));
+    // A second name of the file: a replacement would give the name a new file.
+    const std::filesystem::path witness = folder / "witness";
+    std::filesystem::create_hard_link(prefsFile(), witness);
+    const auto writtenAt = std::filesystem::last_write_time(prefsFile());
+    ASSERT_TRUE(writePrefs(state, context()));
+    EXPECT_TRUE(std::filesystem::equivalent(prefsFile(), witness));
+    EXPECT_EQ(std::filesystem::last_write_time(prefsFile()), writtenAt);
+
+    const std::string written = readBytes(prefsFile());
+    const std::pair<const char*, std::string> changed[] = {
+        {"one more byte", written + "\n"},
+        {"one byte other", std::string(written).replace(written.size() - 2, 1, "x")},
+        {"empty", ""},
+    };
+    for (const auto& [name, bytes] : changed) {
+        SCOPED_TRACE(name);
+        writeBytes(prefsFile(), bytes);
+        ASSERT_TRUE(writePrefs(state, context()));
+        EXPECT_EQ(readBytes(prefsFile()), written);
+    }
+    state.display = 42.0;
+    ASSERT_TRUE(writePrefs(state, context()));
+    EXPECT_NE(readBytes(prefsFile()).find("display=42.000000"), std::string::npos);
+}
+
 TEST_F(PrefsFileTest, FailedWriteLeavesThePreviousFile) {
     const std::string previous = sectionsThrough(13);
     applyDefaults(state);

@@ -37,8 +37,9 @@ def wait_for(what, condition, timeout=TIMEOUT):
 
 def start_xvfb():
     read, write = os.pipe()
+    # -noreset: the server would refuse clients while it resets after its last one leaves.
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x800x24",
-                               "-nolisten", "tcp"], pass_fds=[write],
+                               "-nolisten", "tcp", "-noreset"], pass_fds=[write],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as pipe:

@@ -66,8 +66,11 @@ bool XvfbServer::startOnce(const std::string& screen) {
         // Only the writing end goes on to the server; no other child inherits either end.
         fcntl(report[1], F_SETFD, 0);
         const std::string fd = std::to_string(report[1]);
+        // -noreset: an X server resets when its last client leaves and refuses connections
+        // meanwhile, so a program that closes its display and opens it again (a device stopped
+        // and started, a window run after a probe) would find none.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(report[1]);

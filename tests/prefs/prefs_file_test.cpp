@@ -430,9 +430,11 @@ TEST_F(PrefsFileTest, UnchangedSettingsAreNotWrittenAgain) {
     EXPECT_EQ(std::filesystem::last_write_time(prefsFile()), writtenAt);
 
     const std::string written = readBytes(prefsFile());
+    std::string otherByte = written;
+    otherByte[otherByte.size() - 2] = 'x';
     const std::pair<const char*, std::string> changed[] = {
         {"one more byte", written + "\n"},
-        {"one byte other", std::string(written).replace(written.size() - 2, 1, "x")},
+        {"one byte other", otherByte},
         {"empty", ""},
     };
     for (const auto& [name, bytes] : changed) {

@@ -8,7 +8,7 @@
 namespace quillo {
 
 struct DecodedChar {
-    wchar_t character;
+    char32_t character;
     std::size_t length;  // bytes used, 1 to 4
 };
 
@@ -17,8 +17,9 @@ struct DecodedChar {
 // U+10FFFF are not valid.
 DecodedChar decodeUtf8(const unsigned char* p, std::size_t available);
 
-// The absolute form of path as wide text for a message, cut at the capacity (the current
-// folder is put in front of a relative path; nothing is looked up on disk).
+// The absolute form of path as wide text for a message, cut at the capacity before a whole
+// character (the current folder is put in front of a relative path; nothing is looked up on
+// disk).
 void writeAbsolutePathText(wchar_t* text, std::size_t capacity, const std::filesystem::path& path);
 
 template <std::size_t N>

@@ -10,12 +10,25 @@
 
 namespace quillo {
 
+namespace {
+
+// By the path's own form: a narrow name on Windows would lose what the code page cannot hold.
+std::FILE* openForReading(const std::filesystem::path& file) {
+#ifdef _WIN32
+    return _wfopen(file.c_str(), L"rb");
+#else
+    return std::fopen(file.c_str(), "rb");
+#endif
+}
+
+}  // namespace
+
 WideLineReader::WideLineReader(const std::filesystem::path& file) {
     // Only a regular file is read: a folder, a pipe without a writer or an endless device
     // such as /dev/zero would end the load early, block it or never let it end.
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return;
-    file_ = std::fopen(file.c_str(), "rb");
+    file_ = openForReading(file);
     if (file_ == nullptr) return;
     refill();
     static constexpr unsigned char byteOrderMark[] = {0xEF, 0xBB, 0xBF};
@@ -39,21 +52,20 @@ void WideLineReader::refill() {
     }
 }
 
-wchar_t WideLineReader::decodeNext() {
-    const DecodedChar c = decodeUtf8(bytes_ + begin_, end_ - begin_);
-    begin_ += c.length;
-    return c.character;
-}
-
 bool WideLineReader::readLine(wchar_t (&line)[kLineCapacity]) {
     if (file_ == nullptr) return false;
     std::size_t count = 0;
     while (count < kLineCapacity - 1) {
         refill();
         if (begin_ == end_) break;
-        const wchar_t c = decodeNext();
-        line[count++] = c;
-        if (c == L'\n') break;
+        const DecodedChar c = decodeUtf8(bytes_ + begin_, end_ - begin_);
+        const utf8::WideUnits wide = utf8::toWideUnits(c.character);
+        // A surrogate pair that would not fit whole starts the next piece.
+        if (count + wide.count > kLineCapacity - 1) break;
+        begin_ += c.length;
+        for (std::size_t i = 0; i < wide.count; ++i)
+            line[count++] = wide.units[i];
+        if (c.character == U'\n') break;
     }
     line[count] = L'\0';
     return count > 0;

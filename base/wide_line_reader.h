@@ -25,14 +25,14 @@ class WideLineReader {
     bool isOpen() const { return file_ != nullptr; }
 
     // Reads at most 1023 characters, up to and including the next line feed, which stays in
-    // the line; a longer line comes in pieces of 1023. False when nothing was left to read.
+    // the line; a longer line comes in pieces of 1023 (a surrogate pair, where wchar_t has
+    // 16 bits, is never cut between two pieces). False when nothing was left to read.
     // A read error counts as the end of the file.
     bool readLine(wchar_t (&line)[kLineCapacity]);
 
   private:
     // Makes sure at least one whole UTF-8 sequence is buffered, unless the file has ended.
     void refill();
-    wchar_t decodeNext();
 
     std::FILE* file_ = nullptr;
     unsigned char bytes_[8192];

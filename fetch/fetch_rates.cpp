@@ -17,7 +17,11 @@ constexpr std::size_t kMaxNoteAddressLength = 200;
 std::string utcNow() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
+#ifdef _WIN32
+    gmtime_s(&parts, &now);  // the C runtime's thread-safe form: arguments the other way round
+#else
     gmtime_r(&now, &parts);
+#endif
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
     return text;

@@ -36,19 +36,19 @@ LeadRule leadRule(unsigned char lead) {
     return {};
 }
 
-void appendWide(std::wstring& out, char32_t code) {
+}  // namespace
+
+WideUnits toWideUnits(char32_t code) {
     if constexpr (sizeof(wchar_t) == 2) {
         if (code > 0xFFFF) {
             code -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 + (code >> 10));
-            out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
-            return;
+            return {{static_cast<wchar_t>(0xD800 + (code >> 10)),
+                     static_cast<wchar_t>(0xDC00 + (code & 0x3FF))},
+                    2};
         }
     }
-    out += static_cast<wchar_t>(code);
+    return {{static_cast<wchar_t>(code)}, 1};
 }
-
-}  // namespace
 
 Sequence decodeFirst(std::string_view bytes) {
     if (bytes.empty()) return {};
@@ -72,7 +72,8 @@ std::wstring decode(std::string_view bytes) {
     out.reserve(bytes.size());
     while (!bytes.empty()) {
         const Sequence sequence = decodeFirst(bytes);
-        appendWide(out, sequence.length == 0 ? kReplacement : sequence.code);
+        const WideUnits wide = toWideUnits(sequence.length == 0 ? kReplacement : sequence.code);
+        out.append(wide.units, wide.count);
         bytes.remove_prefix(sequence.length == 0 ? 1 : sequence.length);
     }
     return out;

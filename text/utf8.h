@@ -25,6 +25,14 @@ struct Sequence {
 // a caller reading in pieces keeps at least kLongestSequence bytes ahead unless the input ended.
 Sequence decodeFirst(std::string_view bytes);
 
+// One character as wide units: itself, or a surrogate pair where wchar_t has 16 bits (Windows)
+// and the character lies above U+FFFF.
+struct WideUnits {
+    wchar_t units[2] = {};
+    std::size_t count = 0;
+};
+WideUnits toWideUnits(char32_t code);
+
 // Every byte that does not start a valid sequence becomes U+FFFD.
 std::wstring decode(std::string_view bytes);
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: tools/deps.sh [test|package|package-check|ci]
+# Usage: tools/deps.sh [test|package|package-check|windows|ci]
 #   test: also what the window tests need (an X server and xdotool; for the screen reader's
 #         view the accessibility bus, a session bus and pyatspi; dbus-launch, which a window
 #         must not start) and python3 for the layer check
 #   package: also what the Debian package is made with (dpkg-buildpackage, debhelper)
 #   package-check: also what tools/check_package.sh uses (lintian, hardening-check from
 #         devscripts, file, man and groff, the desktop-entry and metainfo validators)
+#   windows: also what the Windows build and its checks under Wine use: the mingw-w64 -posix
+#         compilers for x86-64, Wine (64-bit), and the X server and xdotool for the window check
 #   ci:   all of the above, the fuzzing and formatting tools (clang with the sanitizer and
 #         fuzzer runtime of the default clang), python3 for the random-script run and the
 #         stand-in's API check, and mingw-w64's compiler and Windows headers for the Windows
@@ -22,12 +24,14 @@ window_test_tools=(xvfb xauth xdotool python3 at-spi2-core dbus-daemon dbus-bin 
                    dbus-x11)
 package_tools=(dpkg-dev debhelper)
 package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream)
+windows_tools=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool)
 case "${1:-}" in
     test) packages+=("${window_test_tools[@]}") ;;
     package) packages+=("${package_tools[@]}") ;;
     package-check) packages+=("${package_tools[@]}" "${package_check_tools[@]}") ;;
+    windows) packages+=("${windows_tools[@]}") ;;
     ci) packages+=("${window_test_tools[@]}" "${package_tools[@]}" "${package_check_tools[@]}"
-                   clang clang-format libclang-rt-dev g++-mingw-w64-x86-64-posix) ;;
+                   "${windows_tools[@]}" clang clang-format libclang-rt-dev) ;;
 esac
 
 missing=()

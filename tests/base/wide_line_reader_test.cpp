@@ -100,6 +100,20 @@ TEST(WideLineReader, SequencesAcrossTheReadBlocksAndPieces) {
     EXPECT_EQ(pieces.size(), 20u);
 }
 
+// A character above U+FFFF is one wchar_t on Linux and a surrogate pair on Windows; a piece
+// that has room for one unit only ends before it, so no piece holds half a character.
+TEST(WideLineReader, CharacterAboveU10000IsNeverCutBetweenPieces) {
+    const std::wstring money = L"\U0001F4B6";
+    const std::vector<std::wstring> pieces =
+        piecesOf(std::string(1022, 'a') + "\xF0\x9F\x92\xB6\n");
+    const std::wstring a1022(1022, L'a');
+    if (money.size() == 1) {
+        EXPECT_EQ(pieces, (std::vector<std::wstring>{a1022 + money, L"\n"}));
+    } else {
+        EXPECT_EQ(pieces, (std::vector<std::wstring>{a1022, money + L"\n"}));
+    }
+}
+
 TEST(WideLineReader, MissingFileOrFolderIsNotOpen) {
     TempDataFolder folder;
     for (const std::filesystem::path& file : {folder / "none.txt", folder.path()}) {

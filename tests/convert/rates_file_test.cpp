@@ -24,10 +24,10 @@ std::ostream& operator<<(std::ostream& out, const Currency& currency) {
     return out << ::testing::PrintToString(currency.name) << " " << currency.rate;
 }
 
-// The messages name the rates file of the data folder by its absolute path (the test folders
-// are absolute and ASCII).
+// The messages name the rates file of the data folder by its absolute path, with the host's
+// separator (the test folders are absolute and ASCII).
 std::wstring ratesFileShown(const std::filesystem::path& dataFolder) {
-    return dataFolder.wstring() + L"/Currencies.txt";
+    return (dataFolder / "Currencies.txt").lexically_normal().wstring();
 }
 
 // The address Download rates fetches from when the run names none.
@@ -404,21 +404,25 @@ TEST_F(RatesFileTest, UpdateReportOnlyAfterACompletedLoad) {
 // The file is named as the program finds it: a relative data folder is shown from the current
 // folder on, and a name that is no valid UTF-8 is shown byte by byte rather than failing.
 TEST_F(RatesFileTest, MessagesNameTheFileByItsAbsolutePath) {
-    const struct {
-        std::string folder;
+    struct Case {
+        std::filesystem::path folder;
         std::wstring shown;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"no-such-folder", L"no-such-folder"},
         {"./no-such-folder/../other", L"other"},
-        {"caf\xC3\xA9", L"caf\u00E9"},
-        {"caf\xE9", L"caf\u00E9"},
+        {u8"caf\u00E9", L"caf\u00E9"},
     };
+    // Only a POSIX name is bytes: one that is no valid UTF-8 cannot name a file on Windows.
+    if (sizeof(std::filesystem::path::value_type) == 1)
+        cases.push_back({std::string("caf\xE9"), L"caf\u00E9"});
     for (const auto& c : cases) {
         sink.shown.clear();
         EXPECT_FALSE(loadRates(state, units, {c.folder, &sink}));
         ASSERT_EQ(sink.shown.size(), 1u) << c.folder;
-        const std::wstring expected =
-            std::filesystem::current_path().wstring() + L"/" + c.shown + L"/Currencies.txt";
+        const std::wstring separator(1, std::filesystem::path::preferred_separator);
+        const std::wstring expected = std::filesystem::current_path().wstring() + separator +
+                                      c.shown + separator + L"Currencies.txt";
         EXPECT_TRUE(sink.shown[0].text.ends_with(L"\nor put a rates file at\n" + expected))
             << c.folder;
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/text/utf8_cases.h"
 
 namespace {
@@ -13,7 +15,9 @@ TEST(Utf8, DecodesValidFormsAndRefusesEachInvalidByte) {
         EXPECT_EQ(utf8::decode(c.bytes), c.decoded);
         const utf8::Sequence first = utf8::decodeFirst(c.bytes);
         if (c.valid) {
-            EXPECT_EQ(first.code, static_cast<char32_t>(c.decoded[0]));
+            // One character: one wide unit, or a surrogate pair where wchar_t has 16 bits.
+            const utf8::WideUnits wide = utf8::toWideUnits(first.code);
+            EXPECT_EQ(std::wstring(wide.units, wide.count), c.decoded.substr(0, wide.count));
         } else {
             EXPECT_EQ(first.length, 0u);
         }
@@ -31,17 +35,20 @@ TEST(Utf8, EncodesEveryScalarValueAndRoundTrips) {
 
 TEST(Utf8, EncoderWritesOnlyValidUtf8) {
     const std::string replacement = "\xEF\xBF\xBD";
-    const struct {
+    struct Case {
         const char* name;
         std::wstring text;
         std::string bytes;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"surrogate pair of a 16-bit text", {wchar_t(0xD83D), wchar_t(0xDE00)}, "\xF0\x9F\x98\x80"},
         {"lone high surrogate", {wchar_t(0xD800), L'a'}, replacement + "a"},
         {"lone low surrogate", {wchar_t(0xDC00)}, replacement},
         {"low before high", {wchar_t(0xDC00), wchar_t(0xD800)}, replacement + replacement},
-        {"above U+10FFFF", {wchar_t(0x110000)}, replacement},
     };
+    // Only a 32-bit wchar_t holds a value above U+10FFFF.
+    if constexpr (sizeof(wchar_t) == 4)
+        cases.push_back({"above U+10FFFF", {static_cast<wchar_t>(0x110000)}, replacement});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(utf8::encode(c.text), c.bytes);

@@ -8,10 +8,8 @@
 namespace quillo {
 
 void registerAppResources() {
-    platform::registerString(IDS_APP_TITLE, L"Quillo");
-    platform::registerString(IDS_APP_CLASS, L"Quillo");
-    platform::registerString(IDS_CATEGORY, L"Category");
-    platform::registerString(IDS_MENU, L"Menu");
+    for (const StringResource& string : stringResources())
+        platform::registerString(string.id, string.text);
     platform::registerIcon(IDI_QUILLO, iconImages());
     platform::registerMenuBar(IDR_MENUBAR, menuBarResource());
     platform::registerDialog(IDD_ABOUTBOX, platform::buildDialogTemplate(aboutDialogSpec()));

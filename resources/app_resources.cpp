@@ -1,4 +1,4 @@
-// The program's resources as plain records: icon images, menu bar and About dialog.
+// The program's resources as plain records: strings, icon images, menu bar and About dialog.
 #include "resources/app_resources.h"
 
 #include "base/build_settings.h"
@@ -58,6 +58,13 @@ std::vector<platform::MenuItemResource> mainMenu() {
 }
 
 }  // namespace
+
+std::vector<StringResource> stringResources() {
+    return {{IDS_APP_TITLE, L"Quillo"},
+            {IDS_APP_CLASS, L"Quillo"},
+            {IDS_CATEGORY, L"Category"},
+            {IDS_MENU, L"Menu"}};
+}
 
 std::vector<platform::IconImage> iconImages() {
     return {imageFromArt(iconLargeArt, kIconLargeSize), imageFromArt(iconSmallArt, kIconSmallSize)};

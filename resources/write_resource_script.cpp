@@ -1,0 +1,214 @@
+// Build step of the Windows program, run on the build host: writes the resource script of
+// quillo.exe from the same records the Linux build registers with the stand-in, so the two
+// cannot differ. Into the folder given it writes
+//   quillo.rc         strings, menu bar (as a desktop menu), icon and About dialog
+//   quillo.ico        the icon images, 32-bit with alpha
+//   about_dialog.bin  the About dialog's template, byte for byte the one the stand-in gets
+//   resources.txt     the listing of all of it, which the Windows check compares with what
+//                     its executable carries (resources/resource_listing.h)
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "resources/app_resources.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_listing.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void putWord(Bytes& out, unsigned value) {
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+}
+
+void putDword(Bytes& out, std::uint32_t value) {
+    putWord(out, value & 0xFFFF);
+    putWord(out, value >> 16);
+}
+
+// One icon image as Windows stores it: a BITMAPINFOHEADER of twice the height, the colour
+// rows bottom up in BGRA, then the mask rows (a set bit where the pixel is transparent, for
+// the renderers that ignore alpha), each padded to 32 bits.
+Bytes iconImageBytes(const platform::IconImage& image) {
+    const int maskRowBytes = ((image.width + 31) / 32) * 4;
+    Bytes out;
+    putDword(out, 40);
+    putDword(out, static_cast<std::uint32_t>(image.width));
+    putDword(out, static_cast<std::uint32_t>(image.height * 2));
+    putWord(out, 1);   // planes
+    putWord(out, 32);  // bits per pixel
+    putDword(out, 0);  // no compression
+    putDword(out, static_cast<std::uint32_t>(image.width * image.height * 4 +
+                                             maskRowBytes * image.height));
+    for (int i = 0; i < 4; ++i)
+        putDword(out, 0);
+    for (int y = image.height - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t argb = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+            putDword(out, argb);  // little-endian ARGB is B, G, R, A in memory
+        }
+    }
+    for (int y = image.height - 1; y >= 0; --y) {
+        Bytes row(static_cast<std::size_t>(maskRowBytes), 0);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t argb = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+            if ((argb >> 24) == 0) row[static_cast<std::size_t>(x / 8)] |= 0x80 >> (x % 8);
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// The .ico file: a directory of the images, then the images.
+Bytes iconFile(const std::vector<Bytes>& images, const std::vector<platform::IconImage>& specs) {
+    Bytes out;
+    putWord(out, 0);
+    putWord(out, 1);  // an icon
+    putWord(out, static_cast<unsigned>(images.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        out.push_back(static_cast<unsigned char>(specs[i].width));
+        out.push_back(static_cast<unsigned char>(specs[i].height));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        putWord(out, 1);
+        putWord(out, 32);
+        putDword(out, static_cast<std::uint32_t>(images[i].size()));
+        putDword(out, offset);
+        offset += static_cast<std::uint32_t>(images[i].size());
+    }
+    for (const Bytes& image : images)
+        out.insert(out.end(), image.begin(), image.end());
+    return out;
+}
+
+// A wide string of the script: quotes doubled, a backslash and everything beyond ASCII as a
+// \x escape of its 16-bit unit (the resource compiler reads the script as ASCII).
+std::string scriptText(const std::wstring& text) {
+    std::string out = "L\"";
+    for (const wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(c);
+        char escape[16];
+        if (code > 0xFFFF) {
+            const std::uint32_t v = code - 0x10000;
+            std::snprintf(escape, sizeof escape, "\\x%04x\\x%04x", 0xD800 + (v >> 10),
+                          0xDC00 + (v & 0x3FF));
+            out += escape;
+        } else if (code == '"') {
+            out += "\"\"";
+        } else if (code >= 0x20 && code < 0x7F && code != '\\') {
+            out += static_cast<char>(code);
+        } else {
+            std::snprintf(escape, sizeof escape, "\\x%04x", code);
+            out += escape;
+        }
+    }
+    return out + "\"";
+}
+
+// A file name for the script: the compiler reads it as a narrow string, where a backslash
+// would start an escape.
+std::string scriptFileName(const std::filesystem::path& file) {
+    return "\"" + file.generic_string() + "\"";
+}
+
+bool writeFile(const std::filesystem::path& file, const void* data, std::size_t size) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return static_cast<bool>(out);
+}
+
+bool writeFile(const std::filesystem::path& file, const std::string& text) {
+    return writeFile(file, text.data(), text.size());
+}
+
+struct Script {
+    std::string rc;
+    std::string listing;
+};
+
+void addStrings(Script& script) {
+    script.rc += "STRINGTABLE\nBEGIN\n";
+    for (const quillo::StringResource& string : quillo::stringResources()) {
+        script.rc += "    " + std::to_string(string.id) + ", " + scriptText(string.text) + "\n";
+        script.listing += quillo::listing::stringLine(string.id, string.text);
+    }
+    script.rc += "END\n\n";
+}
+
+// The handheld's menu bar becomes the desktop menu of the same id: one pop-up per button,
+// named as the button, holding the button's sub-menu.
+void addMenuBar(Script& script) {
+    const platform::MenuBarResource bar = quillo::menuBarResource();
+    script.rc += std::to_string(quillo::IDR_MENUBAR) + " MENU\nBEGIN\n";
+    script.listing += quillo::listing::menuLine(quillo::IDR_MENUBAR);
+    for (const platform::MenuBarButtonResource& button : bar.buttons) {
+        script.rc += "    POPUP " + scriptText(button.text) + "\n    BEGIN\n";
+        script.listing += quillo::listing::popupLine(button.text);
+        if (button.subMenu >= 0) {
+            for (const platform::MenuItemResource& item :
+                 bar.subMenus[static_cast<std::size_t>(button.subMenu)]) {
+                if (item.flags & MF_SEPARATOR) {
+                    script.rc += "        MENUITEM SEPARATOR\n";
+                    script.listing += quillo::listing::separatorLine();
+                } else {
+                    script.rc += "        MENUITEM " + scriptText(item.text) + ", " +
+                                 std::to_string(item.id) +
+                                 ((item.flags & MF_CHECKED) ? ", CHECKED" : "") + "\n";
+                    script.listing += quillo::listing::itemLine(item.id, item.text);
+                }
+            }
+        }
+        script.rc += "    END\n";
+        script.listing += quillo::listing::endLine();
+    }
+    script.rc += "END\n\n";
+    script.listing += quillo::listing::endLine();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: write_resource_script FOLDER\n");
+        return 1;
+    }
+    const std::filesystem::path folder = argv[1];
+    Script script;
+    script.rc = "// Generated by write_resource_script from the resource records; do not edit.\n\n";
+    addStrings(script);
+    addMenuBar(script);
+
+    const std::vector<std::byte> dialog = platform::buildDialogTemplate(quillo::aboutDialogSpec());
+    // Type 5 is a dialog: the template's bytes go in as they are.
+    script.rc += std::to_string(quillo::IDD_ABOUTBOX) + " 5 " +
+                 scriptFileName(std::filesystem::absolute(folder / "about_dialog.bin")) + "\n\n";
+    script.listing +=
+        quillo::listing::dialogLine(quillo::IDD_ABOUTBOX, dialog.data(), dialog.size());
+
+    const std::vector<platform::IconImage> specs = quillo::iconImages();
+    std::vector<Bytes> images;
+    for (const platform::IconImage& image : specs) {
+        images.push_back(iconImageBytes(image));
+        script.listing += quillo::listing::iconLine(quillo::IDI_QUILLO, image.width, image.height,
+                                                    images.back().data(), images.back().size());
+    }
+    script.rc += std::to_string(quillo::IDI_QUILLO) + " ICON " +
+                 scriptFileName(std::filesystem::absolute(folder / "quillo.ico")) + "\n";
+    const Bytes ico = iconFile(images, specs);
+
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!writeFile(folder / "quillo.rc", script.rc) ||
+        !writeFile(folder / "quillo.ico", ico.data(), ico.size()) ||
+        !writeFile(folder / "about_dialog.bin", dialog.data(), dialog.size()) ||
+        !writeFile(folder / "resources.txt", script.listing)) {
+        std::fprintf(stderr, "write_resource_script: cannot write into %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

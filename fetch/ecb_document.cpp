@@ -1,22 +1,21 @@
-// The central bank's daily reference rates, read with expat:
+// The central bank's daily reference rates, read with the host's XML library (xml_reader.h):
 //   <gesmes:Envelope ...><Cube><Cube time="2024-05-02">
 //     <Cube currency="USD" rate="1.0705"/> ...
 // Element names are matched without their namespace prefix. A document type declaration is
 // refused, so no entity beyond the five predefined ones is ever expanded.
-#include <expat.h>
-
 #include <cstring>
 #include <string>
 
 #include "base/quoted_text.h"
 #include "fetch/rates_document.h"
+#include "fetch/xml_reader.h"
 
 namespace quillo {
 
 namespace {
 
 struct EcbReader {
-    XML_Parser parser = nullptr;
+    XmlReader* parser = nullptr;
     ParsedRates result;
     std::string fault;   // set by a handler, which then stops the parser
     int depth = 0;       // of the element being read
@@ -25,13 +24,13 @@ struct EcbReader {
     bool eurListed = false;
 };
 
-std::string lineText(XML_Parser parser) {
-    return "line " + std::to_string(XML_GetCurrentLineNumber(parser));
+std::string lineText(const XmlReader& parser) {
+    return "line " + std::to_string(parser.line());
 }
 
 void stopWith(EcbReader& reader, std::string fault) {
-    reader.fault = lineText(reader.parser) + ": " + std::move(fault);
-    XML_StopParser(reader.parser, XML_FALSE);
+    reader.fault = lineText(*reader.parser) + ": " + std::move(fault);
+    reader.parser->stop();
 }
 
 const char* localName(const char* name) {
@@ -84,7 +83,7 @@ void readRateCube(EcbReader& reader, const std::string& code, const char* rateTe
     reader.result.list.rates.push_back(CurrencyRate{code, rate});
 }
 
-void XMLCALL onStart(void* data, const char* name, const char** attributes) {
+void onStart(void* data, const char* name, const char** attributes) {
     auto& reader = *static_cast<EcbReader*>(data);
     ++reader.depth;
     const char* local = localName(name);
@@ -102,13 +101,13 @@ void XMLCALL onStart(void* data, const char* name, const char** attributes) {
     if (currency != nullptr) return readRateCube(reader, currency, attribute(attributes, "rate"));
 }
 
-void XMLCALL onEnd(void* data, const char*) {
+void onEnd(void* data, const char*) {
     auto& reader = *static_cast<EcbReader*>(data);
     if (reader.depth == reader.datedDepth) reader.datedDepth = 0;
     --reader.depth;
 }
 
-void XMLCALL onDoctype(void* data, const char* name, const char*, const char*, int) {
+void onDoctype(void* data, const char* name) {
     auto& reader = *static_cast<EcbReader*>(data);
     if (equalsIgnoringCase(name, "html"))
         return stopWith(reader, "an HTML page, not a rates document");
@@ -116,16 +115,10 @@ void XMLCALL onDoctype(void* data, const char* name, const char*, const char*, i
 }
 
 void parseInto(EcbReader& reader, std::string_view xml) {
-    XML_SetUserData(reader.parser, &reader);
-    XML_SetElementHandler(reader.parser, onStart, onEnd);
-    XML_SetStartDoctypeDeclHandler(reader.parser, onDoctype);
-    if (XML_Parse(reader.parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) ==
-        XML_STATUS_OK)
-        return;
+    if (reader.parser->read(xml, XmlCallbacks{&reader, onStart, onEnd, onDoctype})) return;
     if (!reader.fault.empty()) return;
-    reader.fault = "not well-formed XML at " + lineText(reader.parser) + ", column " +
-                   std::to_string(XML_GetCurrentColumnNumber(reader.parser)) + ": " +
-                   XML_ErrorString(XML_GetErrorCode(reader.parser));
+    reader.fault = "not well-formed XML at " + lineText(*reader.parser) + ", column " +
+                   std::to_string(reader.parser->column()) + ": " + reader.parser->error();
 }
 
 }  // namespace
@@ -134,10 +127,10 @@ ParsedRates readEcbDocument(std::string_view xml) {
     const std::size_t start = xml.find_first_not_of(" \t\r\n");
     xml.remove_prefix(start == std::string_view::npos ? xml.size() : start);
     EcbReader reader;
-    reader.parser = XML_ParserCreate(nullptr);
-    if (reader.parser == nullptr) return ParsedRates{false, "out of memory for the XML reader", {}};
+    XmlReader parser;
+    if (!parser.ready()) return ParsedRates{false, "out of memory for the XML reader", {}};
+    reader.parser = &parser;
     parseInto(reader, xml);
-    XML_ParserFree(reader.parser);
 
     ParsedRates& result = reader.result;
     if (!reader.fault.empty()) return ParsedRates{false, reader.fault, {}};

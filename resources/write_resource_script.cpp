@@ -113,7 +113,10 @@ std::string scriptText(const std::wstring& text) {
 // A file name for the script: the compiler reads it as a narrow string, where a backslash
 // would start an escape.
 std::string scriptFileName(const std::filesystem::path& file) {
-    return "\"" + file.generic_string() + "\"";
+    std::string quoted = "\"";
+    quoted += file.generic_string();
+    quoted += '"';
+    return quoted;
 }
 
 bool writeFile(const std::filesystem::path& file, const void* data, std::size_t size) {

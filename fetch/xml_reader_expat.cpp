@@ -1,0 +1,73 @@
+// The XML reader with expat.
+#include <expat.h>
+
+#include "fetch/xml_reader.h"
+
+namespace quillo {
+
+struct XmlReader::State {
+    XML_Parser parser = nullptr;
+    const XmlCallbacks* callbacks = nullptr;
+    bool stopped = false;
+};
+
+namespace {
+
+void XMLCALL onStart(void* data, const char* name, const char** attributes) {
+    auto& state = *static_cast<XmlReader::State*>(data);
+    state.callbacks->start(state.callbacks->user, name, attributes);
+}
+
+void XMLCALL onEnd(void* data, const char* name) {
+    auto& state = *static_cast<XmlReader::State*>(data);
+    state.callbacks->end(state.callbacks->user, name);
+}
+
+void XMLCALL onDoctype(void* data, const char* name, const char*, const char*, int) {
+    auto& state = *static_cast<XmlReader::State*>(data);
+    state.callbacks->doctype(state.callbacks->user, name);
+}
+
+}  // namespace
+
+XmlReader::XmlReader() : state_(std::make_unique<State>()) {
+    state_->parser = XML_ParserCreate(nullptr);
+}
+
+XmlReader::~XmlReader() {
+    if (state_->parser != nullptr) XML_ParserFree(state_->parser);
+}
+
+bool XmlReader::ready() const {
+    return state_->parser != nullptr;
+}
+
+bool XmlReader::read(std::string_view xml, const XmlCallbacks& callbacks) {
+    state_->callbacks = &callbacks;
+    XML_SetUserData(state_->parser, state_.get());
+    XML_SetElementHandler(state_->parser, onStart, onEnd);
+    XML_SetStartDoctypeDeclHandler(state_->parser, onDoctype);
+    return XML_Parse(state_->parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) ==
+               XML_STATUS_OK &&
+           !state_->stopped;
+}
+
+void XmlReader::stop() {
+    state_->stopped = true;
+    XML_StopParser(state_->parser, XML_FALSE);
+}
+
+long XmlReader::line() const {
+    return static_cast<long>(XML_GetCurrentLineNumber(state_->parser));
+}
+
+long XmlReader::column() const {
+    return static_cast<long>(XML_GetCurrentColumnNumber(state_->parser));
+}
+
+std::string XmlReader::error() const {
+    if (state_->stopped) return {};
+    return XML_ErrorString(XML_GetErrorCode(state_->parser));
+}
+
+}  // namespace quillo

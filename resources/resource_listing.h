@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/utf8.h"
 
@@ -52,6 +53,12 @@ inline std::string separatorLine() {
 }
 inline std::string endLine() {
     return "end\n";
+}
+inline std::string buttonsLine(unsigned id, const std::vector<unsigned>& commandIds) {
+    std::string line = "buttons " + number(id);
+    for (const unsigned commandId : commandIds)
+        line += " " + number(commandId);
+    return line + "\n";
 }
 inline std::string dialogLine(unsigned id, const void* data, std::size_t size) {
     return "dialog " + number(id) + " " + number(size) + " " + hexHash(data, size) + "\n";

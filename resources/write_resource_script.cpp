@@ -1,7 +1,8 @@
 // Build step of the Windows program, run on the build host: writes the resource script of
 // quillo.exe from the same records the Linux build registers with the stand-in, so the two
 // cannot differ. Into the folder given it writes
-//   quillo.rc         strings, menu bar (as a desktop menu), icon and About dialog
+//   quillo.rc         strings, menu bar (as a desktop menu and the buttons' command ids), icon
+//                     and About dialog
 //   quillo.ico        the icon images, 32-bit with alpha
 //   about_dialog.bin  the About dialog's template, byte for byte the one the stand-in gets
 //   resources.txt     the listing of all of it, which the Windows check compares with what
@@ -171,6 +172,16 @@ void addMenuBar(Script& script) {
     }
     script.rc += "END\n\n";
     script.listing += quillo::listing::endLine();
+    // The buttons' command ids beside the menu, as words: the count, then one id per pop-up.
+    script.rc += std::to_string(quillo::IDR_MENUBAR) + " RCDATA\nBEGIN\n    " +
+                 std::to_string(bar.buttons.size());
+    std::vector<unsigned> ids;
+    for (const platform::MenuBarButtonResource& button : bar.buttons) {
+        script.rc += ", " + std::to_string(button.commandId);
+        ids.push_back(button.commandId);
+    }
+    script.rc += "\nEND\n\n";
+    script.listing += quillo::listing::buttonsLine(quillo::IDR_MENUBAR, ids);
 }
 
 }  // namespace

@@ -95,6 +95,12 @@ std::string listOwnResources() {
         DestroyMenu(menu);
     }
     out += listing::endLine();
+    const Resource buttons = findResource(IDR_MENUBAR, RT_RCDATA);
+    std::vector<unsigned> ids;
+    const auto* words = static_cast<const WORD*>(buttons.data);
+    for (std::size_t i = 1; words != nullptr && i <= words[0] && i < buttons.size / 2; ++i)
+        ids.push_back(words[i]);
+    out += listing::buttonsLine(IDR_MENUBAR, ids);
     const Resource dialog = findResource(IDD_ABOUTBOX, RT_DIALOG);
     out += listing::dialogLine(IDD_ABOUTBOX, dialog.data, dialog.size);
     return out + listIcons();

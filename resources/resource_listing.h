@@ -29,6 +29,14 @@ inline std::string number(std::uint64_t value) {
     return std::to_string(value);
 }
 
+// The parts one after the other (appended, never "text" + string: GCC 12 warns wrongly on that).
+template <typename... Parts>
+std::string concat(const Parts&... parts) {
+    std::string out;
+    ((out += parts), ...);
+    return out;
+}
+
 inline std::string hexHash(const void* data, std::size_t size) {
     char text[32];
     std::snprintf(text, sizeof text, "%016llx",
@@ -37,16 +45,16 @@ inline std::string hexHash(const void* data, std::size_t size) {
 }
 
 inline std::string stringLine(unsigned id, std::wstring_view text) {
-    return "string " + number(id) + " " + utf8::encode(text) + "\n";
+    return concat("string ", number(id), " ", utf8::encode(text), "\n");
 }
 inline std::string menuLine(unsigned id) {
-    return "menu " + number(id) + "\n";
+    return concat("menu ", number(id), "\n");
 }
 inline std::string popupLine(std::wstring_view text) {
-    return "popup " + utf8::encode(text) + "\n";
+    return concat("popup ", utf8::encode(text), "\n");
 }
 inline std::string itemLine(unsigned id, std::wstring_view text) {
-    return "item " + number(id) + " " + utf8::encode(text) + "\n";
+    return concat("item ", number(id), " ", utf8::encode(text), "\n");
 }
 inline std::string separatorLine() {
     return "separator\n";
@@ -55,18 +63,19 @@ inline std::string endLine() {
     return "end\n";
 }
 inline std::string buttonsLine(unsigned id, const std::vector<unsigned>& commandIds) {
-    std::string line = "buttons " + number(id);
+    std::string line = concat("buttons ", number(id));
     for (const unsigned commandId : commandIds)
-        line += " " + number(commandId);
+        line += concat(" ", number(commandId));
     return line + "\n";
 }
 inline std::string dialogLine(unsigned id, const void* data, std::size_t size) {
-    return "dialog " + number(id) + " " + number(size) + " " + hexHash(data, size) + "\n";
+    return concat("dialog ", number(id), " ", number(size), " ", hexHash(data, size), "\n");
 }
 inline std::string iconLine(unsigned id, int width, int height, const void* data,
                             std::size_t size) {
-    return "icon " + number(id) + " " + number(width) + "x" + number(height) + " " + number(size) +
-           " " + hexHash(data, size) + "\n";
+    return concat("icon ", number(id), " ", number(static_cast<std::uint64_t>(width)), "x",
+                  number(static_cast<std::uint64_t>(height)), " ", number(size), " ",
+                  hexHash(data, size), "\n");
 }
 
 }  // namespace quillo::listing

@@ -20,6 +20,7 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using quillo::listing::concat;
 
 void putWord(Bytes& out, unsigned value) {
     out.push_back(static_cast<unsigned char>(value & 0xFF));
@@ -138,7 +139,7 @@ struct Script {
 void addStrings(Script& script) {
     script.rc += "STRINGTABLE\nBEGIN\n";
     for (const quillo::StringResource& string : quillo::stringResources()) {
-        script.rc += "    " + std::to_string(string.id) + ", " + scriptText(string.text) + "\n";
+        script.rc += concat("    ", std::to_string(string.id), ", ", scriptText(string.text), "\n");
         script.listing += quillo::listing::stringLine(string.id, string.text);
     }
     script.rc += "END\n\n";
@@ -151,7 +152,7 @@ void addMenuBar(Script& script) {
     script.rc += std::to_string(quillo::IDR_MENUBAR) + " MENU\nBEGIN\n";
     script.listing += quillo::listing::menuLine(quillo::IDR_MENUBAR);
     for (const platform::MenuBarButtonResource& button : bar.buttons) {
-        script.rc += "    POPUP " + scriptText(button.text) + "\n    BEGIN\n";
+        script.rc += concat("    POPUP ", scriptText(button.text), "\n    BEGIN\n");
         script.listing += quillo::listing::popupLine(button.text);
         if (button.subMenu >= 0) {
             for (const platform::MenuItemResource& item :
@@ -160,9 +161,9 @@ void addMenuBar(Script& script) {
                     script.rc += "        MENUITEM SEPARATOR\n";
                     script.listing += quillo::listing::separatorLine();
                 } else {
-                    script.rc += "        MENUITEM " + scriptText(item.text) + ", " +
-                                 std::to_string(item.id) +
-                                 ((item.flags & MF_CHECKED) ? ", CHECKED" : "") + "\n";
+                    script.rc += concat("        MENUITEM ", scriptText(item.text), ", ",
+                                        std::to_string(item.id),
+                                        (item.flags & MF_CHECKED) ? ", CHECKED" : "", "\n");
                     script.listing += quillo::listing::itemLine(item.id, item.text);
                 }
             }
@@ -177,7 +178,7 @@ void addMenuBar(Script& script) {
                  std::to_string(bar.buttons.size());
     std::vector<unsigned> ids;
     for (const platform::MenuBarButtonResource& button : bar.buttons) {
-        script.rc += ", " + std::to_string(button.commandId);
+        script.rc += concat(", ", std::to_string(button.commandId));
         ids.push_back(button.commandId);
     }
     script.rc += "\nEND\n\n";

@@ -1,8 +1,9 @@
 // The entry of the Windows program: the wide command line through the program's option
 // parser, the data folder, then the program's own start (the handheld's WinMain) and the end
 // of the run. The program has no console: what the Linux program prints goes into a box.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h: the shell's calls build on it.
+#include <shellapi.h>
 
 #include <string>
 #include <vector>

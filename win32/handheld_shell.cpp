@@ -77,16 +77,19 @@ HWND makeMenuBarWindow(HINSTANCE instance, MenuBar* bar) {
     return window;
 }
 
-// A caption with a close box and the menu, the client area kept as it was made.
+// A caption with a close box and the menu around the client area the handheld gives a window
+// of the size the program asked for: all of it but a thin border. (A desktop window without
+// WS_POPUP gets a caption of its own and a thicker frame, which take room from the client.)
 void frameAsDesktopWindow(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)) | WS_CAPTION |
-                       WS_SYSMENU | WS_MINIMIZEBOX;
-    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
-    SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(style));
-    RECT frame = client;
-    AdjustWindowRectEx(&frame, style, TRUE, exStyle);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const int border = (style & WS_BORDER) ? 1 : 0;
+    RECT frame{0, 0, outer.right - outer.left - 2 * border, outer.bottom - outer.top - 2 * border};
+    const DWORD framed = style | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(framed));
+    AdjustWindowRectEx(&frame, framed, TRUE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -108,9 +111,8 @@ BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
         return FALSE;
     }
     SetPropW(info->hwndParent, kMenuBarProperty, window);
-    // The client area first (the menu takes room from it), then the menu.
-    frameAsDesktopWindow(info->hwndParent);
     SetMenu(info->hwndParent, menu);
+    frameAsDesktopWindow(info->hwndParent);
     info->hwndMB = window;
     return TRUE;
 }

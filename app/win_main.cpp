@@ -64,7 +64,8 @@ bool initInstance(HINSTANCE instance, int showCommand) {
 }  // namespace quillo
 
 // The entry the system (or the Linux driver) calls: global, as the platform declares it, with
-// the handheld's wide command line (on desktop Windows the shim makes it wWinMain).
+// the handheld's wide command line (on desktop Windows the shim names it handheldWinMain, which
+// the Windows host's wWinMain calls after reading the command line).
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     if (!quillo::initInstance(instance, showCommand)) return 0;
     MSG msg{};

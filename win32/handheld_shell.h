@@ -87,6 +87,10 @@ BOOL WINAPI SipSetInfo(SIPINFO* info);
 // ---- The entry ------------------------------------------------------------------------------
 
 // The handheld starts a program at WinMain with a wide command line. The desktop's WinMain takes
-// a narrow one; its wide entry is wWinMain (linked with -municode). The program's WinMain, as the
-// handheld declares it, is therefore the desktop's wWinMain.
-#define WinMain wWinMain
+// a narrow one, and the desktop's wide entry (wWinMain, linked with -municode) belongs to the
+// Windows host, which reads the command line and prepares the data folder first (as the Linux
+// driver does before it calls WinMain). The program's WinMain, as the handheld declares it, is
+// therefore a function of its own name that the host calls.
+#define WinMain handheldWinMain
+int WINAPI handheldWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine,
+                           int showCommand);

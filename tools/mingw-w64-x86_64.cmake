@@ -8,6 +8,7 @@ set(CMAKE_C_COMPILER ${QUILLO_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${QUILLO_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${QUILLO_MINGW_TRIPLE}-windres)
 set(CMAKE_DLLTOOL ${QUILLO_MINGW_TRIPLE}-dlltool)
+set(CMAKE_STRIP ${QUILLO_MINGW_TRIPLE}-strip)
 
 # Libraries and headers come from the mingw-w64 tree only; programs run on the build host.
 set(CMAKE_FIND_ROOT_PATH /usr/${QUILLO_MINGW_TRIPLE})

@@ -1,14 +1,15 @@
 // The HTTP transfer with WinHTTP, the system's own client on Windows, with the limits of the
 // libcurl transfer: http and https only, every hop https once the address is https, at most
 // `maxRedirects` redirects (followed here, one by one, so each is checked), the size limit on
-// every byte that arrives, certificates verified (WinHTTP's default), and the time limits. A
-// watchdog closes the request at the total time limit or when the transfer is cancelled, which
-// ends a blocked call at once.
+// every byte that arrives, certificates verified (WinHTTP's default), and the time limits. The
+// blocking calls run on a thread of their own, so that the total time limit and a cancel end
+// the transfer for its caller at once, whatever a call waits for.
 #include <windows.h>
 #include <winhttp.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +25,10 @@ constexpr std::chrono::milliseconds kCancelPoll{50};
 
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
+}
+
+std::string timeoutText(const TransferLimits& limits) {
+    return "no complete answer within " + std::to_string(limits.totalSeconds) + " s";
 }
 
 std::string limitText(std::size_t bytes) {
@@ -80,55 +85,6 @@ std::string resolveLocation(const Address& from, const std::string& location) {
     return origin + path.substr(0, slash == std::string::npos ? 0 : slash + 1) + location;
 }
 
-// What the watchdog did, read once it has ended.
-struct WatchOutcome {
-    bool timedOut = false;
-    bool cancelled = false;
-};
-
-// The request's watchdog: closes the request when the time is up or the caller cancels.
-class Watchdog {
-  public:
-    Watchdog(HINTERNET request, std::chrono::seconds limit, const std::atomic<bool>* cancel,
-             WatchOutcome& outcome)
-        : request_(request),
-          outcome_(outcome),
-          thread_([this, limit, cancel] { watch(limit, cancel); }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-
-  private:
-    void watch(std::chrono::seconds limit, const std::atomic<bool>* cancel) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        std::unique_lock<std::mutex> hold(lock_);
-        while (!done_) {
-            if (cancel != nullptr && cancel->load()) {
-                outcome_.cancelled = true;
-            } else if (std::chrono::steady_clock::now() >= deadline) {
-                outcome_.timedOut = true;
-            }
-            if (outcome_.cancelled || outcome_.timedOut) {
-                WinHttpCloseHandle(request_);
-                return;
-            }
-            wake_.wait_for(hold, kCancelPoll);
-        }
-    }
-
-    HINTERNET request_;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    WatchOutcome& outcome_;
-    bool done_ = false;
-    std::thread thread_;
-};
-
 struct Hop {
     bool ok = false;
     DWORD status = 0;
@@ -179,71 +135,49 @@ bool readBody(HINTERNET request, const TransferLimits& limits, Hop& hop, bool& t
     }
 }
 
-Hop getOnce(HINTERNET session, const Address& address, const TransferLimits& limits,
-            const std::atomic<bool>* cancel, std::chrono::steady_clock::time_point deadline) {
+Hop getOnce(HINTERNET session, const Address& address, const TransferLimits& limits) {
     Hop hop;
     Handle connection(WinHttpConnect(session, address.host.c_str(), address.port, 0));
     if (connection.value == nullptr) return (hop.error = systemText(GetLastError()), hop);
-    HINTERNET request = WinHttpOpenRequest(connection.value, L"GET", address.path.c_str(), nullptr,
-                                           WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                           address.secure ? WINHTTP_FLAG_SECURE : 0);
-    if (request == nullptr) return (hop.error = systemText(GetLastError()), hop);
+    Handle request(WinHttpOpenRequest(connection.value, L"GET", address.path.c_str(), nullptr,
+                                      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                      address.secure ? WINHTTP_FLAG_SECURE : 0));
+    if (request.value == nullptr) return (hop.error = systemText(GetLastError()), hop);
     DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
-    WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
-    bool done = false;
+    WinHttpSetOption(request.value, WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects,
+                     sizeof noRedirects);
+    bool done = WinHttpSendRequest(request.value, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                   WINHTTP_NO_REQUEST_DATA, 0, 0, 0) &&
+                WinHttpReceiveResponse(request.value, nullptr);
     bool tooLarge = false;
-    DWORD failure = 0;
-    WatchOutcome watched;
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::seconds>(
-            deadline - std::chrono::steady_clock::now() + std::chrono::milliseconds(999));
-        Watchdog watchdog(request, std::max(left, std::chrono::seconds(0)), cancel, watched);
-        done = WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                                  WINHTTP_NO_REQUEST_DATA, 0, 0, 0) &&
-               WinHttpReceiveResponse(request, nullptr);
-        if (done) {
-            DWORD status = 0;
-            DWORD size = sizeof status;
-            WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                                WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
-                                WINHTTP_NO_HEADER_INDEX);
-            hop.status = status;
-            if (status >= 300 && status < 400) {
-                hop.location = header(request, WINHTTP_QUERY_LOCATION);
-            } else if (status == 200) {
-                done = readBody(request, limits, hop, tooLarge);
-            }
+    if (done) {
+        DWORD status = 0;
+        DWORD size = sizeof status;
+        WinHttpQueryHeaders(request.value, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+        hop.status = status;
+        if (status >= 300 && status < 400) {
+            hop.location = header(request.value, WINHTTP_QUERY_LOCATION);
+        } else if (status == 200) {
+            done = readBody(request.value, limits, hop, tooLarge);
         }
-        if (!done) failure = GetLastError();
     }
-    // A request the watchdog closed is not closed again.
-    if (watched.cancelled) return (hop.error = "stopped", hop);
-    if (watched.timedOut)
-        return (
-            hop.error = "no complete answer within " + std::to_string(limits.totalSeconds) + " s",
-            hop);
-    WinHttpCloseHandle(request);
     if (tooLarge)
         return (hop.error = "the answer is larger than the limit of " + limitText(limits.maxBytes),
                 hop);
     if (!done) {
-        hop.error = failure == ERROR_WINHTTP_TIMEOUT
-                        ? "no complete answer within " + std::to_string(limits.totalSeconds) + " s"
-                        : systemText(failure);
+        const DWORD failure = GetLastError();
+        hop.error = failure == ERROR_WINHTTP_TIMEOUT ? timeoutText(limits) : systemText(failure);
         return hop;
     }
     hop.ok = true;
     return hop;
 }
 
-}  // namespace
-
-void initTransfers() {}
-
-TransferResult httpGet(const std::string& url, const TransferLimits& limits,
-                       const std::atomic<bool>* cancel) {
+// The whole transfer, hop by hop, with blocking calls.
+TransferResult transfer(const std::string& url, const TransferLimits& limits) {
     Address address;
-    if ((!startsWith(url, "http://") && !startsWith(url, "https://")) || !crack(url, address))
+    if (!crack(url, address))
         return TransferResult{false, {}, "only http:// and https:// addresses are fetched"};
     const bool secureOnly = address.secure;
     const std::wstring agent = L"Quillo/" + utf8::decode(programVersion);
@@ -254,12 +188,8 @@ TransferResult httpGet(const std::string& url, const TransferLimits& limits,
     const int connectMs = static_cast<int>(limits.connectSeconds * 1000);
     const int totalMs = static_cast<int>(limits.totalSeconds * 1000);
     WinHttpSetTimeouts(session.value, connectMs, connectMs, totalMs, totalMs);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(limits.totalSeconds);
-
-    std::string current = url;
     for (long redirects = 0;; ++redirects) {
-        const Hop hop = getOnce(session.value, address, limits, cancel, deadline);
+        const Hop hop = getOnce(session.value, address, limits);
         if (!hop.ok) return TransferResult{false, {}, hop.error};
         if (hop.status == 200) return TransferResult{true, hop.body, {}};
         if (hop.status < 300 || hop.status >= 400 || hop.location.empty())
@@ -267,12 +197,49 @@ TransferResult httpGet(const std::string& url, const TransferLimits& limits,
         if (redirects >= limits.maxRedirects)
             return TransferResult{
                 false, {}, "more than " + std::to_string(limits.maxRedirects) + " redirects"};
-        current = resolveLocation(address, hop.location);
         Address next;
-        if (!crack(current, next) || (secureOnly && !next.secure))
+        if (!crack(resolveLocation(address, hop.location), next) || (secureOnly && !next.secure))
             return TransferResult{false, {}, "only http:// and https:// addresses are fetched"};
         address = next;
     }
+}
+
+// What the transfer's thread hands back.
+struct Outcome {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool finished = false;
+    TransferResult result;
+};
+
+}  // namespace
+
+void initTransfers() {}
+
+TransferResult httpGet(const std::string& url, const TransferLimits& limits,
+                       const std::atomic<bool>* cancel) {
+    if (!startsWith(url, "http://") && !startsWith(url, "https://"))
+        return TransferResult{false, {}, "only http:// and https:// addresses are fetched"};
+    // The blocking calls run on a thread of their own, which ends on its own once they return;
+    // this one answers at the time limit or a cancel at once.
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, url, limits] {
+        TransferResult result = transfer(url, limits);
+        std::lock_guard<std::mutex> hold(outcome->lock);
+        outcome->result = std::move(result);
+        outcome->finished = true;
+        outcome->ended.notify_all();
+    }).detach();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(limits.totalSeconds);
+    std::unique_lock<std::mutex> hold(outcome->lock);
+    while (!outcome->finished) {
+        if (cancel != nullptr && cancel->load()) return TransferResult{false, {}, "stopped"};
+        if (std::chrono::steady_clock::now() >= deadline)
+            return TransferResult{false, {}, timeoutText(limits)};
+        outcome->ended.wait_for(hold, kCancelPoll);
+    }
+    return std::move(outcome->result);
 }
 
 }  // namespace quillo

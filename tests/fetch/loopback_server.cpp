@@ -1,17 +1,51 @@
 // The loopback HTTP server of the fetch tests.
 #include "tests/fetch/loopback_server.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <stdexcept>
 
 namespace quillo::test {
 
 namespace {
+
+// The few calls that differ between the hosts' sockets.
+#ifdef _WIN32
+constexpr int kNoSignal = 0;
+using SocketLength = int;
+void closeSocket(std::intptr_t socket) {
+    ::closesocket(static_cast<SOCKET>(socket));
+}
+int pollSockets(pollfd* entries, int count, int milliseconds) {
+    return ::WSAPoll(entries, static_cast<ULONG>(count), milliseconds);
+}
+bool startSockets() {
+    WSADATA data;
+    static const bool started = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    return started;
+}
+#else
+constexpr int kNoSignal = MSG_NOSIGNAL;
+using SocketLength = socklen_t;
+void closeSocket(std::intptr_t socket) {
+    ::close(static_cast<int>(socket));
+}
+int pollSockets(pollfd* entries, int count, int milliseconds) {
+    return ::poll(entries, static_cast<nfds_t>(count), milliseconds);
+}
+bool startSockets() {
+    return true;
+}
+#endif
 
 std::string statusText(int status) {
     switch (status) {
@@ -26,10 +60,11 @@ std::string statusText(int status) {
     }
 }
 
-void sendAll(int socket, const std::string& data) {
+void sendAll(std::intptr_t socket, const std::string& data) {
     std::size_t sent = 0;
     while (sent < data.size()) {
-        const ssize_t n = ::send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        const auto n =
+            ::send(socket, data.data() + sent, static_cast<int>(data.size() - sent), kNoSignal);
         if (n <= 0) return;  // the client went away
         sent += static_cast<std::size_t>(n);
     }
@@ -45,12 +80,13 @@ std::string headerValue(const std::string& request, const std::string& name) {
 }  // namespace
 
 LoopbackServer::LoopbackServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (!startSockets()) throw std::runtime_error("cannot start the sockets");
+    listener_ = static_cast<std::intptr_t>(::socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    socklen_t size = sizeof address;
+    SocketLength size = sizeof address;
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
         ::listen(listener_, 16) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
@@ -62,7 +98,7 @@ LoopbackServer::LoopbackServer() {
 LoopbackServer::~LoopbackServer() {
     stop_ = true;
     thread_.join();
-    ::close(listener_);
+    closeSocket(listener_);
 }
 
 void LoopbackServer::serve(const std::string& path, Reply reply) {
@@ -89,23 +125,25 @@ std::string LoopbackServer::lastAcceptEncoding() {
     return acceptEncoding_;
 }
 
-bool LoopbackServer::waitReadable(int socket, int milliseconds) {
-    pollfd entry{socket, POLLIN, 0};
-    return ::poll(&entry, 1, milliseconds) > 0;
+bool LoopbackServer::waitReadable(std::intptr_t socket, int milliseconds) {
+    pollfd entry{};
+    entry.fd = static_cast<decltype(entry.fd)>(socket);
+    entry.events = POLLIN;
+    return pollSockets(&entry, 1, milliseconds) > 0;
 }
 
 void LoopbackServer::run() {
     while (!stop_) {
         if (!waitReadable(listener_, 50)) continue;
-        const int connection = ::accept(listener_, nullptr, nullptr);
+        const auto connection = static_cast<std::intptr_t>(::accept(listener_, nullptr, nullptr));
         if (connection < 0) continue;
         handle(connection);
-        ::close(connection);
+        closeSocket(connection);
     }
 }
 
 // One request per connection, answered from the table; unknown paths get 404.
-void LoopbackServer::handle(int connection) {
+void LoopbackServer::handle(std::intptr_t connection) {
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
@@ -113,7 +151,7 @@ void LoopbackServer::handle(int connection) {
             if (stop_) return;
             continue;
         }
-        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        const auto n = ::recv(connection, buffer, sizeof buffer, 0);
         if (n <= 0) return;
         request.append(buffer, static_cast<std::size_t>(n));
     }

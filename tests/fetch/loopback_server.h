@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -44,10 +45,11 @@ class LoopbackServer {
 
   private:
     void run();
-    void handle(int connection);
-    bool waitReadable(int socket, int milliseconds);
+    void handle(std::intptr_t connection);
+    bool waitReadable(std::intptr_t socket, int milliseconds);
 
-    int listener_ = -1;
+    // A socket of the host's kind (a descriptor, or a Windows SOCKET, which is pointer-sized).
+    std::intptr_t listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::mutex lock_;

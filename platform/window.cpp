@@ -292,6 +292,15 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
     return TRUE;
 }
 
+BOOL ClientToScreen(HWND handle, LPPOINT point) {
+    Window* window = findWindow(handle);
+    if (!window || !point) return FALSE;
+    const RECT client = clientOnScreen(*window);
+    point->x += client.left;
+    point->y += client.top;
+    return TRUE;
+}
+
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
     Window* window = findWindow(handle);
     if (!window || !rect) return FALSE;

@@ -19,7 +19,10 @@ void showUnitPicker(Screen& screen, HWND window, int row) {
                     calc.units.unitNames[calc.units.unitStart[category] + i]);
     }
     calc.state.pickerRow = row;
-    TrackPopupMenuEx(menu, 0, 1, rowTop[row], window, nullptr);
+    // The menu takes a point of the screen: the row's top left, from the window's client area.
+    POINT corner{1, rowTop[row]};
+    ClientToScreen(window, &corner);
+    TrackPopupMenuEx(menu, 0, corner.x, corner.y, window, nullptr);
     DestroyMenu(menu);
 }
 

@@ -27,7 +27,7 @@ std::wstring randomSuffix(std::mt19937& random) {
         L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::uniform_int_distribution<std::size_t> pick(0, std::size(letters) - 2);
     std::wstring suffix;
-    for (int i = 0; i < kSuffixLength; ++i)
+    for (std::size_t i = 0; i < kTemporarySuffixLength; ++i)
         suffix += letters[pick(random)];
     return suffix;
 }

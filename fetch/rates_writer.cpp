@@ -40,7 +40,13 @@ bool makePrivateFolder(const fs::path& folder, fs::path& made) {
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 16; ++attempt) {
         made = folder / (kTrialFolderPrefix + std::to_string(random() % 1000000000u));
+#ifdef _WIN32
+        // A new folder takes the data folder's access rights: the user's own under %APPDATA%.
+        std::error_code error;
+        if (fs::create_directory(made, error)) return true;
+#else
         if (::mkdir(made.c_str(), 0700) == 0) return true;
+#endif
     }
     return false;
 }

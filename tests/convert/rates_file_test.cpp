@@ -372,11 +372,17 @@ TEST_F(RatesFileTest, StartupLoadWhenTheDefaultFileCannotBeWritten) {
     writeBytes(folder / "plain", "not a folder");
     loadRatesAtStartup(state, units, {folder / "plain", &sink});
     const ShownMessage missing = missingMessage(folder / "plain");
-    const ShownMessage why{L" Missing Currencies",
-                           L"The default rates could not be written to\n" +
-                               (folder / "plain" / kRatesFileName).wstring() +
-                               L":\ncannot create a temporary file: Not a directory"};
-    EXPECT_EQ(sink.shown, (std::vector<ShownMessage>{missing, why}));
+    // The system's own words for the reason: POSIX's strerror, or Windows' message text.
+    const std::wstring reason =
+        sizeof(std::filesystem::path::value_type) == 1 ? L"Not a directory" : L"";
+    const std::wstring why = L"The default rates could not be written to\n" +
+                             (folder / "plain" / kRatesFileName).wstring() +
+                             L":\ncannot create a temporary file: " + reason;
+    ASSERT_EQ(sink.shown.size(), 2u);
+    EXPECT_EQ(sink.shown[0], missing);
+    EXPECT_EQ(sink.shown[1].title, L" Missing Currencies");
+    EXPECT_TRUE(sink.shown[1].text.starts_with(why)) << sink.shown[1].text;
+    EXPECT_GT(sink.shown[1].text.size(), why.size() - reason.size()) << "a reason follows";
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
 }
 

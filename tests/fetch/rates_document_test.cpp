@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -102,8 +103,15 @@ TEST(RatesDocumentTest, ServerTextInARefusalIsQuotedOnOneShortLine) {
     for (const auto& c : cases) {
         const ParsedRates parsed = parseRatesDocument(c.document);
         ASSERT_FALSE(parsed.ok) << c.document;
-        EXPECT_NE(parsed.error.find(c.error), std::string::npos)
-            << "got: " << parsed.error << "\nwanted: " << c.error;
+        std::string wanted = c.error;
+#ifdef _WIN32
+        // Wine's XmlLite makes a character reference in an attribute value a space, as the XML
+        // rule does for a literal line break only: no control character reaches the text either
+        // way.
+        if (c.document.starts_with("<")) std::replace(wanted.begin(), wanted.end(), '?', ' ');
+#endif
+        EXPECT_NE(parsed.error.find(wanted), std::string::npos)
+            << "got: " << parsed.error << "\nwanted: " << wanted;
         EXPECT_LT(parsed.error.size(), 120u) << parsed.error;
         for (unsigned char byte : parsed.error)
             EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << parsed.error;

@@ -51,5 +51,7 @@ bool runCommand(HWND window, int id);
 void showReloadedRates(HWND window);
 // Sets the text of the first menu-bar button.
 void setCategoryButtonText(HWND window, const wchar_t* text);
+// Checks the category's item in the first button's menu, and only that one.
+void checkCategoryItem(HWND window, int category);
 
 }  // namespace quillo

@@ -31,6 +31,7 @@ void changeCategory(HWND window, int category) {
     AppShell& a = app();
     if (category == a.calc.state.category) return;
     setCategoryButtonText(window, categoryNames[category]);
+    checkCategoryItem(window, category);
     DrawMenuBar(a.menuBar);
     selectCategory(a.calc, category);
     redrawUnitLabels(a.screen, window, 0, 1);

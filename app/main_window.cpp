@@ -44,6 +44,7 @@ void onCreate(HWND window) {
     loadRatesAtStartup(a.calc.state, a.calc.units, a.core);
     a.calc.state.currentValue = a.calc.state.display;
     setCategoryButtonText(window, categoryNames[a.calc.state.category]);
+    checkCategoryItem(window, a.calc.state.category);
     DrawMenuBar(a.menuBar);
 }
 
@@ -82,6 +83,14 @@ void setCategoryButtonText(HWND window, const wchar_t* text) {
     info.pszText = const_cast<LPWSTR>(text);
     SendMessageW(SHFindMenuBar(window), TB_SETBUTTONINFO, IDM_CATEGORY_BUTTON,
                  reinterpret_cast<LPARAM>(&info));
+}
+
+void checkCategoryItem(HWND window, int category) {
+    const auto menu = reinterpret_cast<HMENU>(
+        SendMessageW(SHFindMenuBar(window), SHCMBM_GETSUBMENU, 0, IDM_CATEGORY_BUTTON));
+    if (menu == nullptr) return;
+    for (int c = 0; c < kCategoryCount; ++c)
+        CheckMenuItem(menu, categoryCommands[c], MF_BYCOMMAND | (c == category ? MF_CHECKED : 0));
 }
 
 void runExitSequence(HWND window) {

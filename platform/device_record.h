@@ -25,7 +25,8 @@ struct FontFile {
     std::string path;
     int index = 0;
 };
-using FaceKey = std::tuple<LONG, LONG, int>;  // height, width, weight
+using FaceKey = std::tuple<LONG, LONG, int, std::string>;  // height, width, weight, family
+using FileKey = std::pair<int, std::string>;               // weight, family
 
 // Owns the FreeType library and its faces; giving it up also gives back fontconfig's caches.
 struct FontState {
@@ -35,7 +36,7 @@ struct FontState {
     ~FontState();
 
     FT_LibraryRec_* library = nullptr;
-    std::map<int, FontFile> filesByWeight;
+    std::map<FileKey, FontFile> files;
     std::map<FaceKey, std::unique_ptr<FontFace>> faces;
     std::map<std::uintptr_t, HFONT> uiFonts;
 };

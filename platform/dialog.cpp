@@ -5,6 +5,7 @@
 // IDOK to the dialog procedure, Escape IDCANCEL. The caption strip lies inside the client area.
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "platform/boxes.h"
 #include "platform/device_record.h"
@@ -128,16 +129,26 @@ void cancelDialog(HWND window) {
     if (dialog->open) EndDialog(window, IDCANCEL);  // the procedure ignored the cancel
 }
 
+// The template's font (its point size at 96 dots per inch, rounded as MulDiv rounds) and the
+// dialog base units the dialog manager takes from it: the average width of the 52 letters
+// A-Z and a-z, rounded to a whole pixel, and the font's cell height. A dialog unit is a
+// quarter of the one and an eighth of the other.
 void chooseFont(OpenDialog& dialog) {
+    const int points = dialog.description.pointSize ? dialog.description.pointSize : 8;
     LOGFONTW logFont{};
-    logFont.lfHeight = -(dialog.description.pointSize ? dialog.description.pointSize : 8) * 96 / 72;
+    logFont.lfHeight = -((points * 96 + 36) / 72);
     logFont.lfWeight = FW_NORMAL;
+    const std::wstring& face = dialog.description.fontFace;
+    std::copy_n(face.c_str(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1),
+                logFont.lfFaceName);
     dialog.font = CreateFontIndirectW(&logFont);
     const GdiObject* font = findGdiObject(dialog.font);
-    if (font && font->face) {
-        dialog.baseX = std::max(1, font->face->averageWidth);
-        dialog.baseY = std::max(1, font->face->cellHeight);
-    }
+    if (!font || !font->face) return;
+    long letters = 0;  // 26.6 fixed point
+    for (wchar_t c : std::wstring_view(L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+        letters += glyphOf(*font->face, c).advance;
+    dialog.baseX = std::max(1, static_cast<int>((letters / 64 / 26 + 1) / 2));
+    dialog.baseY = std::max(1, font->face->cellHeight);
 }
 
 RECT templateRect(const OpenDialog& dialog, HWND owner) {

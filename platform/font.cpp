@@ -2,8 +2,10 @@
 // it. A positive lfHeight is the cell height (ascent + descent), a negative one the em height;
 // lfWidth is the average character width (0 keeps the face's own proportions, other values
 // scale it horizontally); lfWeight picks one of the two weights the device's face has,
-// regular below 550 and bold from 550 on. Face names are not consulted: the device has one
-// face. Glyphs are rendered anti-aliased by FreeType and kept.
+// regular below 550 and bold from 550 on. The device draws everything in one face, except
+// that a face name of the handheld's own (kDeviceFaces) is drawn in the installed family
+// standing in for it, so that a dialog naming Tahoma gets Tahoma's narrow widths and with
+// them its dialog units. Glyphs are rendered anti-aliased by FreeType and kept.
 #include "platform/font.h"
 
 #include <fontconfig/fontconfig.h>
@@ -12,9 +14,11 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/device_record.h"
@@ -28,15 +32,32 @@ namespace {
 // The em height of lfHeight 0.
 constexpr double kDefaultEmHeight = 13.0;
 
-bool findFontFile(int weight, FontFile& file) {
+// The device's face, and the handheld's face names with the family drawn for each.
+constexpr char kDeviceFamily[] = "sans-serif";
+struct DeviceFace {
+    const wchar_t* faceName;
+    const char* family;
+};
+constexpr DeviceFace kDeviceFaces[] = {
+    {L"Tahoma", "DejaVu Sans Condensed"},  // the handheld's narrow system face
+};
+
+std::string familyFor(const LOGFONTW& logFont) {
+    const std::wstring_view name(logFont.lfFaceName, wcsnlen(logFont.lfFaceName, LF_FACESIZE));
+    for (const DeviceFace& face : kDeviceFaces)
+        if (name == face.faceName) return face.family;
+    return kDeviceFamily;
+}
+
+bool findFontFile(int weight, const std::string& family, FontFile& file) {
     FontState& state = device().fonts;
-    auto known = state.filesByWeight.find(weight);
-    if (known != state.filesByWeight.end()) {
+    auto known = state.files.find(FileKey{weight, family});
+    if (known != state.files.end()) {
         file = known->second;
         return true;
     }
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -51,17 +72,17 @@ bool findFontFile(int weight, FontFile& file) {
     if (found) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         file = FontFile{reinterpret_cast<const char*>(path), index};
-        state.filesByWeight[weight] = file;
+        state.files[FileKey{weight, family}] = file;
     }
     FcPatternDestroy(match);
     return found;
 }
 
-std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight) {
+std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight, const std::string& family) {
     FontState& state = device().fonts;
     if (!state.library && FT_Init_FreeType(&state.library) != 0) return nullptr;
     FontFile file;
-    if (!findFontFile(weight, file)) return nullptr;
+    if (!findFontFile(weight, family, file)) return nullptr;
     FT_Face ft = nullptr;
     if (FT_New_Face(state.library, file.path.c_str(), file.index, &ft) != 0) return nullptr;
 
@@ -111,11 +132,12 @@ int deviceWeight(LONG weight) {
 
 FontFace* fontFaceFor(const LOGFONTW& logFont) {
     const int weight = deviceWeight(logFont.lfWeight);
-    FaceKey key{logFont.lfHeight, std::max<LONG>(logFont.lfWidth, 0), weight};
+    FaceKey key{logFont.lfHeight, std::max<LONG>(logFont.lfWidth, 0), weight, familyFor(logFont)};
     auto& faces = device().fonts.faces;
     auto found = faces.find(key);
     if (found != faces.end()) return found->second.get();
-    std::unique_ptr<FontFace> face = openFace(logFont.lfHeight, std::get<1>(key), weight);
+    std::unique_ptr<FontFace> face =
+        openFace(logFont.lfHeight, std::get<1>(key), weight, std::get<3>(key));
     if (!face) return nullptr;
     FontFace* raw = face.get();
     faces[key] = std::move(face);

@@ -486,6 +486,18 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
     return TRUE;
 }
 
+DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
+    auto found = device().menus.menus.find(handleValue(menu));
+    if (found == device().menus.menus.end()) return static_cast<DWORD>(-1);
+    for (MenuItem& item : found->second.items) {
+        if (isSeparator(item) || item.id != id) continue;
+        const DWORD previous = item.flags & MF_CHECKED;
+        item.flags = (item.flags & ~MF_CHECKED) | (check & MF_CHECKED);
+        return previous;
+    }
+    return static_cast<DWORD>(-1);
+}
+
 BOOL DestroyMenu(HMENU menu) {
     return device().menus.menus.erase(handleValue(menu)) ? TRUE : FALSE;
 }
@@ -493,6 +505,21 @@ BOOL DestroyMenu(HMENU menu) {
 namespace platform {
 
 namespace {
+
+// The item a menu opened from the keyboard lights first: the checked one (the current
+// choice), else the first that is not a separator; -1 for none.
+int keyboardStart(HMENU menu) {
+    auto found = device().menus.menus.find(handleValue(menu));
+    if (found == device().menus.menus.end()) return -1;
+    const std::vector<MenuItem>& items = found->second.items;
+    int first = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (isSeparator(items[i])) continue;
+        if (items[i].flags & MF_CHECKED) return static_cast<int>(i);
+        if (first < 0) first = static_cast<int>(i);
+    }
+    return first;
+}
 
 // Shows the menu and runs its modal loop until it closes; the tracking record tells how.
 bool trackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, MenuTracking& tracking) {
@@ -519,15 +546,7 @@ bool trackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, MenuTracking& t
 BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboard) {
     MenuTracking tracking;
     tracking.fromBar = true;
-    if (fromKeyboard) {
-        auto found = device().menus.menus.find(handleValue(menu));
-        if (found != device().menus.menus.end())
-            for (std::size_t i = 0; i < found->second.items.size(); ++i)
-                if (!isSeparator(found->second.items[i])) {
-                    tracking.highlighted = static_cast<int>(i);
-                    break;
-                }
-    }
+    if (fromKeyboard) tracking.highlighted = keyboardStart(menu);
     BarMenuResult result;
     if (!trackMenu(menu, TPM_BOTTOMALIGN, x, y, owner, tracking)) return result;
     result.step = tracking.barStep;

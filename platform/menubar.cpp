@@ -1,8 +1,9 @@
 // The menu bar: SHCreateMenuBar builds it from the program's registered menu-bar resource
 // (buttons with command id, text and sub-menu), at the bottom of the screen. A tap on a button
 // opens its sub-menu above the bar; the chosen item reaches the bar's parent as WM_COMMAND.
-// TB_SETBUTTONINFO with TBIF_TEXT changes a button's text; DrawMenuBar repaints the bar.
-// F10 on the parent (through DefWindowProcW) opens the first button's menu from the keyboard.
+// TB_SETBUTTONINFO with TBIF_TEXT changes a button's text; SHCMBM_GETSUBMENU gives a button's
+// sub-menu; DrawMenuBar repaints the bar. F10 on the parent (through DefWindowProcW) opens the
+// first button's menu from the keyboard, its checked item lit.
 #include <map>
 
 #include "platform/device_record.h"
@@ -110,6 +111,11 @@ LRESULT menuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 }
             return 0;
         }
+        case SHCMBM_GETSUBMENU:
+            for (const BarButton& button : bar->buttons)
+                if (button.commandId == static_cast<UINT>(lParam))
+                    return reinterpret_cast<LRESULT>(button.subMenu);
+            return 0;
         case TB_SETBUTTONINFO:
             return setButtonInfo(*bar, wParam, reinterpret_cast<const TBBUTTONINFOW*>(lParam));
         case WM_DESTROY:

@@ -35,6 +35,8 @@ inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;  // the first of the messages private to a program
 inline constexpr UINT TB_SETBUTTONINFO = WM_USER + 64;  // 0x0440
 inline constexpr UINT TB_GETBUTTONINFO = WM_USER + 63;
+// To a menu bar: the sub-menu of the button whose command id is lParam.
+inline constexpr UINT SHCMBM_GETSUBMENU = WM_USER + 401;
 
 // Dialog and message box results and types
 inline constexpr int IDOK = 1;
@@ -107,6 +109,7 @@ inline constexpr UINT DT_NOPREFIX = 0x0800;
 
 // Menus
 inline constexpr UINT MF_STRING = 0x0000;
+inline constexpr UINT MF_BYCOMMAND = 0x0000;
 inline constexpr UINT MF_UNCHECKED = 0x0000;
 inline constexpr UINT MF_ENABLED = 0x0000;
 inline constexpr UINT MF_GRAYED = 0x0001;
@@ -143,6 +146,7 @@ inline constexpr UINT VK_DECIMAL = 0x6E;
 inline constexpr UINT VK_DIVIDE = 0x6F;
 inline constexpr UINT VK_F1 = 0x70;  // to VK_F12 0x7B
 inline constexpr UINT VK_F4 = 0x73;
+inline constexpr UINT VK_F9 = 0x78;
 inline constexpr UINT VK_F10 = 0x79;
 
 // Mouse wheel: one notch turns by WHEEL_DELTA, positive away from the user

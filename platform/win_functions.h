@@ -84,6 +84,9 @@ DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
 HMENU WINAPI CreatePopupMenu();
 BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
 BOOL WINAPI DestroyMenu(HMENU menu);
+// Sets or clears the check mark of the item with command id `id` (MF_BYCOMMAND); the item's
+// previous MF_CHECKED state, or -1 when the menu has no such item.
+DWORD WINAPI CheckMenuItem(HMENU menu, UINT id, UINT check);
 BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 
 // Menu bar (menubar.cpp)

@@ -17,7 +17,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core libpng-dev libsdl2-dev
+          libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-dejavu-extra libpng-dev libsdl2-dev
           libcurl4-openssl-dev libexpat1-dev ca-certificates
           librsvg2-bin libx11-dev libatk-bridge2.0-dev ninja-build)
 window_test_tools=(xvfb xauth xdotool python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi

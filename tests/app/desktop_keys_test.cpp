@@ -133,18 +133,35 @@ TEST_F(DesktopKeysTest, CtrlVTypesTheClipboardOrNothingAndSaysWhy) {
     EXPECT_EQ(boxes.size(), shown);
 }
 
-TEST_F(DesktopKeysTest, F10AndTheArrowsChooseACategory) {
+// The items of the open menu that carry a check mark.
+std::vector<std::wstring> checkedItems(const platform::OpenMenuInfo& menu) {
+    std::vector<std::wstring> checked;
+    for (const platform::OpenMenuItemInfo& item : menu.items)
+        if (item.flags & MF_CHECKED) checked.push_back(item.text);
+    return checked;
+}
+
+TEST_F(DesktopKeysTest, F10LightsTheCheckedCurrentCategoryAndTheArrowsChooseAnother) {
     startProgram();
     onMenu = [](const platform::OpenMenuInfo& menu) {
-        EXPECT_EQ(menu.items.at(menu.highlighted).text, L"Temperature") << "first item lit";
+        EXPECT_EQ(menu.items.at(menu.highlighted).text, L"Area") << "the current category lit";
+        EXPECT_EQ(checkedItems(menu), std::vector<std::wstring>{L"Area"});
         platform::injectKeyDown(VK_DOWN);
         platform::injectKeyDown(VK_DOWN);
         platform::injectKeyDown(VK_UP);
         platform::injectChar(13);
     };
     key(VK_F10);
-    EXPECT_EQ(state().category, 1);
-    EXPECT_EQ(categoryButtonText(), L"Length");
+    EXPECT_EQ(state().category, 3);
+    EXPECT_EQ(categoryButtonText(), L"Volume");
+    onMenu = [](const platform::OpenMenuInfo& menu) {
+        EXPECT_EQ(menu.items.at(menu.highlighted).text, L"Volume");
+        EXPECT_EQ(checkedItems(menu), std::vector<std::wstring>{L"Volume"});
+        platform::injectKeyDown(VK_HOME);
+        platform::injectChar(13);
+    };
+    key(VK_F10);
+    EXPECT_EQ(state().category, 0);
 
     // Right goes on to the "Menu" button's menu, whose first item swaps the units.
     onMenu = [this](const platform::OpenMenuInfo&) {
@@ -155,8 +172,8 @@ TEST_F(DesktopKeysTest, F10AndTheArrowsChooseACategory) {
         };
     };
     key(VK_F10);
-    EXPECT_EQ(state().unitOne[1], 1);
-    EXPECT_EQ(state().unitTwo[1], 0);
+    EXPECT_EQ(state().unitOne[0], 1);
+    EXPECT_EQ(state().unitTwo[0], 0);
 }
 
 // 161 codes QAA, QAB, ... and USD last, far below the first page of the picker.

@@ -323,8 +323,8 @@ TEST_F(WindowKeys, CopyGivesWhatTheRowShowsAndPasteNeverTypesAnotherNumber) {
 }
 
 TEST_F(WindowKeys, MenusAndThePickerFromTheKeyboardAndTheWheel) {
-    // F10 lights the first category; Up wraps round to Currency.
-    keys(x.name(), "F10 Up Return");
+    // F10 lights the current category; Home the first, and Up wraps round to Currency.
+    keys(x.name(), "F10 Home Up Return");
     // "u" reaches USD, the last of 162 currencies, in the first row's picker.
     tap(20, 26 + 10);
     keys(x.name(), "u Return");

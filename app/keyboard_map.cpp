@@ -1,7 +1,9 @@
 // Typed characters to keypad keys. Each character gives the code and class of the keypad key
-// with that code; the letters of the other keys (R, W, E, A, S, P, I) and upper-case X and N
-// are deliberately no keys. Enter, Escape and Delete are keys by their virtual-key codes, on
-// top of that map: their characters (13, 27) stay no keys, as on the device.
+// with that code. The memory and percent keys take lower-case letters (r Mr, m M+, p P, a +p%,
+// s -p%, i 1/x); the upper-case letters of the key codes (R, W, E, A, S, P, I) and upper-case
+// X and N stay no keys, as on the device. Enter, Escape, Delete and F9 are keys by their
+// virtual-key codes, on top of that map: the characters of Enter and Escape (13, 27) stay no
+// keys. With Ctrl, L is MC.
 #include "app/keyboard_map.h"
 
 #include "platform/winapi.h"
@@ -26,6 +28,18 @@ char keyCodeFor(unsigned long c) {
         case 'V':
         case 'v':
             return 'V';
+        case 'r':
+            return 'R';  // Mr
+        case 'm':
+            return 'W';  // M+
+        case 'p':
+            return 'P';
+        case 'a':
+            return 'A';  // +p%
+        case 's':
+            return 'S';  // -p%
+        case 'i':
+            return 'I';  // 1/x
         case '*':
         case 'x':
             return 'x';
@@ -49,9 +63,15 @@ char desktopKeyCodeFor(unsigned long virtualKey) {
         case VK_ESCAPE:
         case VK_DELETE:
             return 'C';
+        case VK_F9:
+            return 'N';  // ±
         default:
             return '\0';
     }
+}
+
+char controlKeyCodeFor(unsigned long virtualKey) {
+    return virtualKey == 'L' ? 'E' : '\0';  // MC, "clear memory" as Ctrl+L is in the peers
 }
 
 std::optional<MappedKey> keypadKey(char code) {
@@ -69,6 +89,10 @@ std::optional<MappedKey> mapTypedChar(unsigned long character) {
 
 std::optional<MappedKey> mapDesktopKey(unsigned long virtualKey) {
     return keypadKey(desktopKeyCodeFor(virtualKey));
+}
+
+std::optional<MappedKey> mapControlKey(unsigned long virtualKey) {
+    return keypadKey(controlKeyCodeFor(virtualKey));
 }
 
 }  // namespace quillo

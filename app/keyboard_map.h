@@ -17,8 +17,11 @@ struct MappedKey {
 std::optional<MappedKey> mapTypedChar(unsigned long character);
 
 // The desktop keys on top of the typed characters, by virtual-key code: Enter (main and key
-// pad) is "=", Escape and Delete are "C"; nothing for any other key. The key pad's digits,
-// point and operators arrive as typed characters.
+// pad) is "=", Escape and Delete are "C", F9 is "±"; nothing for any other key. The key pad's
+// digits, point and operators arrive as typed characters.
 std::optional<MappedKey> mapDesktopKey(unsigned long virtualKey);
+
+// The keypad keys pressed with Ctrl, by virtual-key code: L is MC; nothing for any other key.
+std::optional<MappedKey> mapControlKey(unsigned long virtualKey);
 
 }  // namespace quillo

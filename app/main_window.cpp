@@ -54,15 +54,17 @@ void onChar(HWND window, WPARAM character) {
     redrawResults(a.screen, window);
 }
 
-// A key by its virtual-key code: the clipboard shortcuts with Ctrl, else the desktop keys
-// (Enter, Escape, Delete). Other keys change nothing; their characters follow as WM_CHAR.
+// A key by its virtual-key code: with Ctrl a keypad key (Ctrl+L) or the clipboard shortcuts,
+// else the desktop keys (Enter, Escape, Delete, F9). Other keys change nothing; their
+// characters follow as WM_CHAR.
 void onKeyDown(HWND window, WPARAM virtualKey) {
     AppShell& a = app();
-    if (GetKeyState(VK_CONTROL) < 0) {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (control && !mapControlKey(virtualKey)) {
         runClipboardShortcut(window, virtualKey, GetKeyState(VK_SHIFT) < 0);
         return;
     }
-    if (auto key = mapDesktopKey(virtualKey)) {
+    if (auto key = control ? mapControlKey(virtualKey) : mapDesktopKey(virtualKey)) {
         handleKey(a.calc, key->code, key->keyClass);
         redrawResults(a.screen, window);
     }

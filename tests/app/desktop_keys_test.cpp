@@ -133,6 +133,40 @@ TEST_F(DesktopKeysTest, CtrlVTypesTheClipboardOrNothingAndSaysWhy) {
     EXPECT_EQ(boxes.size(), shown);
 }
 
+// The memory, percent, sign and reciprocal keys from the keyboard, one step after another in
+// one run: a typed text, then a virtual key (0 for none) with its modifiers.
+TEST_F(DesktopKeysTest, TheMemoryPercentSignAndReciprocalKeysFromTheKeyboard) {
+    startProgram();
+    struct Step {
+        const wchar_t* typed;
+        UINT key;
+        unsigned modifiers;
+        const wchar_t* expression;
+        double value;
+        double memory;
+    };
+    const Step steps[] = {
+        {L"8m", 0, 0, L"8", 8, 8},                          // m is M+
+        {L"m", 0, 0, L"8", 8, 16},                          // again
+        {L"c2+r", 0, 0, L"2+16", 18, 16},                   // r is Mr
+        {L"", VK_F9, 0, L"\u00AC18", -18, 16},              // F9 is ±
+        {L"c4i", 0, 0, L"0.25", 0.25, 16},                  // i is 1/x
+        {L"", 'L', platform::kControlHeld, L"0.25", 0.25, 0},  // Ctrl+L is MC
+        {L"c50p", 0, 0, L"50", 50, 0},                      // p stores the percent
+        {L"c100a", 0, 0, L"100+50%", 150, 0},               // a is +p%
+        {L"c100s", 0, 0, L"100-50%", 50, 0},                // s is -p%
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << step.typed << "\", key " << step.key);
+        typeText(step.typed);
+        if (step.key) key(step.key, step.modifiers);
+        EXPECT_STREQ(state().displayText, step.expression);
+        EXPECT_DOUBLE_EQ(state().currentValue, step.value);
+        EXPECT_EQ(state().memory[state().category], step.memory);
+    }
+    EXPECT_EQ(state().percent[state().category], 50);
+}
+
 // The items of the open menu that carry a check mark.
 std::vector<std::wstring> checkedItems(const platform::OpenMenuInfo& menu) {
     std::vector<std::wstring> checked;

@@ -19,6 +19,7 @@ void resetApp(const std::filesystem::path& dataFolder) {
     a.menuBar = nullptr;
     a.sipInfo = SIPINFO{};
     a.calc = Calculator{};
+    a.undo = UndoSteps{};
     initUnitCatalog(a.calc.units);
     a.screen = Screen{};
     a.screen.calc = &a.calc;

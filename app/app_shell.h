@@ -4,6 +4,7 @@
 
 #include "base/core_context.h"
 #include "engine/calculator.h"
+#include "engine/undo_steps.h"
 #include "platform/winapi.h"
 #include "screen/painting.h"
 
@@ -21,6 +22,7 @@ struct AppShell {
     HWND menuBar = nullptr;
     SIPINFO sipInfo = {};
     Calculator calc;
+    UndoSteps undo;
     Screen screen;
     WindowMessageSink messages;
     CoreContext core;

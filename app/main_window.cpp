@@ -4,6 +4,7 @@
 
 #include "app/app_shell.h"
 #include "app/clipboard_keys.h"
+#include "app/edit_steps.h"
 #include "app/keyboard_map.h"
 #include "app/painted_parts.h"
 #include "app/rates_download.h"
@@ -50,22 +51,25 @@ void onCreate(HWND window) {
 
 void onChar(HWND window, WPARAM character) {
     AppShell& a = app();
-    if (auto key = mapTypedChar(character)) handleKey(a.calc, key->code, key->keyClass);
+    if (auto key = mapTypedChar(character))
+        runInputStep([&] { handleKey(a.calc, key->code, key->keyClass); });
     redrawResults(a.screen, window);
 }
 
-// A key by its virtual-key code: with Ctrl a keypad key (Ctrl+L) or the clipboard shortcuts,
-// else the desktop keys (Enter, Escape, Delete, F9). Other keys change nothing; their
-// characters follow as WM_CHAR.
+// A key by its virtual-key code: with Ctrl a keypad key (Ctrl+L), undo and redo or the
+// clipboard shortcuts (a paste is one step), else the desktop keys (Enter, Escape, Delete,
+// F9). Other keys change nothing; their characters follow as WM_CHAR.
 void onKeyDown(HWND window, WPARAM virtualKey) {
     AppShell& a = app();
     const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (control && !mapControlKey(virtualKey)) {
-        runClipboardShortcut(window, virtualKey, GetKeyState(VK_SHIFT) < 0);
+        if (runUndoShortcut(window, virtualKey, shift)) return;
+        runInputStep([&] { runClipboardShortcut(window, virtualKey, shift); });
         return;
     }
     if (auto key = control ? mapControlKey(virtualKey) : mapDesktopKey(virtualKey)) {
-        handleKey(a.calc, key->code, key->keyClass);
+        runInputStep([&] { handleKey(a.calc, key->code, key->keyClass); });
         redrawResults(a.screen, window);
     }
 }
@@ -165,8 +169,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                            : FALSE;
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_LBUTTONDOWN:
-            onTap(a.screen, window, LOWORD(static_cast<std::uintptr_t>(lParam)),
-                  HIWORD(static_cast<std::uintptr_t>(lParam)));
+            runInputStep([&] {
+                onTap(a.screen, window, LOWORD(static_cast<std::uintptr_t>(lParam)),
+                      HIWORD(static_cast<std::uintptr_t>(lParam)));
+            });
             return 0;
         case WM_LBUTTONUP:
             onRelease(a.screen, window, LOWORD(static_cast<std::uintptr_t>(lParam)),

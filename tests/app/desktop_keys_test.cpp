@@ -146,15 +146,15 @@ TEST_F(DesktopKeysTest, TheMemoryPercentSignAndReciprocalKeysFromTheKeyboard) {
         double memory;
     };
     const Step steps[] = {
-        {L"8m", 0, 0, L"8", 8, 8},                          // m is M+
-        {L"m", 0, 0, L"8", 8, 16},                          // again
-        {L"c2+r", 0, 0, L"2+16", 18, 16},                   // r is Mr
-        {L"", VK_F9, 0, L"\u00AC18", -18, 16},              // F9 is ±
-        {L"c4i", 0, 0, L"0.25", 0.25, 16},                  // i is 1/x
+        {L"8m", 0, 0, L"8", 8, 8},                             // m is M+
+        {L"m", 0, 0, L"8", 8, 16},                             // again
+        {L"c2+r", 0, 0, L"2+16", 18, 16},                      // r is Mr
+        {L"", VK_F9, 0, L"\u00AC18", -18, 16},                 // F9 is ±
+        {L"c4i", 0, 0, L"0.25", 0.25, 16},                     // i is 1/x
         {L"", 'L', platform::kControlHeld, L"0.25", 0.25, 0},  // Ctrl+L is MC
-        {L"c50p", 0, 0, L"50", 50, 0},                      // p stores the percent
-        {L"c100a", 0, 0, L"100+50%", 150, 0},               // a is +p%
-        {L"c100s", 0, 0, L"100-50%", 50, 0},                // s is -p%
+        {L"c50p", 0, 0, L"50", 50, 0},                         // p stores the percent
+        {L"c100a", 0, 0, L"100+50%", 150, 0},                  // a is +p%
+        {L"c100s", 0, 0, L"100-50%", 50, 0},                   // s is -p%
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "typed \"" << step.typed << "\", key " << step.key);
@@ -165,6 +165,50 @@ TEST_F(DesktopKeysTest, TheMemoryPercentSignAndReciprocalKeysFromTheKeyboard) {
         EXPECT_EQ(state().memory[state().category], step.memory);
     }
     EXPECT_EQ(state().percent[state().category], 50);
+}
+
+// Undo and redo over typing, a paste (one step), a tap on the keypad, M+ and "=", in one run.
+TEST_F(DesktopKeysTest, CtrlZUndoesKeysAndPastesAndCtrlYRedoesThem) {
+    startProgram();
+    const unsigned ctrl = platform::kControlHeld;
+    const unsigned shift = platform::kShiftHeld;
+    struct Step {
+        const wchar_t* typed;  // typed before the key
+        UINT key;              // 0 for none
+        unsigned modifiers;
+        const wchar_t* expression;
+        double memory;
+    };
+    const Step steps[] = {
+        {L"12+3", 0, 0, L"12+3", 0},
+        {L"", 'V', ctrl, L"12+3x2", 0},  // pastes "x2"
+        {L"m", 0, 0, L"12+3x2", 18},     // M+
+        {L"=", 0, 0, L"18", 18},
+        {L"", 'Z', ctrl, L"12+3x2", 18},  // "=" undone
+        {L"", 'Z', ctrl, L"12+3x2", 0},   // M+ undone
+        {L"", 'Z', ctrl, L"12+3", 0},     // the whole paste undone
+        {L"", 'Y', ctrl, L"12+3x2", 0},
+        {L"", 'Z', ctrl | shift, L"12+3x2", 18},
+        {L"<", 0, 0, L"12+3x", 18},
+        {L"", 'Y', ctrl, L"12+3x", 18},  // a new step ended the redo
+        {L"", 'Z', ctrl, L"12+3x2", 18},
+    };
+    putOnClipboard(L"x2");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << step.typed << "\", key " << step.key
+                                        << " modifiers " << step.modifiers);
+        typeText(step.typed);
+        if (step.key) key(step.key, step.modifiers);
+        EXPECT_STREQ(state().displayText, step.expression);
+        EXPECT_EQ(state().memory[state().category], step.memory);
+    }
+    EXPECT_EQ(state().currentValue, 18.0);
+    EXPECT_STREQ(state().valueOneText, L"18.00");
+    // A keypad tap is a step too.
+    pressKey('7');
+    EXPECT_STREQ(state().displayText, L"12+3x27");
+    key('Z', ctrl);
+    EXPECT_STREQ(state().displayText, L"12+3x2");
 }
 
 // The items of the open menu that carry a check mark.

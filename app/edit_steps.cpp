@@ -1,0 +1,15 @@
+// The undo shortcuts of the main window.
+#include "app/edit_steps.h"
+
+namespace quillo {
+
+bool runUndoShortcut(HWND window, unsigned long virtualKey, bool shiftHeld) {
+    AppShell& a = app();
+    const bool undo = virtualKey == 'Z' && !shiftHeld;
+    const bool redo = (virtualKey == 'Z' && shiftHeld) || virtualKey == 'Y';
+    if (!undo && !redo) return false;
+    if (undo ? undoStep(a.undo, a.calc) : redoStep(a.undo, a.calc)) redrawResults(a.screen, window);
+    return true;
+}
+
+}  // namespace quillo

@@ -1,16 +1,18 @@
-// The menu commands: category changes, swap units, view memory, update rates, download
-// rates (started here, run by app/rates_download), About, Help,
-// Exit, and the items of the unit picker.
+// The menu commands: category changes, swap units, view memory, history, update rates,
+// download rates (started here, run by app/rates_download), About, Help, Exit, and the items
+// of the unit picker and the history list.
 #include <cwchar>
 #include <filesystem>
 #include <string>
 
 #include "app/app_shell.h"
+#include "app/edit_steps.h"
 #include "app/rates_download.h"
 #include "convert/rates_file.h"
 #include "engine/calculator_commands.h"
 #include "engine/refresh.h"
 #include "resources/resource_ids.h"
+#include "screen/history_list.h"
 #include "screen/unit_picker.h"
 #include "text/path_text.h"
 
@@ -122,6 +124,9 @@ bool runCommand(HWND window, int id) {
         case IDM_VIEW_MEMORY:
             viewMemory(window);
             return true;
+        case IDM_HISTORY:
+            showHistoryList(a.screen, window);
+            return true;
         case IDM_UPDATE_RATES:
             updateRatesCommand(window);
             return true;
@@ -139,6 +144,10 @@ bool runCommand(HWND window, int id) {
             return true;
         default:
             break;
+    }
+    if (const int entry = id - kHistoryFirstCommand; entry >= 0 && entry < a.calc.history.count) {
+        runInputStep([&] { onHistoryPicked(a.screen, window, entry); });
+        return true;
     }
     const int unit = id - kPickerFirstCommand;
     if (unit >= 0 && unit < a.calc.units.unitCount[a.calc.state.category]) {

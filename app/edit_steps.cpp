@@ -1,10 +1,16 @@
-// The undo shortcuts of the main window.
+// The undo shortcuts of the main window, and Ctrl+H for the history.
 #include "app/edit_steps.h"
+
+#include "resources/resource_ids.h"
 
 namespace quillo {
 
 bool runUndoShortcut(HWND window, unsigned long virtualKey, bool shiftHeld) {
     AppShell& a = app();
+    if (virtualKey == 'H') {
+        runCommand(window, IDM_HISTORY);
+        return true;
+    }
     const bool undo = virtualKey == 'Z' && !shiftHeld;
     const bool redo = (virtualKey == 'Z' && shiftHeld) || virtualKey == 'Y';
     if (!undo && !redo) return false;

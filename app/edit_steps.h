@@ -10,8 +10,8 @@ namespace quillo {
 template <typename Input>
 void runInputStep(Input&& input);
 
-// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, each redrawing the results. False for any
-// other key.
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, each redrawing the results; Ctrl+H opens the
+// history. False for any other key.
 bool runUndoShortcut(HWND window, unsigned long virtualKey, bool shiftHeld);
 
 }  // namespace quillo

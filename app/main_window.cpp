@@ -10,6 +10,7 @@
 #include "app/rates_download.h"
 #include "convert/rates_file.h"
 #include "engine/key_handler.h"
+#include "prefs/history_file.h"
 #include "prefs/prefs_file.h"
 #include "resources/resource_ids.h"
 #include "screen/pen_input.h"
@@ -43,6 +44,7 @@ void onCreate(HWND window) {
     loadPrefs(a.calc.state, a.core);
     // The rates are loaded at every start, also after an accepted preferences file.
     loadRatesAtStartup(a.calc.state, a.calc.units, a.core);
+    readHistory(a.calc.history, a.core);
     a.calc.state.currentValue = a.calc.state.display;
     setCategoryButtonText(window, categoryNames[a.calc.state.category]);
     checkCategoryItem(window, a.calc.state.category);
@@ -99,22 +101,30 @@ void checkCategoryItem(HWND window, int category) {
         CheckMenuItem(menu, categoryCommands[c], MF_BYCOMMAND | (c == category ? MF_CHECKED : 0));
 }
 
+// A file that could not be written: the previous one stays, and the user learns that this
+// run's state is not in it.
+void sayNotSaved(const wchar_t* title, const char* what, const char* file,
+                 const std::string& reason) {
+    const std::string text = std::string("The ")
+                                 .append(what)
+                                 .append(" could not be saved to ")
+                                 .append(utf8::pathAsUtf8(app().core.dataFolder / file))
+                                 .append(": ")
+                                 .append(reason)
+                                 .append(".");
+    // Also on standard error: a close nobody watches (a stop signal) answers no box.
+    std::fprintf(stderr, "quillo: %s\n", text.c_str());
+    app().messages.showMessage(title, utf8::decode(text).c_str());
+}
+
 void runExitSequence(HWND window) {
     AppShell& a = app();
     a.calc.state.display = a.calc.state.currentValue;
     std::string reason;
     a.settingsNotSaved = !writePrefs(a.calc.state, a.core, &reason);
-    if (a.settingsNotSaved) {
-        // The previous file stays; the user learns that this run's settings are not in it.
-        const std::string text = std::string("The settings could not be saved to ")
-                                     .append(utf8::pathAsUtf8(a.core.dataFolder / kPrefsFileName))
-                                     .append(": ")
-                                     .append(reason)
-                                     .append(".");
-        // Also on standard error: a close nobody watches (a stop signal) answers no box.
-        std::fprintf(stderr, "quillo: %s\n", text.c_str());
-        a.messages.showMessage(L" Settings not saved", utf8::decode(text).c_str());
-    }
+    if (a.settingsNotSaved) sayNotSaved(L" Settings not saved", "settings", kPrefsFileName, reason);
+    if (!writeHistory(a.calc.history, a.core, &reason))
+        sayNotSaved(L" History not saved", "history", kHistoryFileName, reason);
     DestroyWindow(window);
 }
 

@@ -310,9 +310,8 @@ bool leaveErrorResult(CalcState& state, char code, KeyClass keyClass) {
     return keyClass != KeyClass::operation && code != ')';
 }
 
-}  // namespace
-
-void handleKey(Calculator& calc, char code, KeyClass keyClass) {
+// One key, without the history.
+void applyKey(Calculator& calc, char code, KeyClass keyClass) {
     CalcState& state = calc.state;
     if (code == '\0') return;
     if (!leaveErrorResult(state, code, keyClass)) return;
@@ -330,6 +329,33 @@ void handleKey(Calculator& calc, char code, KeyClass keyClass) {
     if (result != KeyResult::ignored) complete(calc, keyClass, result);
 }
 
+}  // namespace
+
+// A result on show, nothing, or an expression that fails is no calculation: "=" on it adds
+// nothing.
+void handleKey(Calculator& calc, char code, KeyClass keyClass) {
+    CalcState& state = calc.state;
+    const bool calculates = code == '=' && state.lastChar != resultChar && !exprIsEmpty(state) &&
+                            !calc.work.evalError && !exprIsErrorMark(state);
+    wchar_t expression[kExprCapacity];
+    if (calculates) assignText(expression, state.displayText);
+    applyKey(calc, code, keyClass);
+    if (calculates && !calc.work.evalError && !exprIsErrorMark(state) &&
+        std::isfinite(state.currentValue))
+        addResult(calc.history, expression, state.currentValue);
+}
+
+void putResult(Calculator& calc, double value) {
+    CalcState& state = calc.state;
+    state.currentValue = value;
+    if (!writeResult(state)) {
+        replaceBoth(state, kErrorMark);
+        return;
+    }
+    state.lastChar = resultChar;
+    refresh(calc, false);
+}
+
 void startWithValue(Calculator& calc) {
     CalcState& state = calc.state;
     NumberText text;
@@ -338,7 +364,7 @@ void startWithValue(Calculator& calc) {
     }
     // The value (or the error mark) is shown first, so that "=" finds what the row shows.
     refresh(calc, false);
-    handleKey(calc, '=', KeyClass::result);
+    applyKey(calc, '=', KeyClass::result);
 }
 
 }  // namespace quillo

@@ -48,6 +48,7 @@ std::vector<platform::MenuItemResource> categoryMenu() {
 std::vector<platform::MenuItemResource> mainMenu() {
     return {item(IDM_SWAP_UNITS, L"Swap units"),
             item(IDM_VIEW_MEMORY, L"View memory"),
+            item(IDM_HISTORY, L"History"),
             separator(),
             item(IDM_UPDATE_RATES, L"Update rates"),
             item(IDM_DOWNLOAD_RATES, L"Download rates"),

@@ -30,6 +30,7 @@ inline constexpr int categoryCommands[kCategoryCount] = {40034, 40035, 40036, 40
 
 inline constexpr int IDM_SWAP_UNITS = 40057;
 inline constexpr int IDM_VIEW_MEMORY = 40059;
+inline constexpr int IDM_HISTORY = 40064;
 inline constexpr int IDM_UPDATE_RATES = 40058;
 inline constexpr int IDM_DOWNLOAD_RATES = 40063;
 inline constexpr int IDM_ABOUT = 40052;

@@ -1,0 +1,30 @@
+// The history list's menu and the result it puts on the line.
+#include "screen/history_list.h"
+
+#include <string>
+
+#include "engine/format_number.h"
+#include "engine/key_handler.h"
+
+namespace quillo {
+
+void showHistoryList(Screen& screen, HWND window) {
+    const ResultHistory& history = screen.calc->history;
+    if (history.count == 0) return;
+    HMENU menu = CreatePopupMenu();
+    for (int i = 0; i < history.count; ++i) {
+        const HistoryEntry& entry = history.entries[i];
+        const std::wstring text = std::wstring(entry.expression) + L" = " +
+                                  formatNumber(entry.value, NumberForm::plain).wide;
+        AppendMenuW(menu, MF_STRING, kHistoryFirstCommand + i, text.c_str());
+    }
+    TrackPopupMenuEx(menu, 0, 1, rowTop[0], window, nullptr);
+    DestroyMenu(menu);
+}
+
+void onHistoryPicked(Screen& screen, HWND window, int i) {
+    putResult(*screen.calc, screen.calc->history.entries[i].value);
+    redrawResults(screen, window);
+}
+
+}  // namespace quillo

@@ -10,7 +10,7 @@ namespace quillo {
 
 struct Options {
     std::filesystem::path dataDir;  // empty: the default folder
-    int scale = 0;                  // 0: not given (headless 1, a window the largest that fits)
+    int scale = 0;                  // 0: not given (headless 1, a window as the desktop suits)
     bool headless = false;
     std::string scriptFile;  // empty or "-": standard input
     bool help = false;
@@ -51,7 +51,8 @@ inline constexpr char kHelp[] =
     "                   (default: $QUILLO_HOME, else $XDG_DATA_HOME/quillo,\n"
     "                   else ~/.local/share/quillo)\n"
     "  --scale N        show the screen N times enlarged, N from 1 to 16 (default:\n"
-    "                   the largest that fits the display; headless 1)\n"
+    "                   the size at the last close, else 2 times the desktop's\n"
+    "                   scale, fitted to the display; headless 1)\n"
     "  --headless       run on a framebuffer without a window, following a script\n"
     "  --script FILE    read the script from FILE (\"-\" or none: standard input);\n"
     "                   needs --headless\n"

@@ -15,6 +15,7 @@
 #include "linux/data_folder.h"
 #include "linux/resource_registration.h"
 #include "linux/script_runner.h"
+#include "linux/window_state.h"
 #include "platform/device.h"
 #include "text/path_text.h"
 
@@ -64,6 +65,17 @@ std::vector<std::filesystem::path> moduleFolders() {
     return folders;
 }
 
+// The window's place at the close, for the next start; a window that is gone keeps the last.
+void saveWindowPlace() {
+    const std::filesystem::path file = windowStateFile();
+    const std::optional<platform::WindowPlace> place = platform::deviceWindowPlace();
+    std::string reason;
+    if (file.empty() || !place) return;
+    if (!writeWindowState(file, *place, reason))
+        std::fprintf(stderr, "quillo: the window's place could not be saved to %s: %s\n",
+                     utf8::pathAsUtf8(file).c_str(), reason.c_str());
+}
+
 }  // namespace
 
 platform::DeviceOptions deviceOptionsFor(const Options& options,
@@ -76,6 +88,7 @@ platform::DeviceOptions deviceOptionsFor(const Options& options,
     // Quitting from outside saves as the close button does.
     device.closeOnStopSignals = true;
     device.singleCopyScope = singleCopyScope(dataFolder);
+    if (!options.headless) device.windowPlace = readWindowState(windowStateFile());
     device.moduleFolders = moduleFolders();
     device.warn = [](const std::string& line) {
         std::fprintf(stderr, "quillo: %s\n", line.c_str());
@@ -119,6 +132,7 @@ int runProgram(const Options& options) {
     if (options.headless) startScript(script);
     wchar_t commandLine[] = L"";
     const int code = ::WinMain(platform::deviceInstance(), nullptr, commandLine, SW_SHOW);
+    saveWindowPlace();
     stopRatesDownload();
     releaseScreenFont(app().screen);
     platform::deviceStop();

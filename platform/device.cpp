@@ -152,6 +152,11 @@ bool deviceSavePng(const std::filesystem::path& file) {
     return writePng(file, image.width, image.height, image.pixels);
 }
 
+std::optional<WindowPlace> deviceWindowPlace() {
+    DeviceBackend* backend = currentBackend();
+    return backend ? backend->windowPlace() : std::nullopt;
+}
+
 double deviceOutputScale() {
     return outputScaleHalves() / 2.0;
 }

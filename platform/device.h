@@ -19,14 +19,29 @@ namespace platform {
 
 enum class Backend { headless, sdl };
 
+// Where a desktop window's inside (without the frame the window manager adds) lies on the
+// desktop, and its size, in desktop pixels.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct DeviceOptions {
     int width = 240;
     int height = 320;
     Backend backend = Backend::headless;
     // Output scale: the device is also drawn with `scale` output pixels per device pixel (text
-    // rasterised at that size); the headless screenshot has that size. sdl: 0 chooses the
-    // largest that fits the display, a larger one is reduced to fit; resizing changes it.
+    // rasterised at that size); the headless screenshot has that size. sdl: 0 chooses 2 times
+    // the desktop's scale factor (Xft.dpi / 96, else GDK_SCALE, else the display's dots per
+    // inch / 96, else 1); that or a larger one given is reduced until the window with its frame
+    // fits the usable area; resizing changes it.
     int scale = 1;
+    // sdl: the place of an earlier run's window, restored when the window with its frame lies
+    // within a display's usable area there: its size when scale is 0 (which then follows from
+    // it), and its position. Otherwise the window is centred.
+    std::optional<WindowPlace> windowPlace;
     bool inputPanelUp = false;         // the input panel starts up
     std::filesystem::path helpFolder;  // where CreateProcessW("peghelp.exe", ...) finds pages
     // The program started with a help page's file:// address to show it. Empty: the desktop's
@@ -57,6 +72,9 @@ bool deviceRunning();
 const DeviceOptions& deviceOptions();
 // The instance handle to give the program's entry; every instance names the same resources.
 HINSTANCE deviceInstance();
+// The desktop window's place now (sdl), to be restored by a later run; nothing headless or
+// once the window is gone.
+std::optional<WindowPlace> deviceWindowPlace();
 
 // ---- Resources the program hands over -------------------------------------------------------
 

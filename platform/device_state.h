@@ -222,6 +222,8 @@ class DeviceBackend {
     // desktop clipboard, and the device keeps its own).
     virtual bool putClipboardText(const std::wstring&) { return false; }
     virtual std::optional<std::wstring> clipboardText() { return std::nullopt; }
+    // The desktop window's place, for a backend that has one.
+    virtual std::optional<WindowPlace> windowPlace() { return std::nullopt; }
 };
 std::unique_ptr<DeviceBackend> makeHeadlessBackend();
 std::unique_ptr<DeviceBackend> makeSdlBackend();
@@ -236,7 +238,7 @@ struct BarMenuResult {
     int step = 0;
 };
 // Tracks the menu of a menu-bar button, bottom-aligned at the point; one opened from the
-// keyboard starts with its first item lit.
+// keyboard starts with its checked item lit, else its first.
 BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboard);
 // F10: opens the menu of the first button of the window's menu bar from the keyboard.
 void openMenuBarFromKeyboard(HWND window);

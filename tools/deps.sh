@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: tools/deps.sh [test|package|package-check|windows|ci]
-#   test: also what the window tests need (an X server and xdotool; for the screen reader's
+#   test: also what the window tests need (an X server, a window manager that sets frame
+#         extents and xdotool; for the screen reader's
 #         view the accessibility bus, a session bus and pyatspi; dbus-launch, which a window
 #         must not start) and python3 for the layer check
 #   package: also what the Debian package is made with (dpkg-buildpackage, debhelper)
@@ -20,7 +21,7 @@ packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenc
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-dejavu-extra libpng-dev libsdl2-dev
           libcurl4-openssl-dev libexpat1-dev ca-certificates
           librsvg2-bin libx11-dev libatk-bridge2.0-dev ninja-build)
-window_test_tools=(xvfb xauth xdotool python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi
+window_test_tools=(xvfb xauth xdotool openbox python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi
                    dbus-x11)
 package_tools=(dpkg-dev debhelper)
 package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream)

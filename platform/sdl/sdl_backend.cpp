@@ -1,7 +1,9 @@
 // SDL2 backend: the device screen in a desktop window at the output scale (drawn at that
 // scale by the layer, so text stays sharp), centred in the window on the taskbar colour.
-// At start the scale is the largest whole one whose window fits the display's usable area (a
-// requested one is reduced to fit); a resized window shows the largest scale that fits it:
+// At start the window takes the place of an earlier run when it still fits there; otherwise
+// its scale is 2 times the desktop's scale factor (a requested whole one instead), reduced
+// until the window with the window manager's frame fits the display's usable area, and it is
+// centred there (sdl_desktop_geometry.cpp); a resized window shows the largest scale that fits it:
 // whole scales, and halves from 2.5 up (below 2 a half step would draw 1-pixel lines 1 and 2
 // pixels wide by turns). Provides: the left mouse button as the pen (down, move while held, up);
 // keys, text and the wheel as device input (sdl_input.cpp); the top window's class icon as the
@@ -15,6 +17,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -23,6 +26,7 @@
 #include "platform/device_record.h"
 #include "platform/output_scale.h"
 #include "platform/sdl/sdl_accessibility.h"
+#include "platform/sdl/sdl_desktop_geometry.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11_guard.h"
@@ -155,6 +159,15 @@ class SdlBackend final : public DeviceBackend {
         return SDL_SetClipboardText(utf8::encode(text).c_str()) == 0;
     }
 
+    std::optional<WindowPlace> windowPlace() override {
+        if (windowLost_ || !window_) return std::nullopt;
+        auto position = sdl::insidePosition(window_);
+        if (!position) return std::nullopt;
+        WindowPlace place{position->first, position->second, 0, 0};
+        SDL_GetWindowSize(window_, &place.width, &place.height);
+        return place;
+    }
+
     std::optional<std::wstring> clipboardText() override {
         char* text = SDL_GetClipboardText();  // "" when the clipboard holds no text
         std::wstring decoded = text ? utf8::decode(text) : std::wstring();
@@ -256,14 +269,69 @@ class SdlBackend final : public DeviceBackend {
 
     // ---- Window size, scale and presentation ----
 
-    // The largest whole scale (at least 1) whose window fits the usable area, no more than
-    // the one asked for (0: no limit).
-    static int startScale(int asked, int width, int height) {
+    // A frame of `width` x `height` at (x, y) lies within the usable area of a display.
+    static bool onSomeDisplay(int x, int y, int width, int height) {
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect usable{};
+            if (SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
+            if (x >= usable.x && y >= usable.y && x + width <= usable.x + usable.w &&
+                y + height <= usable.y + usable.h)
+                return true;
+        }
+        return false;
+    }
+
+    static SDL_Rect usableArea() {
         SDL_Rect usable{};
-        int fit = 16;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-            fit = std::max(1, std::min(usable.w / width, usable.h / height));
-        return asked > 0 ? std::min(asked, fit) : fit;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+            usable = SDL_Rect{0, 0, 16 * 240, 16 * 320};
+        return usable;
+    }
+
+    // The scale in halves a new window starts at, when no earlier place is restored: a
+    // requested whole scale, else 2 times the desktop's factor (nothing between 1 and 2),
+    // reduced until the window fits `room` (the usable area less the frame): a requested
+    // scale by whole steps, the desktop's by halves.
+    int startScaleHalves(const DeviceOptions& options, int roomWidth, int roomHeight) const {
+        const int fit = fittingScaleHalves(roomWidth, roomHeight);
+        if (options.scale > 0) return 2 * std::max(1, std::min(options.scale, fit / 2));
+        int wanted = static_cast<int>(std::lround(4 * sdl::desktopScaleFactor(window_)));
+        wanted = std::clamp(wanted == 3 ? 4 : wanted, 2, 32);
+        return std::min(wanted, fit);
+    }
+
+    // Size and place of the window, not yet shown.
+    void placeWindow(const DeviceOptions& options) {
+        const sdl::FrameExtents frame = sdl::frameExtents(window_);
+        const int frameWidth = frame.left + frame.right, frameHeight = frame.top + frame.bottom;
+        const std::optional<WindowPlace>& earlier = options.windowPlace;
+        int width = 0, height = 0;
+        if (options.scale == 0 && earlier && earlier->width >= options.width &&
+            earlier->height >= options.height &&
+            onSomeDisplay(earlier->x - frame.left, earlier->y - frame.top,
+                          earlier->width + frameWidth, earlier->height + frameHeight)) {
+            width = earlier->width;
+            height = earlier->height;
+            setOutputScale(fittingScaleHalves(width, height));
+        } else {
+            const SDL_Rect usable = usableArea();
+            setOutputScale(
+                startScaleHalves(options, usable.w - frameWidth, usable.h - frameHeight));
+            width = toOutput(options.width);
+            height = toOutput(options.height);
+        }
+        SDL_SetWindowSize(window_, width, height);
+        int left = 0, top = 0;  // the frame's corner
+        if (earlier && onSomeDisplay(earlier->x - frame.left, earlier->y - frame.top,
+                                     width + frameWidth, height + frameHeight)) {
+            left = earlier->x - frame.left;
+            top = earlier->y - frame.top;
+        } else {
+            const SDL_Rect usable = usableArea();
+            left = usable.x + std::max(0, (usable.w - width - frameWidth) / 2);
+            top = usable.y + std::max(0, (usable.h - height - frameHeight) / 2);
+        }
+        sdl::placeBeforeShowing(window_, left, top, frame);
     }
 
     // The largest scale in halves whose image fits a drawable area of `width` x `height`.
@@ -275,18 +343,20 @@ class SdlBackend final : public DeviceBackend {
     }
 
     bool createWindow(const DeviceOptions& options) {
-        setOutputScale(2 * startScale(options.scale, options.width, options.height));
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   toOutput(options.width), toOutput(options.height),
-                                   SDL_WINDOW_RESIZABLE);
+        // Hidden until its size and place are known, which depend on its frame.
+        window_ =
+            SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                             options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window_) return false;
         sdl::guardX11Window(window_);
         SDL_SetWindowMinimumSize(window_, options.width, options.height);
+        placeWindow(options);
         // The image is drawn pixel for pixel and needs no graphics driver: the software
         // renderer keeps the process free of GL libraries.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        SDL_ShowWindow(window_);
         return renderer_ != nullptr;
     }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "tests/x11/wait_until.h"
 #include "tests/x11/x_clipboard.h"
@@ -24,11 +25,35 @@ bool haveTool(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+namespace {
+
+// The window state folder (XDG_STATE_HOME) of the running test: its own, emptied at its first
+// program, so no test finds another's window place, nor the user's.
+std::string testStateFolder() {
+    static std::string emptiedFor;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string test =
+        info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("none");
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("quillo_state_" + std::to_string(getpid())) / test;
+    if (emptiedFor != test) {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        std::filesystem::create_directories(folder, error);
+        emptiedFor = test;
+    }
+    return folder.string();
+}
+
+}  // namespace
+
 pid_t spawn(const std::vector<std::string>& args, const std::string& display,
             const std::string& errorFile) {
+    const std::string stateFolder = testStateFolder();
     const pid_t pid = fork();
     if (pid == 0) {
         if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        setenv("XDG_STATE_HOME", stateFolder.c_str(), 1);
         if (!errorFile.empty() && std::freopen(errorFile.c_str(), "w", stderr) == nullptr)
             _exit(126);
         // In sanitizer builds, the leaks of SDL's D-Bus connection are not the program's.

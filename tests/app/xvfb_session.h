@@ -17,7 +17,8 @@ inline constexpr char kTestScreen[] = "800x800x24";
 
 bool haveTool(const char* name);
 // Starts `args` as a child process, on `display` when one is named; its standard error goes
-// to `errorFile` when one is named.
+// to `errorFile` when one is named. Its XDG_STATE_HOME is a folder of the running test's own,
+// kept from one program to the next within the test.
 pid_t spawn(const std::vector<std::string>& args, const std::string& display,
             const std::string& errorFile = "");
 // Runs a shell command on `display`, its output dropped; the exit status of system().

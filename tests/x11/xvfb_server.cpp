@@ -46,18 +46,18 @@ bool takesClients(const std::string& display) {
 
 }  // namespace
 
-bool XvfbServer::start(const std::string& screen) {
+bool XvfbServer::start(const std::string& screen, int dpi) {
     // A server that reports its display but then takes no client (seen rarely while many
     // servers start at once) is replaced by a fresh start.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (startOnce(screen) && takesClients(name_)) return true;
+        if (startOnce(screen, dpi) && takesClients(name_)) return true;
         stop();
         name_.clear();
     }
     return false;
 }
 
-bool XvfbServer::startOnce(const std::string& screen) {
+bool XvfbServer::startOnce(const std::string& screen, int dpi) {
     stop();
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;
@@ -69,6 +69,10 @@ bool XvfbServer::startOnce(const std::string& screen) {
         // -noreset: an X server resets when its last client leaves and refuses connections
         // meanwhile, so a program that closes its display and opens it again (a device stopped
         // and started, a window run after a probe) would find none.
+        const std::string dots = std::to_string(dpi);
+        if (dpi > 0)
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi",
+                   dots.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);

@@ -16,16 +16,17 @@ class XvfbServer {
     XvfbServer& operator=(const XvfbServer&) = delete;
     ~XvfbServer() { stop(); }
 
-    // Starts Xvfb with one screen of `screen` (width x height x depth); false when the server
-    // did not report its display within the state time-out.
-    bool start(const std::string& screen);
+    // Starts Xvfb with one screen of `screen` (width x height x depth), at `dpi` dots per inch
+    // when given (0: the server's default); false when the server did not report its display
+    // within the state time-out.
+    bool start(const std::string& screen, int dpi = 0);
     // Ends the server now, as a display that goes away.
     void stop();
     // The display, e.g. ":3"; empty before a successful start.
     const std::string& name() const { return name_; }
 
   private:
-    bool startOnce(const std::string& screen);
+    bool startOnce(const std::string& screen, int dpi);
 
     std::string name_;
     pid_t pid_ = -1;

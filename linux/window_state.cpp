@@ -1,0 +1,92 @@
+// Reading and writing the window's state file.
+#include "linux/window_state.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+#include "base/file_replacement.h"
+
+namespace quillo {
+
+namespace {
+
+// Room for any desktop: coordinates and sizes within a few screens of 16K pixels.
+constexpr int kCoordinateLimit = 1 << 16;
+
+std::filesystem::path absoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    std::filesystem::path path = value != nullptr ? value : "";
+    return path.is_absolute() ? path : std::filesystem::path();
+}
+
+struct StateKey {
+    std::string_view name;
+    int platform::WindowPlace::*field;
+    int least;
+};
+constexpr StateKey kKeys[] = {
+    {"x", &platform::WindowPlace::x, -kCoordinateLimit},
+    {"y", &platform::WindowPlace::y, -kCoordinateLimit},
+    {"width", &platform::WindowPlace::width, 1},
+    {"height", &platform::WindowPlace::height, 1},
+};
+
+}  // namespace
+
+std::filesystem::path windowStateFile() {
+    if (auto state = absoluteFromEnvironment("XDG_STATE_HOME"); !state.empty())
+        return state / "quillo" / kWindowStateFileName;
+    if (auto home = absoluteFromEnvironment("HOME"); !home.empty())
+        return home / ".local" / "state" / "quillo" / kWindowStateFileName;
+    return {};
+}
+
+std::optional<platform::WindowPlace> readWindowState(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    platform::WindowPlace place;
+    bool seen[std::size(kKeys)] = {};
+    std::string line;
+    for (int count = 0; std::getline(in, line); ++count) {
+        if (count > 64) return std::nullopt;  // no state file of ours is that long
+        if (line.empty() || line[0] == ';') continue;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) return std::nullopt;
+        const std::string_view name = std::string_view(line).substr(0, equals);
+        const std::string_view text = std::string_view(line).substr(equals + 1);
+        bool known = false;
+        for (std::size_t k = 0; k < std::size(kKeys); ++k) {
+            if (kKeys[k].name != name) continue;
+            int value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value < kKeys[k].least ||
+                value > kCoordinateLimit)
+                return std::nullopt;
+            place.*kKeys[k].field = value;
+            seen[k] = known = true;
+        }
+        if (!known) return std::nullopt;
+    }
+    for (bool s : seen)
+        if (!s) return std::nullopt;
+    return place;
+}
+
+bool writeWindowState(const std::filesystem::path& file, const platform::WindowPlace& place,
+                      std::string& reason) {
+    std::error_code error;
+    const std::filesystem::path folder = file.parent_path();
+    if (!std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder.parent_path(), error);
+        if (std::filesystem::create_directory(folder, error))
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    }
+    std::string text = "; The Quillo window's inside at the last close, in desktop pixels\n";
+    for (const StateKey& key : kKeys)
+        text.append(key.name).append("=").append(std::to_string(place.*key.field)).append("\n");
+    return replaceFile(file, text, &reason);
+}
+
+}  // namespace quillo

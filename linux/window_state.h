@@ -1,0 +1,34 @@
+// The window's state file: where the window was and how big it was at the last close, kept
+// apart from the settings in $XDG_STATE_HOME/quillo/Window.txt (else
+// ~/.local/state/quillo/Window.txt):
+//     x=120
+//     y=80
+//     width=480
+//     height=640
+// the inside of the window, without the window manager's frame, in desktop pixels.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/device.h"
+
+namespace quillo {
+
+inline constexpr char kWindowStateFileName[] = "Window.txt";
+
+// $XDG_STATE_HOME/quillo/Window.txt, else ~/.local/state/quillo/Window.txt (each only when
+// absolute); empty when neither can be named.
+std::filesystem::path windowStateFile();
+
+// The place the file holds; nothing when it is missing or is not four whole numbers in range
+// (such a file is ignored: the window opens as on a first start).
+std::optional<platform::WindowPlace> readWindowState(const std::filesystem::path& file);
+
+// Writes the file whole, making its folder (for the user alone) when missing. False, with the
+// reason, when it cannot be written.
+bool writeWindowState(const std::filesystem::path& file, const platform::WindowPlace& place,
+                      std::string& reason);
+
+}  // namespace quillo

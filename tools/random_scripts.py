@@ -33,10 +33,10 @@ UNIT_CAPACITY = UNIT_COUNTS[:13] + [190]
 DEFAULT_CATEGORY = 2
 MENU_ITEMS = ["Swap units", "View memory", "Update rates", "About", "Help", "Exit"]
 KEY_CODES = "%RWEC<A789+xS456-/P123NIV0.=()"
-TYPED = "0123456789.,+-x*/()=<%cCvVn "
+TYPED = "0123456789.,+-x*/()=<%cCvVnrmpasi "
 SCREEN_WIDTH, SCREEN_HEIGHT = 240, 320
 MENU_BAR_TOP = 294  # taps stay above the menu bar, whose menus the script names itself
-PROGRAM_FILES = {"Quillo.txt", "Currencies.txt", "Quillo.htm"}
+PROGRAM_FILES = {"Quillo.txt", "Currencies.txt", "Quillo.htm", "History.txt"}
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer", "SUMMARY: AddressSanitizer")
 

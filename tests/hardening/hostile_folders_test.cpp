@@ -11,6 +11,7 @@
 
 #include "base/build_settings.h"
 #include "convert/rates_file.h"
+#include "prefs/history_file.h"
 #include "prefs/prefs_file.h"
 #include "tests/base/ordinary_user.h"
 #include "tests/base/temp_data_folder.h"
@@ -216,21 +217,31 @@ int readPrefsFrom(const fs::path& data) {
     return readPrefs(state, {data, nullptr}) ? 1 : 2;
 }
 
+// 1 when the history was read (none, for what is no file), 2 when it was refused.
+int readHistoryFrom(const fs::path& data) {
+    static ResultHistory history;
+    return readHistory(history, {data, nullptr}) ? 1 : 2;
+}
+
 // A named pipe without a writer blocks an ordinary open for reading forever. It cannot be read
 // as a file: expected to load nothing, like a folder.
 TEST_F(HostileFolderTest, PipeIsNoFile) {
     ASSERT_EQ(::mkfifo((folder / kRatesFileName).c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((folder / kPrefsFileName).c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / kHistoryFileName).c_str(), 0600), 0);
     EXPECT_ENDS_WITH(loadRatesFrom(folder.path()), 2);
     EXPECT_ENDS_WITH(readPrefsFrom(folder.path()), 2);
+    EXPECT_ENDS_WITH(readHistoryFrom(folder.path()), 1);
 }
 
 // A link to /dev/zero gives zero bytes without end: lines of the character 0, each skipped.
 TEST_F(HostileFolderTest, LinkToEndlessDeviceEnds) {
     fs::create_symlink("/dev/zero", folder / kRatesFileName);
     fs::create_symlink("/dev/zero", folder / kPrefsFileName);
+    fs::create_symlink("/dev/zero", folder / kHistoryFileName);
     EXPECT_ENDS_WITH(loadRatesFrom(folder.path()), 2);
     EXPECT_ENDS_WITH(readPrefsFrom(folder.path()), 2);
+    EXPECT_ENDS_WITH(readHistoryFrom(folder.path()), 1);
 }
 
 // ---- One enormous line ----

@@ -5,7 +5,7 @@
 
 namespace quillo {
 
-bool runUndoShortcut(HWND window, unsigned long virtualKey, bool shiftHeld) {
+bool runEditShortcut(HWND window, unsigned long virtualKey, bool shiftHeld) {
     AppShell& a = app();
     if (virtualKey == 'H') {
         runCommand(window, IDM_HISTORY);

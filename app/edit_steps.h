@@ -12,7 +12,7 @@ void runInputStep(Input&& input);
 
 // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, each redrawing the results; Ctrl+H opens the
 // history. False for any other key.
-bool runUndoShortcut(HWND window, unsigned long virtualKey, bool shiftHeld);
+bool runEditShortcut(HWND window, unsigned long virtualKey, bool shiftHeld);
 
 }  // namespace quillo
 

@@ -66,7 +66,7 @@ void onKeyDown(HWND window, WPARAM virtualKey) {
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (control && !mapControlKey(virtualKey)) {
-        if (runUndoShortcut(window, virtualKey, shift)) return;
+        if (runEditShortcut(window, virtualKey, shift)) return;
         runInputStep([&] { runClipboardShortcut(window, virtualKey, shift); });
         return;
     }

@@ -71,7 +71,7 @@ char desktopKeyCodeFor(unsigned long virtualKey) {
 }
 
 char controlKeyCodeFor(unsigned long virtualKey) {
-    return virtualKey == 'L' ? 'E' : '\0';  // MC, "clear memory" as Ctrl+L is in the peers
+    return virtualKey == 'L' ? 'E' : '\0';  // MC
 }
 
 std::optional<MappedKey> keypadKey(char code) {

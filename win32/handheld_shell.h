@@ -26,6 +26,9 @@ struct SHMENUBARINFO {
     COLORREF clrBk;
 };
 
+// To a menu bar: the sub-menu of the button whose command id is lParam.
+#define SHCMBM_GETSUBMENU (WM_USER + 401)
+
 // The activation state SHHandleWMSettingChange keeps for a window; cbSize must be its size.
 struct SHACTIVATEINFO {
     DWORD cbSize;

@@ -69,6 +69,11 @@ class WindowSize : public ::testing::Test {
         writeFile(folder / "Currencies.txt", "2006-11-11\nEUR 1\nUSD 1.2864\n");
     }
     void TearDown() override {
+        // A program a failed check left running goes with the test.
+        if (program > 0 && waitpid(program, nullptr, WNOHANG) == 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
         if (display) XCloseDisplay(display);
         if (manager > 0) {
             kill(manager, SIGTERM);
@@ -104,6 +109,7 @@ class WindowSize : public ::testing::Test {
 
     // Starts the program and waits until its window is shown in its frame.
     Geometry startProgram(const std::vector<std::string>& options = {}) {
+        if (display == nullptr) return {};
         std::vector<std::string> args = {QUILLO_PROGRAM, "--data-dir", folder.string()};
         args.insert(args.end(), options.begin(), options.end());
         program = spawn(args, xvfb.name());
@@ -123,6 +129,7 @@ class WindowSize : public ::testing::Test {
         EXPECT_TRUE(requestWindowClose(xvfb.name(), window));
         int status = 0;
         endProgram(program, status);
+        program = -1;
     }
 
     // The whole frame lies on the screen.
@@ -143,7 +150,7 @@ class WindowSize : public ::testing::Test {
 };
 
 TEST_F(WindowSize, At96DotsPerInchTheWindowIsScale2AndFitsWithItsFrame) {
-    startScreen("1920x1080");
+    ASSERT_NO_FATAL_FAILURE(startScreen("1920x1080"));
     const Geometry g = startProgram();
     EXPECT_EQ(g.width, 480) << describe(g);
     EXPECT_EQ(g.height, 640) << describe(g);
@@ -154,7 +161,7 @@ TEST_F(WindowSize, At96DotsPerInchTheWindowIsScale2AndFitsWithItsFrame) {
 
 // Scale 4 (960 x 1280) does not fit 1080 pixels: the largest that fits with the frame is 3.
 TEST_F(WindowSize, ADesktopAt192DotsPerInchGetsTheLargestScaleThatFits) {
-    startScreen("1920x1080", "Xft.dpi:\t192\n");
+    ASSERT_NO_FATAL_FAILURE(startScreen("1920x1080", "Xft.dpi:\t192\n"));
     const Geometry g = startProgram();
     EXPECT_EQ(g.width, 720) << describe(g);
     EXPECT_EQ(g.height, 960) << describe(g);
@@ -164,7 +171,7 @@ TEST_F(WindowSize, ADesktopAt192DotsPerInchGetsTheLargestScaleThatFits) {
 
 // 975 pixels hold 3 x 320 = 960, but not with the title bar: the window is scale 2.
 TEST_F(WindowSize, OnA975PixelScreenTheWholeFrameIsOnScreen) {
-    startScreen("1280x975");
+    ASSERT_NO_FATAL_FAILURE(startScreen("1280x975"));
     const Geometry g = startProgram();
     expectFrameOnScreen(g);
     EXPECT_EQ(g.height, 640) << describe(g);
@@ -172,7 +179,7 @@ TEST_F(WindowSize, OnA975PixelScreenTheWholeFrameIsOnScreen) {
 }
 
 TEST_F(WindowSize, SizeAndPlaceAtTheCloseAreThoseOfTheNextStartAndScaleWins) {
-    startScreen("1920x1080");
+    ASSERT_NO_FATAL_FAILURE(startScreen("1920x1080"));
     startProgram();
     runTool("xdotool windowsize " + std::to_string(window) + " 600 800", xvfb.name());
     runTool("xdotool windowmove " + std::to_string(window) + " 100 50", xvfb.name());

@@ -96,7 +96,8 @@ PasteKeys pasteKeys(std::wstring_view text) {
     PasteKeys typed;
     for (wchar_t c : text) {
         if (isBlank(c)) continue;
-        const std::optional<MappedKey> key = mapTypedChar(static_cast<unsigned long>(plainSign(c)));
+        const std::optional<MappedKey> key =
+            mapPastedChar(static_cast<unsigned long>(plainSign(c)));
         if (!key)
             return refused(quotedText(std::wstring_view(&c, 1)) + L" in " + quotedText(text) +
                            L" is no key.");

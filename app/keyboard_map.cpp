@@ -81,10 +81,21 @@ std::optional<MappedKey> keypadKey(char code) {
     return MappedKey{key->code, key->keyClass};
 }
 
+// The letters of the memory, percent and reciprocal keys: keys when typed, but no part of a
+// calculation copied from elsewhere ("abs", "pi" or "sin" are not).
+bool isKeyLetter(unsigned long c) {
+    return c == 'r' || c == 'm' || c == 'p' || c == 'a' || c == 's' || c == 'i';
+}
+
 }  // namespace
 
 std::optional<MappedKey> mapTypedChar(unsigned long character) {
     return keypadKey(keyCodeFor(character));
+}
+
+std::optional<MappedKey> mapPastedChar(unsigned long character) {
+    if (isKeyLetter(character)) return std::nullopt;
+    return mapTypedChar(character);
 }
 
 std::optional<MappedKey> mapDesktopKey(unsigned long virtualKey) {

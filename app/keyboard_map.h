@@ -16,6 +16,10 @@ struct MappedKey {
 // character that is no key.
 std::optional<MappedKey> mapTypedChar(unsigned long character);
 
+// The keys of a pasted text: as typed, except the letters of the memory, percent and
+// reciprocal keys (r, m, p, a, s, i), which are no part of a calculation copied from elsewhere.
+std::optional<MappedKey> mapPastedChar(unsigned long character);
+
 // The desktop keys on top of the typed characters, by virtual-key code: Enter (main and key
 // pad) is "=", Escape and Delete are "C", F9 is "±"; nothing for any other key. The key pad's
 // digits, point and operators arrive as typed characters.

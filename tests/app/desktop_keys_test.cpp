@@ -104,6 +104,7 @@ TEST_F(DesktopKeysTest, CtrlVTypesTheClipboardOrNothingAndSaysWhy) {
         {L"1.2.3", nullptr},
         {L"1e3", nullptr},
         {L"2X3ab4", nullptr},
+        {L"2m", nullptr},  // the letters of the register keys are typed, never pasted
         {L"\u20AC9.5", nullptr},
         {L"nan", nullptr},
     };

@@ -84,8 +84,9 @@ class WindowSize : public ::testing::Test {
     // The screen, with openbox running on it, and the resource string the desktop sets.
     void startScreen(const std::string& size, const std::string& resources = "") {
         ASSERT_TRUE(xvfb.start(size + "x24", 96)) << "Xvfb did not start";
-        display = XOpenDisplay(xvfb.name().c_str());
-        ASSERT_NE(display, nullptr);
+        // A server just started may refuse its first clients while many start at once.
+        ASSERT_TRUE(waitUntil([&] { return (display = XOpenDisplay(xvfb.name().c_str())); }))
+            << "no connection to " << xvfb.name();
         const Window root = DefaultRootWindow(display);
         if (!resources.empty()) {
             XChangeProperty(display, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,

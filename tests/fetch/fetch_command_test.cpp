@@ -316,6 +316,7 @@ TEST_F(FetchRatesTest, StopSignalDuringADownloadEndsTheWait) {
     };
     for (const Case& c : cases) {
         fs::remove(data / "Quillo.txt");
+        fs::remove(data / "History.txt");  // the window's run writes it with the settings
         std::vector<std::string> arguments = common;
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const int before = server.requestsFor("/silent");

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <string_view>
 
+#include "base/file_contents.h"
 #include "base/file_replacement.h"
 #include "base/fixed_text.h"
 #include "base/wide_line_reader.h"
@@ -76,7 +77,9 @@ bool writeHistory(const ResultHistory& history, const CoreContext& ctx, std::str
             .append(valueText(entry.value))
             .append("\n");
     }
-    return replaceFile(ctx.dataFolder / kHistoryFileName, text, reason);
+    const std::filesystem::path file = ctx.dataFolder / kHistoryFileName;
+    // A history as it stands is not written again.
+    return fileHolds(file, text) || replaceFile(file, text, reason);
 }
 
 bool readHistory(ResultHistory& history, const CoreContext& ctx) {

@@ -15,8 +15,8 @@ namespace quillo {
 
 inline constexpr char kHistoryFileName[] = "History.txt";
 
-// False, with the reason in `reason` when given, when the file could not be written; the
-// previous file then stays.
+// Writes the file whole, unless it holds this history already. False, with the reason in
+// `reason` when given, when the file could not be written; the previous file then stays.
 bool writeHistory(const ResultHistory& history, const CoreContext& ctx,
                   std::string* reason = nullptr);
 

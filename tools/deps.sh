@@ -2,9 +2,9 @@
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: tools/deps.sh [test|package|package-check|windows|ci]
 #   test: also what the window tests need (an X server, a window manager that sets frame
-#         extents and xdotool; for the screen reader's
-#         view the accessibility bus, a session bus and pyatspi; dbus-launch, which a window
-#         must not start) and python3 for the layer check
+#         extents and xdotool; for the screen reader's view the accessibility bus, a session
+#         bus and pyatspi; dbus-launch, which a window must not start) and python3 for the
+#         layer check
 #   package: also what the Debian package is made with (dpkg-buildpackage, debhelper)
 #   package-check: also what tools/check_package.sh uses (lintian, hardening-check from
 #         devscripts, file, man and groff, the desktop-entry and metainfo validators)

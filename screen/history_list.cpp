@@ -18,7 +18,10 @@ void showHistoryList(Screen& screen, HWND window) {
                                   formatNumber(entry.value, NumberForm::plain).wide;
         AppendMenuW(menu, MF_STRING, kHistoryFirstCommand + i, text.c_str());
     }
-    TrackPopupMenuEx(menu, 0, 1, rowTop[0], window, nullptr);
+    // Where the unit picker of the first row opens, as a point of the screen.
+    POINT corner{1, rowTop[0]};
+    ClientToScreen(window, &corner);
+    TrackPopupMenuEx(menu, 0, corner.x, corner.y, window, nullptr);
     DestroyMenu(menu);
 }
 

@@ -50,10 +50,19 @@ bool setButtonText(MenuBar& bar, WPARAM commandId, const TBBUTTONINFOW& info) {
     return false;
 }
 
+// The menu of the button whose command id is `commandId`; null for none.
+HMENU subMenuOf(const MenuBar& bar, LPARAM commandId) {
+    for (std::size_t i = 0; i < bar.buttonIds.size(); ++i)
+        if (bar.buttonIds[i] == commandId) return GetSubMenu(bar.menu, static_cast<int>(i));
+    return nullptr;
+}
+
 LRESULT CALLBACK menuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* bar = reinterpret_cast<MenuBar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (bar != nullptr && message == TB_SETBUTTONINFO && lParam != 0)
         return setButtonText(*bar, wParam, *reinterpret_cast<const TBBUTTONINFOW*>(lParam));
+    if (bar != nullptr && message == SHCMBM_GETSUBMENU)
+        return reinterpret_cast<LRESULT>(subMenuOf(*bar, lParam));
     if (bar != nullptr && message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         delete bar;

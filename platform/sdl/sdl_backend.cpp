@@ -101,6 +101,13 @@ class SdlBackend final : public DeviceBackend {
         }
         showTopWindowIcon(window_, shownIcon_);
         sdl::accessibleScreenShown();
+        // The window appears with its first finished screen (settings, rates and fonts read,
+        // everything drawn), its title and icon: nothing half drawn is ever mapped.
+        if (!mapped_) {
+            mapped_ = true;
+            SDL_ShowWindow(window_);
+            presentImage(screen);
+        }
     }
 
     bool waitForInput() override {
@@ -344,7 +351,8 @@ class SdlBackend final : public DeviceBackend {
 
     bool createWindow(const DeviceOptions& options) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // Hidden until its size and place are known, which depend on its frame.
+        // Hidden until its size and place are known, which depend on its frame, and its first
+        // screen is drawn.
         window_ =
             SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
                              options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -356,7 +364,6 @@ class SdlBackend final : public DeviceBackend {
         // renderer keeps the process free of GL libraries.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        SDL_ShowWindow(window_);
         return renderer_ != nullptr;
     }
 
@@ -414,6 +421,7 @@ class SdlBackend final : public DeviceBackend {
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool windowLost_ = false;
+    bool mapped_ = false;  // shown with the first present
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

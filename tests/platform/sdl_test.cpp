@@ -141,6 +141,19 @@ SDL_Window* deviceWindow() {
     return nullptr;
 }
 
+// Nothing half drawn is ever mapped: the window stays hidden until the device shows its first
+// finished screen, and appears with it, titled.
+TEST_F(SdlTest, TheWindowAppearsWithItsFirstFinishedScreen) {
+    ASSERT_NE(deviceWindow(), nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(deviceWindow()) & SDL_WINDOW_HIDDEN, 0u);
+    makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    EXPECT_NE(SDL_GetWindowFlags(deviceWindow()) & SDL_WINDOW_HIDDEN, 0u)
+        << "shown before anything was drawn";
+    platform::deviceRunUntilIdle();
+    EXPECT_EQ(SDL_GetWindowFlags(deviceWindow()) & SDL_WINDOW_HIDDEN, 0u);
+    EXPECT_STREQ(SDL_GetWindowTitle(deviceWindow()), "Recorder");
+}
+
 TEST_F(SdlTest, WindowTitleIsTheTopWindowsTitleInUtf8) {
     registerRecorderClass();
     CreateWindowExW(0, L"Recorder", L"Z\u00E4hler \u20AC \U0001F600", WS_VISIBLE, CW_USEDEFAULT,

@@ -133,11 +133,12 @@ struct StaleArea {
 
 struct ScreenState {
     Surface screen;
-    Surface output;           // the screen at the output scale; unused at scale 1
-    int scaleHalves = 2;      // the output scale in halves: 2 is 1, 5 is 2.5
-    StaleArea screenStale;    // changed since the last composition of `screen`
-    StaleArea outputStale;    // the same for `output`
-    bool unpresented = true;  // changed since the backend last showed it
+    Surface output;             // the screen at the output scale; unused at scale 1
+    int scaleHalves = 2;        // the output scale in halves: 2 is 1, 5 is 2.5
+    StaleArea screenStale;      // changed since the last composition of `screen`
+    StaleArea outputStale;      // the same for `output`
+    bool unpresented = true;    // changed since the backend last showed it
+    StaleArea unpresentedArea;  // where it changed since then (screen device pixels)
 };
 // The whole screen is out of date (windows moved, shown, hidden or restacked).
 void markScreenStale();
@@ -208,8 +209,9 @@ class DeviceBackend {
   public:
     virtual ~DeviceBackend() = default;
     virtual bool start(const DeviceOptions& options) = 0;
-    // Shows the composed screen.
-    virtual void present(const Surface& screen) = 0;
+    // Shows the composed screen; `changed` says where it changed since the last present
+    // (device pixels; whole after anything that moved or restacked windows).
+    virtual void present(const Surface& screen, const StaleArea& changed) = 0;
     // Blocks until input has been queued; false when none will come.
     virtual bool waitForInput() = 0;
     // Queues the input that has arrived, without waiting.

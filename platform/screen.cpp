@@ -11,6 +11,7 @@ void markScreenStale() {
     ScreenState& state = device().screen;
     state.screenStale.whole = true;
     state.outputStale.whole = true;
+    state.unpresentedArea.whole = true;
     state.unpresented = true;
 }
 
@@ -38,6 +39,7 @@ void markWindowAreaStale(const Window& window, const RECT& surfaceRect) {
     ScreenState& state = device().screen;
     state.screenStale.add(area);
     state.outputStale.add(area);
+    state.unpresentedArea.add(area);
     state.unpresented = true;
 }
 
@@ -45,8 +47,10 @@ void presentScreen() {
     ScreenState& state = device().screen;
     DeviceBackend* backend = currentBackend();
     if (!backend || !state.unpresented) return;
-    backend->present(composedOutput());
+    backend->present(composedOutput(), state.unpresentedArea);
     state.unpresented = false;
+    state.unpresentedArea = StaleArea{};
+    state.unpresentedArea.whole = false;
 }
 
 void resizeSurface(Surface& surface, int width, int height, COLORREF fill) {

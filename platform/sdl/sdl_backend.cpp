@@ -62,8 +62,6 @@ class SdlBackend final : public DeviceBackend {
   public:
     ~SdlBackend() override {
         sdl::stopAccessibility();
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         // SDL_Quit also shuts down the D-Bus connection SDL opened for the video subsystem.
         if (started_) SDL_Quit();
@@ -92,8 +90,8 @@ class SdlBackend final : public DeviceBackend {
         return true;
     }
 
-    void present(const Surface& screen) override {
-        presentImage(screen);
+    void present(const Surface& screen, const StaleArea& changed) override {
+        presentImage(screen, changed);
         std::wstring title = titleOfTopWindow();
         if (title != shownTitle_) {
             shownTitle_ = title;
@@ -106,7 +104,7 @@ class SdlBackend final : public DeviceBackend {
         if (!mapped_) {
             mapped_ = true;
             SDL_ShowWindow(window_);
-            presentImage(screen);
+            presentImage(screen, wholeScreen());
         }
     }
 
@@ -218,8 +216,7 @@ class SdlBackend final : public DeviceBackend {
                     requestClose();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
-                    device().screen.unpresented = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) showAgainWhole();
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized();
                 break;
@@ -360,47 +357,89 @@ class SdlBackend final : public DeviceBackend {
         sdl::guardX11Window(window_);
         SDL_SetWindowMinimumSize(window_, options.width, options.height);
         placeWindow(options);
-        // The image is drawn pixel for pixel and needs no graphics driver: the software
-        // renderer keeps the process free of GL libraries.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        return renderer_ != nullptr;
+        // The image is copied into the window's own surface (shared memory on X11): no
+        // renderer, no texture, no graphics driver, and no copies of the image beside it.
+        return SDL_GetWindowSurface(window_) != nullptr;
     }
 
-    // Shows the output image centred in the window, the margin in the taskbar colour.
-    void presentImage(const Surface& image) {
-        if (!texture_ || textureWidth_ != image.width || textureHeight_ != image.height) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            // 0x00BBGGRR words, as the device keeps its pixels.
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888,
-                                         SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
-            if (!texture_) return;
-            textureWidth_ = image.width;
-            textureHeight_ = image.height;
-        }
-        int width = 0, height = 0;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
-        shown_ = SDL_Rect{(width - image.width) / 2, (height - image.height) / 2, image.width,
-                          image.height};
+    // Shows the output image centred in the window, the margin in the taskbar colour: where it
+    // changed only, unless the window's surface is new (first present, a new size).
+    void presentImage(const Surface& image, const StaleArea& changed) {
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return;
+        shown_ = SDL_Rect{(target->w - image.width) / 2, (target->h - image.height) / 2,
+                          image.width, image.height};
         sdl::placeAccessibleImage(shown_);
-        SDL_UpdateTexture(texture_, nullptr, image.pixels.data(), image.width * 4);
-        SDL_SetRenderDrawColor(renderer_, GetRValue(kTaskbarColour), GetGValue(kTaskbarColour),
-                               GetBValue(kTaskbarColour), 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &shown_);
-        SDL_RenderPresent(renderer_);
+        const bool whole = changed.whole || target != shownSurface_ || target->w != shownWidth_ ||
+                           target->h != shownHeight_;
+        shownSurface_ = target;
+        shownWidth_ = target->w;
+        shownHeight_ = target->h;
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+        if (whole) {
+            SDL_FillRect(target, nullptr,
+                         SDL_MapRGB(target->format, GetRValue(kTaskbarColour),
+                                    GetGValue(kTaskbarColour), GetBValue(kTaskbarColour)));
+            copyToWindow(image, target, RECT{0, 0, image.width, image.height});
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+        SDL_Rect updated[StaleArea::kCapacity];
+        int count = 0;
+        for (int k = 0; k < changed.count; ++k) {
+            const RECT& a = changed.areas[k];
+            const SDL_Rect shownArea = copyToWindow(
+                image, target,
+                RECT{toOutput(a.left), toOutput(a.top), toOutput(a.right), toOutput(a.bottom)});
+            if (shownArea.w > 0 && shownArea.h > 0) updated[count++] = shownArea;
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (count > 0) SDL_UpdateWindowSurfaceRects(window_, updated, count);
+    }
+
+    // Copies `area` of the image (output pixels) to where it shows in the window, converted to
+    // the surface's pixel format; the part that lies inside the window, in window pixels.
+    SDL_Rect copyToWindow(const Surface& image, SDL_Surface* target, const RECT& area) const {
+        const int left = std::max({0, area.left, -shown_.x});
+        const int top = std::max({0, area.top, -shown_.y});
+        const int right = std::min({image.width, area.right, target->w - shown_.x});
+        const int bottom = std::min({image.height, area.bottom, target->h - shown_.y});
+        if (right <= left || bottom <= top) return SDL_Rect{};
+        const std::uint32_t* from =
+            image.pixels.data() + static_cast<std::ptrdiff_t>(top) * image.width + left;
+        auto* to = static_cast<std::uint8_t*>(target->pixels) +
+                   static_cast<std::ptrdiff_t>(shown_.y + top) * target->pitch +
+                   static_cast<std::ptrdiff_t>(shown_.x + left) * target->format->BytesPerPixel;
+        // 0x00BBGGRR words, as the device keeps its pixels.
+        SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_XBGR8888, from,
+                          image.width * 4, target->format->format, to, target->pitch);
+        return SDL_Rect{shown_.x + left, shown_.y + top, right - left, bottom - top};
     }
 
     // A new window size: the device is drawn again at the scale that fits it.
     void windowResized() {
         int width = 0, height = 0;
-        SDL_GetRendererOutputSize(renderer_, &width, &height);
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
         const int halves = fittingScaleHalves(width, height);
         if (halves != outputScaleHalves()) {
             setOutputScale(halves);
             rescaled_ = true;
         }
-        device().screen.unpresented = true;
+        showAgainWhole();
+    }
+
+    // The window's picture is lost (exposed, resized): the next present shows all of it.
+    static void showAgainWhole() {
+        ScreenState& screen = device().screen;
+        screen.unpresented = true;
+        screen.unpresentedArea.whole = true;
+    }
+
+    static StaleArea wholeScreen() {
+        StaleArea all;
+        all.whole = true;
+        return all;
     }
 
     // Window pixels to device pixels: the output pixel's device pixel, exactly; a point in
@@ -418,13 +457,13 @@ class SdlBackend final : public DeviceBackend {
     bool started_ = false;
     bool rescaled_ = false;
     SDL_Rect shown_{};  // where the output image lies in the window
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
+    // The window surface last shown, and its size: another one is shown whole.
+    SDL_Surface* shownSurface_ = nullptr;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
     bool windowLost_ = false;
     bool mapped_ = false;  // shown with the first present
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     std::wstring shownTitle_;
     HICON shownIcon_ = nullptr;
     SdlKeyboard keyboard_;

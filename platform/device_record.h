@@ -37,6 +37,8 @@ struct FontState {
 
     FT_LibraryRec_* library = nullptr;
     std::map<FileKey, FontFile> files;
+    // One FreeType face per font file (path, index), shared by every size drawn from it.
+    std::map<std::pair<std::string, int>, void*> fileFaces;  // FT_Face
     std::map<FaceKey, std::unique_ptr<FontFace>> faces;
     std::map<std::uintptr_t, HFONT> uiFonts;
 };

@@ -11,6 +11,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
@@ -78,13 +79,27 @@ bool findFontFile(int weight, const std::string& family, FontFile& file) {
     return found;
 }
 
+// The font file's one FreeType face, opened at its first use.
+FT_Face sharedFace(const FontFile& file) {
+    FontState& state = device().fonts;
+    const auto key = std::make_pair(file.path, file.index);
+    if (auto known = state.fileFaces.find(key); known != state.fileFaces.end())
+        return static_cast<FT_Face>(known->second);
+    FT_Face ft = nullptr;
+    if (FT_New_Face(state.library, file.path.c_str(), file.index, &ft) != 0) return nullptr;
+    state.fileFaces[key] = ft;
+    return ft;
+}
+
 std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight, const std::string& family) {
     FontState& state = device().fonts;
     if (!state.library && FT_Init_FreeType(&state.library) != 0) return nullptr;
     FontFile file;
     if (!findFontFile(weight, family, file)) return nullptr;
-    FT_Face ft = nullptr;
-    if (FT_New_Face(state.library, file.path.c_str(), file.index, &ft) != 0) return nullptr;
+    FT_Face ft = sharedFace(file);
+    FT_Size size = nullptr;
+    if (ft == nullptr || FT_New_Size(ft, &size) != 0) return nullptr;
+    FT_Activate_Size(size);
 
     double upem = ft->units_per_EM ? ft->units_per_EM : 2048;
     double winAscent = ft->ascender, winDescent = -ft->descender, avgUnits = upem / 2;
@@ -107,6 +122,7 @@ std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight, const st
     }
     auto face = std::make_unique<FontFace>();
     face->ftFace = ft;
+    face->ftSize = size;
     face->cellHeight = cell;
     face->ascent = static_cast<int>(std::lround(winAscent * ppem / upem));
     face->descent = cell - face->ascent;
@@ -152,6 +168,7 @@ FontFace* fontFaceFor(const LOGFONTW& logFont) {
 static void renderGlyph(FontFace& face, char32_t character, Glyph& glyph) {
     glyph.loaded = true;
     auto ft = static_cast<FT_Face>(face.ftFace);
+    FT_Activate_Size(static_cast<FT_Size>(face.ftSize));
     FT_UInt index = FT_Get_Char_Index(ft, character);
     if (index == 0 && face.fallback) {
         glyph = glyphOf(*face.fallback, character);
@@ -224,8 +241,9 @@ HFONT systemUiFont(bool bold) {
 
 FontState::~FontState() {
     if (!library) return;  // neither FreeType nor fontconfig was used
-    for (auto& [key, face] : faces)
-        FT_Done_Face(static_cast<FT_Face>(face->ftFace));
+    // A face's sizes go with it.
+    for (auto& [key, face] : fileFaces)
+        FT_Done_Face(static_cast<FT_Face>(face));
     FT_Done_FreeType(library);
     // Gives back fontconfig's own caches; the next match loads them again.
     FcFini();

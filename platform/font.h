@@ -22,7 +22,8 @@ struct Glyph {
 };
 
 struct FontFace {
-    void* ftFace = nullptr;  // FT_Face
+    void* ftFace = nullptr;  // FT_Face, shared by the faces of one font file
+    void* ftSize = nullptr;  // FT_Size: this face's size of it, made active for each glyph
     int cellHeight = 0;
     int ascent = 0;
     int descent = 0;

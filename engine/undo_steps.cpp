@@ -29,6 +29,7 @@ bool pop(UndoStack& stack, UndoPoint& point) {
 bool samePoint(const UndoPoint& a, const UndoPoint& b) {
     return std::strcmp(a.exprText, b.exprText) == 0 &&
            std::wcscmp(a.displayText, b.displayText) == 0 && a.lastChar == b.lastChar &&
+           a.resultLength == b.resultLength &&
            std::memcmp(&a.currentValue, &b.currentValue, sizeof(double)) == 0 &&
            std::wcscmp(a.valueOneText, b.valueOneText) == 0 &&
            std::memcmp(&a.convertedValue, &b.convertedValue, sizeof(double)) == 0 &&
@@ -42,6 +43,7 @@ void restore(Calculator& calc, const UndoPoint& point) {
     std::memcpy(s.exprText, point.exprText, sizeof s.exprText);
     std::memcpy(s.displayText, point.displayText, sizeof s.displayText);
     s.lastChar = point.lastChar;
+    s.resultLength = point.resultLength;
     s.currentValue = point.currentValue;
     std::memcpy(s.valueOneText, point.valueOneText, sizeof s.valueOneText);
     s.convertedValue = point.convertedValue;
@@ -72,6 +74,7 @@ UndoPoint undoPointOf(const Calculator& calc) {
     std::memcpy(point.exprText, s.exprText, sizeof point.exprText);
     std::memcpy(point.displayText, s.displayText, sizeof point.displayText);
     point.lastChar = s.lastChar;
+    point.resultLength = s.resultLength;
     point.currentValue = s.currentValue;
     std::memcpy(point.valueOneText, s.valueOneText, sizeof point.valueOneText);
     point.convertedValue = s.convertedValue;

@@ -14,6 +14,7 @@ struct UndoPoint {
     char exprText[kExprCapacity] = {};
     wchar_t displayText[kExprCapacity] = {};
     char lastChar = '#';
+    std::int32_t resultLength = 0;  // how much of exprText is a result, read at any length
     double currentValue = 0.0;
     wchar_t valueOneText[kValueTextCapacity] = {};
     double convertedValue = 0.0;

@@ -80,5 +80,18 @@ TEST(UndoSteps, AnUndoneValueIsShownInTheUnitsChosenSince) {
     EXPECT_STREQ(run.calc->state.valueTwoText, L"e");
 }
 
+// A result longer than a typed number may be is read back after an undo as after "=".
+TEST(UndoSteps, AnUndoneLongResultCanStillBeWorkedOn) {
+    SteppedRun run;
+    run.press("100000000000000x1000000000000000=");
+    const std::wstring result = run.expression();
+    ASSERT_GT(result.size(), 31u);
+    run.press("C");
+    ASSERT_TRUE(undoStep(*run.steps, *run.calc));
+    ASSERT_EQ(run.expression(), result);
+    run.press("+1");
+    EXPECT_STRNE(run.calc->state.valueOneText, L"e") << "the result was read as a typed number";
+}
+
 }  // namespace
 }  // namespace quillo

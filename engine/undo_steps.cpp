@@ -1,5 +1,6 @@
 #include "engine/undo_steps.h"
 
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
 
@@ -25,34 +26,57 @@ bool pop(UndoStack& stack, UndoPoint& point) {
     return true;
 }
 
-// Equal fields, compared as stored (a value that is no number equals itself).
-bool samePoint(const UndoPoint& a, const UndoPoint& b) {
-    return std::strcmp(a.exprText, b.exprText) == 0 &&
-           std::wcscmp(a.displayText, b.displayText) == 0 && a.lastChar == b.lastChar &&
-           a.resultLength == b.resultLength &&
-           std::memcmp(&a.currentValue, &b.currentValue, sizeof(double)) == 0 &&
-           std::wcscmp(a.valueOneText, b.valueOneText) == 0 &&
-           std::memcmp(&a.convertedValue, &b.convertedValue, sizeof(double)) == 0 &&
-           std::wcscmp(a.valueTwoText, b.valueTwoText) == 0 &&
-           std::memcmp(a.memory, b.memory, sizeof a.memory) == 0 &&
-           std::memcmp(a.percent, b.percent, sizeof a.percent) == 0 && a.evalError == b.evalError;
+// The fields an undo point keeps, each beside its place in the calculator: taking, restoring
+// and comparing a point all walk this one list.
+template <typename Point, typename Calc, typename Visit>
+void forEachKeptField(Point& point, Calc& calc, Visit visit) {
+    auto& s = calc.state;
+    visit(point.exprText, s.exprText);
+    visit(point.displayText, s.displayText);
+    visit(point.lastChar, s.lastChar);
+    visit(point.resultLength, s.resultLength);
+    visit(point.currentValue, s.currentValue);
+    visit(point.valueOneText, s.valueOneText);
+    visit(point.convertedValue, s.convertedValue);
+    visit(point.valueTwoText, s.valueTwoText);
+    visit(point.memory, s.memory);
+    visit(point.percent, s.percent);
+    visit(point.evalError, calc.work.evalError);
+}
+
+// Texts compare up to their terminator; everything else as stored (a value that is no number
+// equals itself).
+template <std::size_t N>
+bool sameField(const char (&a)[N], const char (&b)[N]) {
+    return std::strcmp(a, b) == 0;
+}
+template <std::size_t N>
+bool sameField(const wchar_t (&a)[N], const wchar_t (&b)[N]) {
+    return std::wcscmp(a, b) == 0;
+}
+template <typename T>
+bool sameField(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+template <typename T>
+void copyField(T& to, const T& from) {
+    std::memcpy(&to, &from, sizeof to);
+}
+
+bool samePoint(const UndoPoint& point, const Calculator& calc) {
+    bool same = true;
+    forEachKeptField(point, calc, [&same](const auto& kept, const auto& now) {
+        same = same && sameField(kept, now);
+    });
+    return same;
 }
 
 void restore(Calculator& calc, const UndoPoint& point) {
-    CalcState& s = calc.state;
-    std::memcpy(s.exprText, point.exprText, sizeof s.exprText);
-    std::memcpy(s.displayText, point.displayText, sizeof s.displayText);
-    s.lastChar = point.lastChar;
-    s.resultLength = point.resultLength;
-    s.currentValue = point.currentValue;
-    std::memcpy(s.valueOneText, point.valueOneText, sizeof s.valueOneText);
-    s.convertedValue = point.convertedValue;
-    std::memcpy(s.valueTwoText, point.valueTwoText, sizeof s.valueTwoText);
-    std::memcpy(s.memory, point.memory, sizeof s.memory);
-    std::memcpy(s.percent, point.percent, sizeof s.percent);
-    calc.work.evalError = point.evalError;
+    forEachKeptField(point, calc, [](const auto& kept, auto& now) { copyField(now, kept); });
     // The units or the category may have changed since: the value is shown in those now
     // chosen. An error shows "e" in the second row whatever the units.
+    CalcState& s = calc.state;
     if (std::wcscmp(s.valueTwoText, errorText) != 0) convertValue(s, calc.units);
 }
 
@@ -69,24 +93,13 @@ bool move(UndoStack& from, UndoStack& to, Calculator& calc) {
 }  // namespace
 
 UndoPoint undoPointOf(const Calculator& calc) {
-    const CalcState& s = calc.state;
     UndoPoint point;
-    std::memcpy(point.exprText, s.exprText, sizeof point.exprText);
-    std::memcpy(point.displayText, s.displayText, sizeof point.displayText);
-    point.lastChar = s.lastChar;
-    point.resultLength = s.resultLength;
-    point.currentValue = s.currentValue;
-    std::memcpy(point.valueOneText, s.valueOneText, sizeof point.valueOneText);
-    point.convertedValue = s.convertedValue;
-    std::memcpy(point.valueTwoText, s.valueTwoText, sizeof point.valueTwoText);
-    std::memcpy(point.memory, s.memory, sizeof point.memory);
-    std::memcpy(point.percent, s.percent, sizeof point.percent);
-    point.evalError = calc.work.evalError;
+    forEachKeptField(point, calc, [](auto& kept, const auto& now) { copyField(kept, now); });
     return point;
 }
 
 void recordStep(UndoSteps& steps, const UndoPoint& before, const Calculator& calc) {
-    if (samePoint(before, undoPointOf(calc))) return;
+    if (samePoint(before, calc)) return;
     push(steps.undo, before);
     steps.redo.count = 0;
 }

@@ -59,7 +59,8 @@ struct DeviceOptions {
     // module, loaded only when the desktop has an accessibility bus).
     std::vector<std::filesystem::path> moduleFolders;
     // Given one line for the user when a host service the program counts on does not work (the
-    // single-copy endpoint cannot be published); null: such lines are dropped.
+    // single-copy endpoint cannot be published, an accessibility bus cannot be served); null:
+    // such lines are dropped.
     std::function<void(const std::string&)> warn;
 };
 

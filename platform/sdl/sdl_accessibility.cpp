@@ -6,7 +6,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -112,7 +111,7 @@ void startAccessibility(SDL_Window* window) {
         return;
     }
     // Serves nobody; kept loaded, as the bridge's libraries may not be unloaded safely.
-    std::fprintf(stderr, "accessibility: not available: %s\n", reason.c_str());
+    if (const auto& warn = deviceOptions().warn) warn("accessibility is not available: " + reason);
 }
 
 bool accessibilityActive() {

@@ -9,7 +9,7 @@ namespace platform::sdl {
 
 // Loads and starts the module when an accessibility bus is there (AT_SPI_BUS_ADDRESS, or the
 // AT_SPI_BUS property of the X display's root window). A bus that cannot be served is said once
-// on standard error, and the window goes on without it.
+// through the device's warning line, and the window goes on without it.
 void startAccessibility(SDL_Window* window);
 bool accessibilityActive();
 // Where the output image lies in the window, and its scale, for the extents of the nodes.

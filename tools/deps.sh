@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Usage: tools/deps.sh [test|package|package-check|windows|ci]
+# Usage: tools/deps.sh [test|package|package-check|windows|bench|ci]
 #   test: also what the window tests need (an X server, a window manager that sets frame
 #         extents and xdotool; for the screen reader's view the accessibility bus, a session
 #         bus and pyatspi; dbus-launch, which a window must not start) and python3 for the
@@ -10,8 +10,10 @@
 #         devscripts, file, man and groff, the desktop-entry and metainfo validators)
 #   windows: also what the Windows build and its checks under Wine use: the mingw-w64 -posix
 #         compilers for x86-64, Wine (64-bit), and the X server and xdotool for the window check
-#   ci:   all of the above, the fuzzing and formatting tools (clang with the sanitizer and
-#         fuzzer runtime of the default clang), python3 for the random-script run and the
+#   bench: also what bench/process_ratios.py compares with and runs on: GNU units, galculator,
+#         curl, the X server and python3 (not part of ci: the script is a measurement)
+#   ci:   all of the above but bench, the fuzzing and formatting tools (clang with the
+#         sanitizer and fuzzer runtime of the default clang), python3 for the random-script run and the
 #         stand-in's API check, and mingw-w64's compiler and Windows headers for the Windows
 #         syntax check
 # apt-get runs through sudo when not root and sudo is there.
@@ -26,11 +28,13 @@ window_test_tools=(xvfb xauth xdotool openbox python3 at-spi2-core dbus-daemon d
 package_tools=(dpkg-dev debhelper)
 package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream)
 windows_tools=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool)
+bench_tools=(units galculator curl xvfb python3)
 case "${1:-}" in
     test) packages+=("${window_test_tools[@]}") ;;
     package) packages+=("${package_tools[@]}") ;;
     package-check) packages+=("${package_tools[@]}" "${package_check_tools[@]}") ;;
     windows) packages+=("${windows_tools[@]}") ;;
+    bench) packages+=("${bench_tools[@]}") ;;
     ci) packages+=("${window_test_tools[@]}" "${package_tools[@]}" "${package_check_tools[@]}"
                    "${windows_tools[@]}" clang clang-format libclang-rt-dev) ;;
 esac

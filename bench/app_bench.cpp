@@ -35,6 +35,9 @@ void runKeypadTaps(benchmark::State& state, int scale) {
         const POINT& p = (++n % 8 == 0) ? clear : seven;
         platform::injectTap(outer.left + 1 + p.x, outer.top + 1 + p.y);
         platform::deviceRunUntilIdle();
+        // The headless device composes nothing it does not show: the image is composed here,
+        // as a window composes what changed.
+        benchmark::DoNotOptimize(platform::deviceOutputPixel(0, 0));
     }
     quillo::releaseScreenFont(quillo::app().screen);
     platform::deviceStop();

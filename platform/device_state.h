@@ -147,6 +147,10 @@ void markWindowAreaStale(const Window& window, const RECT& surfaceRect);
 const Surface& composedScreen();
 // The screen drawn at the output scale (the screen itself at scale 1).
 const Surface& composedOutput();
+// The pixels `area` (output pixels, clipped to the screen) of composedOutput() holds, composed
+// into `into` (sized to the clipped area) from the windows, without keeping the whole image:
+// a window composes only what it shows, straight into its own surface.
+void composeOutputPart(const RECT& area, Surface& into);
 // Hands the screen to the backend when it changed since it was last shown.
 void presentScreen();
 
@@ -209,9 +213,10 @@ class DeviceBackend {
   public:
     virtual ~DeviceBackend() = default;
     virtual bool start(const DeviceOptions& options) = 0;
-    // Shows the composed screen; `changed` says where it changed since the last present
-    // (device pixels; whole after anything that moved or restacked windows).
-    virtual void present(const Surface& screen, const StaleArea& changed) = 0;
+    // Shows the screen at the output scale (composeOutputPart gives its pixels); `changed` says
+    // where it changed since the last present (device pixels; whole after anything that moved
+    // or restacked windows).
+    virtual void present(const StaleArea& changed) = 0;
     // Blocks until input has been queued; false when none will come.
     virtual bool waitForInput() = 0;
     // Queues the input that has arrived, without waiting.

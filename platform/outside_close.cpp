@@ -17,7 +17,7 @@ namespace {
 class DetachedBackend final : public DeviceBackend {
   public:
     bool start(const DeviceOptions&) override { return true; }
-    void present(const Surface&, const StaleArea&) override {}
+    void present(const StaleArea&) override {}
     bool waitForInput() override { return false; }
     void pollInput() override {}
     void raise() override {}

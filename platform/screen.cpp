@@ -47,7 +47,7 @@ void presentScreen() {
     ScreenState& state = device().screen;
     DeviceBackend* backend = currentBackend();
     if (!backend || !state.unpresented) return;
-    backend->present(composedOutput(), state.unpresentedArea);
+    backend->present(state.unpresentedArea);
     state.unpresented = false;
     state.unpresentedArea = StaleArea{};
     state.unpresentedArea.whole = false;
@@ -72,23 +72,25 @@ void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLOR
         std::copy(first, first + (area.right - area.left), rowStart(y));
 }
 
-// Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen.
-static void blit(Surface& screen, const Surface& from, POINT place, const RECT& area) {
+// Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen,
+// to `image`, which holds the part of the screen whose top left corner is at `origin`.
+static void blit(Surface& image, POINT origin, const Surface& from, POINT place, const RECT& area) {
     const RECT rect{place.x, place.y, place.x + from.width, place.y + from.height};
     const RECT part = intersect(rect, area);
     for (int y = part.top; y < part.bottom; ++y) {
         const std::uint32_t* row = from.pixels.data() +
                                    static_cast<std::size_t>(y - rect.top) * from.width +
                                    (part.left - rect.left);
-        std::copy(
-            row, row + (part.right - part.left),
-            screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width + part.left);
+        std::copy(row, row + (part.right - part.left),
+                  image.pixels.begin() + static_cast<std::ptrdiff_t>(y - origin.y) * image.width +
+                      (part.left - origin.x));
     }
 }
 
-// Composes the windows bottom to top into `area` of `image` (image pixels).
+// Composes the windows bottom to top into `area` of the screen at the image's scale (`toImage`
+// maps screen coordinates to its pixels); `image` holds the part whose top left is at `origin`.
 template <typename Map>
-static void composeArea(Surface& image, const RECT& area, Map toImage,
+static void composeArea(Surface& image, POINT origin, const RECT& area, Map toImage,
                         const Surface Window::*surface) {
     if (rectEmpty(area)) return;
     bool covered = false;  // by one window, so the desktop does not show
@@ -99,11 +101,14 @@ static void composeArea(Surface& image, const RECT& area, Map toImage,
         covered = covered || (toImage(r.left) <= area.left && toImage(r.top) <= area.top &&
                               toImage(r.right) >= area.right && toImage(r.bottom) >= area.bottom);
     }
-    if (!covered) fillSurfaceRect(image, area, area, kDesktopColour);
+    if (!covered) {
+        const RECT inImage = offsetRect(area, -origin.x, -origin.y);
+        fillSurfaceRect(image, inImage, inImage, kDesktopColour);
+    }
     for (HWND handle : device().windowManager.zOrder) {
         const Window* window = findWindow(handle);
         if (window && window->visible)
-            blit(image, window->*surface,
+            blit(image, origin, window->*surface,
                  POINT{toImage(window->rect.left), toImage(window->rect.top)}, area);
     }
 }
@@ -116,11 +121,11 @@ static void compose(Surface& image, StaleArea& stale, int width, int height, Map
     if (!sized) resizeSurface(image, width, height, kDesktopColour);
     const RECT all{0, 0, width, height};
     if (!sized || stale.whole) {
-        composeArea(image, all, toImage, surface);
+        composeArea(image, POINT{}, all, toImage, surface);
     } else {
         for (int i = 0; i < stale.count; ++i) {
             const RECT& a = stale.areas[i];
-            composeArea(image,
+            composeArea(image, POINT{},
                         intersect(RECT{toImage(a.left), toImage(a.top), toImage(a.right),
                                        toImage(a.bottom)},
                                   all),
@@ -155,6 +160,22 @@ const Surface& composedOutput() {
                 toOutput, &Window::output);
     }
     return state.output;
+}
+
+void composeOutputPart(const RECT& area, Surface& into) {
+    const DeviceOptions& options = deviceOptions();
+    const RECT part =
+        intersect(area, RECT{0, 0, toOutput(options.width), toOutput(options.height)});
+    into.width = std::max<int>(part.right - part.left, 0);
+    into.height = std::max<int>(part.bottom - part.top, 0);
+    // Every pixel is written below: the desktop where no one window covers the part, then the
+    // windows over it.
+    into.pixels.resize(static_cast<std::size_t>(into.width) * into.height);
+    if (outputScaled())
+        composeArea(into, POINT{part.left, part.top}, part, toOutput, &Window::output);
+    else
+        composeArea(
+            into, POINT{part.left, part.top}, part, [](int v) { return v; }, &Window::surface);
 }
 
 RECT inputPanelRect() {

@@ -14,7 +14,7 @@ namespace {
 class HeadlessBackend final : public DeviceBackend {
   public:
     bool start(const DeviceOptions&) override { return true; }
-    void present(const Surface&, const StaleArea&) override {}
+    void present(const StaleArea&) override {}
     void raise() override {}
     void pollInput() override { closeOnStopSignal(); }
     bool sharesEndpoints() const override { return false; }

@@ -90,8 +90,8 @@ class SdlBackend final : public DeviceBackend {
         return true;
     }
 
-    void present(const Surface& screen, const StaleArea& changed) override {
-        presentImage(screen, changed);
+    void present(const StaleArea& changed) override {
+        presentImage(changed);
         std::wstring title = titleOfTopWindow();
         if (title != shownTitle_) {
             shownTitle_ = title;
@@ -104,7 +104,7 @@ class SdlBackend final : public DeviceBackend {
         if (!mapped_) {
             mapped_ = true;
             SDL_ShowWindow(window_);
-            presentImage(screen, wholeScreen());
+            presentImage(wholeScreen());
         }
     }
 
@@ -364,11 +364,12 @@ class SdlBackend final : public DeviceBackend {
 
     // Shows the output image centred in the window, the margin in the taskbar colour: where it
     // changed only, unless the window's surface is new (first present, a new size).
-    void presentImage(const Surface& image, const StaleArea& changed) {
+    void presentImage(const StaleArea& changed) {
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
-        shown_ = SDL_Rect{(target->w - image.width) / 2, (target->h - image.height) / 2,
-                          image.width, image.height};
+        const DeviceOptions& options = deviceOptions();
+        const int width = toOutput(options.width), height = toOutput(options.height);
+        shown_ = SDL_Rect{(target->w - width) / 2, (target->h - height) / 2, width, height};
         sdl::placeAccessibleImage(shown_);
         const bool whole = changed.whole || target != shownSurface_ || target->w != shownWidth_ ||
                            target->h != shownHeight_;
@@ -380,7 +381,7 @@ class SdlBackend final : public DeviceBackend {
             SDL_FillRect(target, nullptr,
                          SDL_MapRGB(target->format, GetRValue(kTaskbarColour),
                                     GetGValue(kTaskbarColour), GetBValue(kTaskbarColour)));
-            copyToWindow(image, target, RECT{0, 0, image.width, image.height});
+            copyToWindow(target, RECT{0, 0, width, height});
             if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
             SDL_UpdateWindowSurface(window_);
             return;
@@ -390,7 +391,7 @@ class SdlBackend final : public DeviceBackend {
         for (int k = 0; k < changed.count; ++k) {
             const RECT& a = changed.areas[k];
             const SDL_Rect shownArea = copyToWindow(
-                image, target,
+                target,
                 RECT{toOutput(a.left), toOutput(a.top), toOutput(a.right), toOutput(a.bottom)});
             if (shownArea.w > 0 && shownArea.h > 0) updated[count++] = shownArea;
         }
@@ -398,22 +399,27 @@ class SdlBackend final : public DeviceBackend {
         if (count > 0) SDL_UpdateWindowSurfaceRects(window_, updated, count);
     }
 
-    // Copies `area` of the image (output pixels) to where it shows in the window, converted to
-    // the surface's pixel format; the part that lies inside the window, in window pixels.
-    SDL_Rect copyToWindow(const Surface& image, SDL_Surface* target, const RECT& area) const {
+    // Composes `area` of the output image (output pixels) straight into where it shows in the
+    // window, converted to the surface's pixel format, a band of rows at a time (no copy of the
+    // whole image is kept); the part that lies inside the window, in window pixels.
+    SDL_Rect copyToWindow(SDL_Surface* target, const RECT& area) {
         const int left = std::max({0, area.left, -shown_.x});
         const int top = std::max({0, area.top, -shown_.y});
-        const int right = std::min({image.width, area.right, target->w - shown_.x});
-        const int bottom = std::min({image.height, area.bottom, target->h - shown_.y});
+        const int right = std::min({shown_.w, area.right, target->w - shown_.x});
+        const int bottom = std::min({shown_.h, area.bottom, target->h - shown_.y});
         if (right <= left || bottom <= top) return SDL_Rect{};
-        const std::uint32_t* from =
-            image.pixels.data() + static_cast<std::ptrdiff_t>(top) * image.width + left;
-        auto* to = static_cast<std::uint8_t*>(target->pixels) +
-                   static_cast<std::ptrdiff_t>(shown_.y + top) * target->pitch +
-                   static_cast<std::ptrdiff_t>(shown_.x + left) * target->format->BytesPerPixel;
-        // 0x00BBGGRR words, as the device keeps its pixels.
-        SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_XBGR8888, from,
-                          image.width * 4, target->format->format, to, target->pitch);
+        constexpr int kBandRows = 32;
+        for (int bandTop = top; bandTop < bottom; bandTop += kBandRows) {
+            const int bandBottom = std::min(bottom, bandTop + kBandRows);
+            composeOutputPart(RECT{left, bandTop, right, bandBottom}, band_);
+            auto* to = static_cast<std::uint8_t*>(target->pixels) +
+                       static_cast<std::ptrdiff_t>(shown_.y + bandTop) * target->pitch +
+                       static_cast<std::ptrdiff_t>(shown_.x + left) * target->format->BytesPerPixel;
+            // 0x00BBGGRR words, as the device keeps its pixels.
+            SDL_ConvertPixels(band_.width, band_.height, SDL_PIXELFORMAT_XBGR8888,
+                              band_.pixels.data(), band_.width * 4, target->format->format, to,
+                              target->pitch);
+        }
         return SDL_Rect{shown_.x + left, shown_.y + top, right - left, bottom - top};
     }
 
@@ -457,6 +463,7 @@ class SdlBackend final : public DeviceBackend {
     bool started_ = false;
     bool rescaled_ = false;
     SDL_Rect shown_{};  // where the output image lies in the window
+    Surface band_;      // rows of the output image on their way into the window
     // The window surface last shown, and its size: another one is shown whole.
     SDL_Surface* shownSurface_ = nullptr;
     int shownWidth_ = 0;

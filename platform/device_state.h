@@ -265,7 +265,7 @@ bool closeOnStopSignal();
 
 // ---- Shell chrome, made by deviceStart ---------------------------------------------------
 void createTaskbar();
-void createInputPanel();
+void createInputPanel();  // its window only once the panel is up
 void invalidateTaskbar();
 
 // ---- Shared look ---------------------------------------------------------------------------

@@ -49,11 +49,21 @@ void fillInfo(SIPINFO& info) {
     info.pvImData = nullptr;
 }
 
+// The panel's window, made when the panel first goes up: a panel that stays down (most runs)
+// holds no surfaces.
+void makePanelWindow() {
+    device().inputPanel.window = createSystemWindow(WindowKind::inputPanel, inputPanelRect(),
+                                                    WS_VISIBLE, inputPanelProc, nullptr, L"")
+                                     ->handle;
+}
+
 void setPanelUp(bool up) {
     if (device().inputPanel.up == up) return;
     device().inputPanel.up = up;
     if (Window* window = findWindow(device().inputPanel.window))
         ShowWindow(window->handle, up ? SW_SHOW : SW_HIDE);
+    else if (up)
+        makePanelWindow();
     std::vector<HWND> windows;
     for (HWND handle : device().windowManager.zOrder) {
         const Window* window = findWindow(handle);
@@ -70,10 +80,7 @@ bool inputPanelUp() {
 }
 
 void createInputPanel() {
-    DWORD style = device().inputPanel.up ? WS_VISIBLE : 0;
-    device().inputPanel.window = createSystemWindow(WindowKind::inputPanel, inputPanelRect(), style,
-                                                    inputPanelProc, nullptr, L"")
-                                     ->handle;
+    if (device().inputPanel.up) makePanelWindow();
 }
 
 }  // namespace platform

@@ -477,7 +477,10 @@ def main():
         print(f"{r['name']:34} {r['ours']:7.2f} {r['unit']:>3}"
               f" {r['theirs']:6.2f} {r['unit']:>3} {ratio:6.2f} {'<=' + str(r['goal']):>6}"
               f"  {met:3}  {r['note']}")
-    print(f"({args.reps} interleaved pairs each, memory {args.memory_reps}; medians)")
+    pairs = f"{args.reps} interleaved pairs each"
+    if "memory" in chosen:
+        pairs += f", {args.memory_reps} for memory"
+    print(f"({pairs}; medians)")
 
 
 if __name__ == "__main__":

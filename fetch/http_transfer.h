@@ -1,5 +1,6 @@
-// One HTTP or HTTPS GET with libcurl, bounded in every way a download from the network must
-// be: protocols, certificates, redirects, time and size.
+// One HTTP or HTTPS GET, bounded in every way a download from the network must be: protocols,
+// certificates, redirects, time and size. libcurl on Linux (in the download module, see
+// fetch/transfer_module.h), WinHTTP on Windows.
 #pragma once
 
 #include <atomic>
@@ -21,7 +22,9 @@ struct TransferResult {
     std::string error;  // one line, when !ok: the time-out, the size limit, the HTTP status, ...
 };
 
-// Sets libcurl up for the process; call it on the main thread before any transfer runs.
+// Sets the transfer up for the process (on Linux: opens the download module and sets libcurl
+// up); call it on the main thread before any transfer runs. A set-up that failed is reported by
+// the transfers.
 void initTransfers();
 
 // Gets `url` (http:// or https:// only; a redirect from https may only go to https),

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/build_settings.h"
+#include "fetch/transfer_module.h"
 #include "linux/fetch_command.h"
 #include "linux/options.h"
 #include "linux/program.h"
@@ -25,6 +26,7 @@ int run(int argc, char** argv) {
         std::printf("quillo %s\n", quillo::programVersion);
         return 0;
     }
+    quillo::setTransferModuleFolders(quillo::moduleFolders());
     if (options->fetchRates) return quillo::runFetchRates(*options);
     return quillo::runProgram(*options);
 }

@@ -55,16 +55,6 @@ int openScript(const std::string& file, std::string& error) {
     return fd;
 }
 
-// The program's modules: beside the program in a build, else where they are installed.
-std::vector<std::filesystem::path> moduleFolders() {
-    std::vector<std::filesystem::path> folders;
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) folders.push_back(self.parent_path());
-    folders.push_back(QUILLO_INSTALLED_MODULE_DIR);
-    return folders;
-}
-
 // The window's place at the close, for the next start; a window that is gone keeps the last.
 void saveWindowPlace() {
     const std::filesystem::path file = windowStateFile();
@@ -77,6 +67,15 @@ void saveWindowPlace() {
 }
 
 }  // namespace
+
+std::vector<std::filesystem::path> moduleFolders() {
+    std::vector<std::filesystem::path> folders;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) folders.push_back(self.parent_path());
+    folders.push_back(QUILLO_INSTALLED_MODULE_DIR);
+    return folders;
+}
 
 platform::DeviceOptions deviceOptionsFor(const Options& options,
                                          const std::filesystem::path& dataFolder) {

@@ -10,6 +10,10 @@ namespace quillo {
 // line that says why on standard error).
 inline constexpr int kSettingsNotSavedExitCode = 3;
 
+// The folders of the program's modules, in order: the program's own (a build) and the
+// installation's.
+std::vector<std::filesystem::path> moduleFolders();
+
 // Everything main does after the command line has been read.
 int runProgram(const Options& options);
 

@@ -13,6 +13,7 @@
 #include "screen/painting.h"
 #include "tests/app/app_fixture.h"
 #include "tests/base/temp_data_folder.h"
+#include "tests/fetch/build_module_folder.h"
 #include "tests/fetch/loopback_server.h"
 
 namespace quillo::test {
@@ -20,6 +21,10 @@ namespace {
 
 class DownloadWindowTest : public AppFixture {
   protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        useBuildDownloadModule();
+    }
     void useSource(const std::string& path) {
         Options options;
         options.ratesUrl = server.url(path);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/build_settings.h"
+#include "tests/fetch/build_module_folder.h"
 #include "tests/fetch/loopback_server.h"
 
 namespace quillo {
@@ -27,7 +28,12 @@ TransferLimits shortLimits() {
     return limits;
 }
 
-TEST(HttpTransfer, BodyOfAnAnswerAndItsRedirects) {
+class HttpTransfer : public ::testing::Test {
+  protected:
+    void SetUp() override { test::useBuildDownloadModule(); }
+};
+
+TEST_F(HttpTransfer, BodyOfAnAnswerAndItsRedirects) {
     LoopbackServer server;
     server.serve("/rates", answer(200, "2024-05-02\nUSD 1.07\n"));
     server.serve("/one", answer(302, "", "Location: /two\r\n"));
@@ -41,7 +47,7 @@ TEST(HttpTransfer, BodyOfAnAnswerAndItsRedirects) {
     EXPECT_EQ(server.lastUserAgent(), std::string("Quillo/") + programVersion);
 }
 
-TEST(HttpTransfer, RefusalsSayWhy) {
+TEST_F(HttpTransfer, RefusalsSayWhy) {
     LoopbackServer server;
     server.serve("/missing", answer(404, "no"));
     server.serve("/loop", answer(302, "", "Location: /loop\r\n"));
@@ -72,7 +78,7 @@ TEST(HttpTransfer, RefusalsSayWhy) {
 }
 
 // A cancel ends a transfer that waits for an answer soon, not at its time limit.
-TEST(HttpTransfer, CancelEndsAWaitingTransfer) {
+TEST_F(HttpTransfer, CancelEndsAWaitingTransfer) {
     LoopbackServer server;
     Reply silent;
     silent.neverAnswer = true;

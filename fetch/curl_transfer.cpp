@@ -1,6 +1,4 @@
-// The HTTP transfer with libcurl.
-#include "fetch/http_transfer.h"
-
+// The HTTP transfer with libcurl: the download module's own code, the only code that links libcurl.
 #include <curl/curl.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "base/build_settings.h"
 #include "base/quoted_text.h"
 #include "base/shown_address.h"
+#include "fetch/curl_module.h"
 
 namespace quillo {
 
@@ -120,16 +119,12 @@ std::string failureText(CURL* curl, const std::string& url, CURLcode code, const
     return withoutControlCharacters(*errorText != '\0' ? errorText : curl_easy_strerror(code));
 }
 
-}  // namespace
-
-void initTransfers() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)ready;
+bool initCurl() {
+    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
 
-TransferResult httpGet(const std::string& url, const TransferLimits& limits,
-                       const std::atomic<bool>* cancel) {
-    initTransfers();
+TransferResult getWithCurl(const std::string& url, const TransferLimits& limits,
+                           const std::atomic<bool>* cancel) {
     if (!startsWith(url, "http://") && !startsWith(url, "https://"))
         return TransferResult{false, {}, "only http:// and https:// addresses are fetched"};
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -150,4 +145,12 @@ TransferResult httpGet(const std::string& url, const TransferLimits& limits,
     return TransferResult{true, std::move(download.body), {}};
 }
 
+constexpr CurlModule kModule{programVersion, initCurl, getWithCurl};
+
+}  // namespace
+
 }  // namespace quillo
+
+extern "C" __attribute__((visibility("default"))) const quillo::CurlModule* quilloCurlModule() {
+    return &quillo::kModule;
+}

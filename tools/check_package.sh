@@ -49,7 +49,9 @@ lintian --pedantic --fail-on error,warning,pedantic "$first_dir/quillo_${version
     "$first_dir/quillo_$version.dsc" 2> >(grep -v '^running with root privileges' >&2)
 
 echo "-- contents"
-atk_module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillo/platform_atk.so
+module_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillo
+atk_module=$module_dir/platform_atk.so
+download_module=$module_dir/fetch_curl.so
 expected=(
     /usr/bin/quillo
     "/usr/share/applications/$app_id.desktop"
@@ -60,6 +62,7 @@ expected=(
     /usr/share/quillo/Quillo.htm
     "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     "$atk_module"
+    "$download_module"
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -126,7 +129,7 @@ trap 'rm -rf "$scratch"' EXIT
 if dpkg-query -W -f='${Status}' quillo 2>/dev/null | grep -q "install ok installed"; then
     fail "quillo is still installed"
 fi
-for path in "${expected[@]}" "${atk_module%/*}" /usr/share/quillo /usr/share/doc/quillo; do
+for path in "${expected[@]}" "$module_dir" /usr/share/quillo /usr/share/doc/quillo; do
     [[ ! -e $path ]] || fail "$path is left after the removal"
 done
 echo "the package checks out"

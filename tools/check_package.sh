@@ -91,9 +91,10 @@ echo "-- hardening"
 # Control-flow protection is left out: the program is compiled with it, but the C library's
 # start files on Debian 12 are not, so no program linked with them is marked as protected.
 hardening-check --nocfprotection /usr/bin/quillo
-# The accessibility module is built with the same flags, but its only copies from the C library
-# are those of std::string, of sizes not known when compiled, which fortify leaves unchecked.
-hardening-check --nocfprotection --nofortify "$atk_module"
+# The modules are built with the same flags, but their only copies from the C library are those
+# of std::string and std::wstring, of sizes not known when compiled, which fortify leaves
+# unchecked.
+hardening-check --nocfprotection --nofortify "$atk_module" "$download_module"
 
 echo "-- the installed program"
 for option in --version -V; do
@@ -111,6 +112,27 @@ file "$scratch/shot.png" | grep -q 'PNG image data, 240 x 320' || fail "no 240 x
 cmp -s "$scratch/.local/share/quillo/Quillo.htm" /usr/share/quillo/Quillo.htm ||
     fail "the help page written to the data folder differs from the installed one"
 [[ -f $scratch/.local/share/quillo/Quillo.txt ]] || fail "exit did not save the settings"
+# The installed download module: a fetch from a server of the check's own on 127.0.0.1.
+mkdir "$scratch/www"
+printf '2024-04-30\nEUR 1\nUSD 1.0745\n' >"$scratch/www/rates.txt"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$scratch/www" 0 >"$scratch/server.txt" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; apt-get purge -y -qq quillo >/dev/null 2>&1 || true
+      rm -rf "$scratch"' EXIT
+port=
+for _ in $(seq 100); do
+    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$scratch/server.txt")
+    [[ -n $port ]] && break
+    sleep 0.1
+done
+[[ -n $port ]] || fail "the loopback server did not start"
+env -i PATH=/usr/bin:/bin HOME="$scratch" NO_PROXY=127.0.0.1 \
+    quillo --rates-url "http://127.0.0.1:$port/rates.txt" --fetch-rates >"$scratch/fetch.txt" ||
+    fail "the installed program could not download the rates"
+grep -q '^2 rates dated 2024-04-30 written to ' "$scratch/fetch.txt" ||
+    fail "the installed program did not download the rates: $(cat "$scratch/fetch.txt")"
+kill "$server"
+trap 'apt-get purge -y -qq quillo >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 
 echo "-- the manual page"
 page=/usr/share/man/man1/quillo.1.gz

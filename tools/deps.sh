@@ -7,7 +7,8 @@
 #         layer check
 #   package: also what the Debian package is made with (dpkg-buildpackage, debhelper)
 #   package-check: also what tools/check_package.sh uses (lintian, hardening-check from
-#         devscripts, file, man and groff, the desktop-entry and metainfo validators)
+#         devscripts, file, man and groff, the desktop-entry and metainfo validators, python3
+#         for the loopback server of the installed download)
 #   windows: also what the Windows build and its checks under Wine use: the mingw-w64 -posix
 #         compilers for x86-64, Wine (64-bit), and the X server and xdotool for the window check
 #   bench: also what bench/process_ratios.py compares with and runs on: GNU units, galculator,
@@ -26,7 +27,7 @@ packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenc
 window_test_tools=(xvfb xauth xdotool openbox python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi
                    dbus-x11)
 package_tools=(dpkg-dev debhelper)
-package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream)
+package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream python3)
 windows_tools=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool)
 bench_tools=(units galculator curl xvfb python3)
 case "${1:-}" in

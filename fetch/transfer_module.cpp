@@ -82,7 +82,9 @@ LoadedCurlModule loadCurlModule(const std::vector<std::filesystem::path>& folder
         const std::filesystem::path file = folder / kModuleFile;
         std::error_code missing;
         if (!std::filesystem::exists(file, missing)) continue;
-        if (void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        // Lazy for the libraries libcurl brings, as at a program's start; the module itself is
+        // linked to bind its own references at once.
+        if (void* library = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
             LoadedCurlModule loaded = tableOf(library, file);
             if (loaded.module != nullptr) return loaded;
             if (firstFault.empty()) firstFault = std::move(loaded.error);

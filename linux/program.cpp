@@ -15,6 +15,7 @@
 #include "linux/data_folder.h"
 #include "linux/resource_registration.h"
 #include "linux/script_runner.h"
+#include "linux/user_folders.h"
 #include "linux/window_state.h"
 #include "platform/device.h"
 #include "text/path_text.h"
@@ -89,6 +90,7 @@ platform::DeviceOptions deviceOptionsFor(const Options& options,
     device.singleCopyScope = singleCopyScope(dataFolder);
     if (!options.headless) device.windowPlace = readWindowState(windowStateFile());
     device.moduleFolders = moduleFolders();
+    device.fontCacheFile = fontCacheFile();
     device.warn = [](const std::string& line) {
         std::fprintf(stderr, "quillo: %s\n", line.c_str());
     };

@@ -2,11 +2,11 @@
 #include "linux/window_state.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <string_view>
 
 #include "base/file_replacement.h"
+#include "linux/user_folders.h"
 
 namespace quillo {
 
@@ -14,12 +14,6 @@ namespace {
 
 // Room for any desktop: coordinates and sizes within a few screens of 16K pixels.
 constexpr int kCoordinateLimit = 1 << 16;
-
-std::filesystem::path absoluteFromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    std::filesystem::path path = value != nullptr ? value : "";
-    return path.is_absolute() ? path : std::filesystem::path();
-}
 
 struct StateKey {
     std::string_view name;
@@ -36,11 +30,8 @@ constexpr StateKey kKeys[] = {
 }  // namespace
 
 std::filesystem::path windowStateFile() {
-    if (auto state = absoluteFromEnvironment("XDG_STATE_HOME"); !state.empty())
-        return state / "quillo" / kWindowStateFileName;
-    if (auto home = absoluteFromEnvironment("HOME"); !home.empty())
-        return home / ".local" / "state" / "quillo" / kWindowStateFileName;
-    return {};
+    const std::filesystem::path folder = userStateFolder();
+    return folder.empty() ? folder : folder / kWindowStateFileName;
 }
 
 std::optional<platform::WindowPlace> readWindowState(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,15 +21,30 @@ struct FT_LibraryRec_;  // FreeType's FT_Library points to one
 
 namespace platform {
 
-// ---- Fonts (font.cpp) ----------------------------------------------------------------------
+// ---- Fonts (font.cpp, font_cache.cpp, font_lookup.cpp) --------------------------------------
 struct FontFile {
     std::string path;
     int index = 0;
+    bool operator==(const FontFile&) const = default;
 };
 using FaceKey = std::tuple<LONG, LONG, int, std::string>;  // height, width, weight, family
 using FileKey = std::pair<int, std::string>;               // weight, family
 
-// Owns the FreeType library and its faces; giving it up also gives back fontconfig's caches.
+// What a font file was when it was found; a file that no longer matches is looked up again.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds since 1970
+    bool operator==(const FileStamp&) const = default;
+};
+struct CachedFontFile {
+    FontFile file;
+    FileStamp stamp;
+    bool operator==(const CachedFontFile&) const = default;
+};
+using FontCacheEntries = std::map<FileKey, CachedFontFile>;
+
+// Owns the FreeType library and its faces, and fontconfig when a font file had to be looked up;
+// giving it up also gives back fontconfig's caches.
 struct FontState {
     FontState() = default;
     FontState(const FontState&) = delete;
@@ -37,6 +53,11 @@ struct FontState {
 
     FT_LibraryRec_* library = nullptr;
     std::map<FileKey, FontFile> files;
+    // The cache file's entries (DeviceOptions::fontCacheFile), read at the first font.
+    bool cacheRead = false;
+    FontCacheEntries cached;
+    void* fontconfig = nullptr;  // dlopen handle, opened at the first file not in the cache
+    bool fontconfigFailed = false;
     // One FreeType face per font file (path, index), shared by every size drawn from it.
     std::map<std::pair<std::string, int>, void*> fileFaces;  // FT_Face
     std::map<FaceKey, std::unique_ptr<FontFace>> faces;

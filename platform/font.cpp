@@ -1,14 +1,13 @@
 // Fonts: CreateFontIndirectW on the system's default sans-serif face as fontconfig chooses
-// it. A positive lfHeight is the cell height (ascent + descent), a negative one the em height;
-// lfWidth is the average character width (0 keeps the face's own proportions, other values
-// scale it horizontally); lfWeight picks one of the two weights the device's face has,
-// regular below 550 and bold from 550 on. The device draws everything in one face, except
-// that a face name of the handheld's own (kDeviceFaces) is drawn in the installed family
-// standing in for it, so that a dialog naming Tahoma gets Tahoma's narrow widths and with
-// them its dialog units. Glyphs are rendered anti-aliased by FreeType and kept.
+// it (its file remembered between runs: font_cache.h). A positive lfHeight is the cell height
+// (ascent + descent), a negative one the em height; lfWidth is the average character width (0 keeps
+// the face's own proportions, other values scale it horizontally); lfWeight picks one of the two
+// weights the device's face has, regular below 550 and bold from 550 on. The device draws
+// everything in one face, except that a face name of the handheld's own (kDeviceFaces) is drawn in
+// the installed family standing in for it, so that a dialog naming Tahoma gets Tahoma's narrow
+// widths and with them its dialog units. Glyphs are rendered anti-aliased by FreeType and kept.
 #include "platform/font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -16,13 +15,17 @@
 
 #include <cmath>
 #include <cwchar>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 
 #include "platform/device_record.h"
+#include "platform/font_cache.h"
+#include "platform/font_lookup.h"
 #include "platform/gdi_state.h"
 #include "platform/output_scale.h"
 
@@ -50,33 +53,34 @@ std::string familyFor(const LOGFONTW& logFont) {
     return kDeviceFamily;
 }
 
+// A file from the cache when it is there unchanged, else fontconfig's answer, which then goes into
+// the cache for the next start.
 bool findFontFile(int weight, const std::string& family, FontFile& file) {
     FontState& state = device().fonts;
-    auto known = state.files.find(FileKey{weight, family});
-    if (known != state.files.end()) {
+    const FileKey key{weight, family};
+    if (auto known = state.files.find(key); known != state.files.end()) {
         file = known->second;
         return true;
     }
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    FcChar8* path = nullptr;
-    int index = 0;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-    if (found) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        file = FontFile{reinterpret_cast<const char*>(path), index};
-        state.files[FileKey{weight, family}] = file;
+    const std::filesystem::path& cacheFile = device().options.fontCacheFile;
+    if (!state.cacheRead) {
+        state.cached = readFontCache(cacheFile);
+        state.cacheRead = true;
     }
-    FcPatternDestroy(match);
-    return found;
+    auto cached = state.cached.find(key);
+    if (cached != state.cached.end() &&
+        fileStampOf(cached->second.file.path) == cached->second.stamp) {
+        file = state.files[key] = cached->second.file;
+        return true;
+    }
+    std::optional<FontFile> found = lookUpFontFile(state, weight, family);
+    if (!found) return false;
+    file = state.files[key] = *found;
+    if (std::optional<FileStamp> stamp = fileStampOf(found->path)) {
+        state.cached[key] = CachedFontFile{*found, *stamp};
+        writeFontCache(cacheFile, state.cached);
+    }
+    return true;
 }
 
 // The font file's one FreeType face, opened at its first use.
@@ -240,13 +244,12 @@ HFONT systemUiFont(bool bold) {
 }
 
 FontState::~FontState() {
-    if (!library) return;  // neither FreeType nor fontconfig was used
+    closeFontLookup(*this);
+    if (!library) return;  // FreeType was not used
     // A face's sizes go with it.
     for (auto& [key, face] : fileFaces)
         FT_Done_Face(static_cast<FT_Face>(face));
     FT_Done_FreeType(library);
-    // Gives back fontconfig's own caches; the next match loads them again.
-    FcFini();
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Internal font faces: a FreeType face at one cell height and average width, chosen through
-// fontconfig's "sans-serif" at the nearest weight, with its cache of rendered glyphs.
+// fontconfig's "sans-serif" at the nearest weight (or the file the cache of font files gives
+// for it), with its cache of rendered glyphs.
 #pragma once
 
 #include <array>

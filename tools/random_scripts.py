@@ -213,6 +213,7 @@ def worker(index, args, deadline, counts, root):
     env = dict(os.environ)
     env.setdefault("ASAN_OPTIONS", "detect_leaks=1")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
+    env["XDG_CACHE_HOME"] = str(root / "cache")  # the cache of font files, not the user's
     run_number = 0
     while time.monotonic() < deadline and (args.max_scripts == 0 or counts.scripts < args.max_scripts):
         prepare_folder(rng, folder, run_number)

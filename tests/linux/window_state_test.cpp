@@ -1,63 +1,15 @@
-// The window's state file: where it is, what is written, and what the reader refuses.
+// The window's state file: what is written, and what the reader refuses.
 #include "linux/window_state.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace quillo {
 namespace {
-
-// Sets the variables for one case and puts back what was there.
-class Environment {
-  public:
-    Environment(const char* stateHome, const char* home) {
-        for (const char* name : {"XDG_STATE_HOME", "HOME"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        set("XDG_STATE_HOME", stateHome);
-        set("HOME", home);
-    }
-    ~Environment() {
-        for (const auto& [name, value] : saved_)
-            set(name.c_str(), value ? value->c_str() : nullptr);
-    }
-
-  private:
-    static void set(const char* name, const char* value) {
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-TEST(WindowState, TheFileIsUnderTheStateHomeElseUnderHome) {
-    struct Case {
-        const char* stateHome;
-        const char* home;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/s", "/h", "/s/quillo/Window.txt"},
-        {nullptr, "/h", "/h/.local/state/quillo/Window.txt"},
-        {"relative", "/h", "/h/.local/state/quillo/Window.txt"},
-        {"", "/h", "/h/.local/state/quillo/Window.txt"},
-        {nullptr, nullptr, ""},
-    };
-    for (const Case& c : cases) {
-        Environment environment(c.stateHome, c.home);
-        EXPECT_EQ(windowStateFile().string(), c.expected)
-            << "XDG_STATE_HOME " << (c.stateHome ? c.stateHome : "unset");
-    }
-}
 
 class WindowStateFile : public ::testing::Test {
   protected:

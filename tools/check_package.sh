@@ -77,6 +77,8 @@ fi
 [[ $(dpkg-deb -f "$deb" Package) == quillo ]] || fail "the package is not named quillo"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package version is not $version"
 dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the dependencies were not read from the binary"
+# fontconfig is loaded (dlopen) only when a font is not in the cache, so no binary names it.
+dpkg-deb -f "$deb" Depends | grep -q libfontconfig1 || fail "the package does not depend on fontconfig"
 [[ -f $first_dir/quillo-dbgsym_${version}_$(dpkg-deb -f "$deb" Architecture).deb ]] ||
     fail "no debug-symbols package was made"
 
@@ -112,6 +114,7 @@ file "$scratch/shot.png" | grep -q 'PNG image data, 240 x 320' || fail "no 240 x
 cmp -s "$scratch/.local/share/quillo/Quillo.htm" /usr/share/quillo/Quillo.htm ||
     fail "the help page written to the data folder differs from the installed one"
 [[ -f $scratch/.local/share/quillo/Quillo.txt ]] || fail "exit did not save the settings"
+[[ -s $scratch/.cache/quillo/Fonts.txt ]] || fail "the run did not keep the font files it found"
 # The installed download module: a fetch from a server of the check's own on 127.0.0.1.
 mkdir "$scratch/www"
 printf '2024-04-30\nEUR 1\nUSD 1.0745\n' >"$scratch/www/rates.txt"

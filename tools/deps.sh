@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: tools/deps.sh [test|package|package-check|windows|bench|ci]
-#   test: also what the window tests need (an X server, a window manager that sets frame
-#         extents and xdotool; for the screen reader's view the accessibility bus, a session
-#         bus and pyatspi; dbus-launch, which a window must not start) and python3 for the
-#         layer check
+#   test: also mold (the test command's linker), what the window tests need (an X server, a
+#         window manager that sets frame extents and xdotool; for the screen reader's view the
+#         accessibility bus, a session bus and pyatspi; dbus-launch, which a window must not
+#         start) and python3 for the layer check
 #   package: also what the Debian package is made with (dpkg-buildpackage, debhelper)
 #   package-check: also what tools/check_package.sh uses (lintian, hardening-check from
 #         devscripts, file, man and groff, the desktop-entry and metainfo validators, python3
@@ -31,12 +31,12 @@ package_check_tools=(lintian devscripts file man-db groff-base desktop-file-util
 windows_tools=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool)
 bench_tools=(units galculator curl xvfb python3)
 case "${1:-}" in
-    test) packages+=("${window_test_tools[@]}") ;;
+    test) packages+=(mold "${window_test_tools[@]}") ;;
     package) packages+=("${package_tools[@]}") ;;
     package-check) packages+=("${package_tools[@]}" "${package_check_tools[@]}") ;;
     windows) packages+=("${windows_tools[@]}") ;;
     bench) packages+=("${bench_tools[@]}") ;;
-    ci) packages+=("${window_test_tools[@]}" "${package_tools[@]}" "${package_check_tools[@]}"
+    ci) packages+=(mold "${window_test_tools[@]}" "${package_tools[@]}" "${package_check_tools[@]}"
                    "${windows_tools[@]}" clang clang-format libclang-rt-dev) ;;
 esac
 

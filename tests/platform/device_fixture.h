@@ -11,6 +11,11 @@
 
 namespace platform_test {
 
+// The colours the tests draw with.
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kRed = RGB(200, 0, 0);
+inline constexpr COLORREF kBlue = RGB(0, 0, 220);
+
 struct Received {
     HWND window;
     UINT message;

@@ -9,10 +9,7 @@ using namespace platform_test;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(200, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 160, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 220);
 constexpr COLORREF kFrame = RGB(32, 32, 32);
 
 class DrawingTest : public DeviceTest {

@@ -17,10 +17,6 @@ using namespace platform_test;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(200, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 220);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
 // The first output pixel of device coordinate d: d x scale, rounded half up.
 int firstOutputPixel(int d) {
     return static_cast<int>(std::floor(d * platform::deviceOutputScale() + 0.5));

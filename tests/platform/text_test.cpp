@@ -9,8 +9,6 @@ using namespace platform_test;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
 class TextTest : public DeviceTest {
   protected:
     void SetUp() override {

@@ -19,6 +19,7 @@
 #include "linux/program.h"
 #include "tests/base/temp_data_folder.h"
 #include "tests/fetch/loopback_server.h"
+#include "tests/fetch/shell_quoted.h"
 
 namespace quillo::test {
 namespace {
@@ -60,10 +61,6 @@ TEST(DownloadModule, LoaderNamesWhereItLookedOrWhyTheFileDidNotLoad) {
             EXPECT_STREQ(loaded.module->version, programVersion);
         }
     }
-}
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
 }
 
 struct CopyRun {

@@ -16,6 +16,7 @@
 
 #include "tests/base/temp_data_folder.h"
 #include "tests/fetch/loopback_server.h"
+#include "tests/fetch/shell_quoted.h"
 
 namespace quillo::test {
 namespace {
@@ -29,10 +30,6 @@ struct ProgramRun {
     std::string out;
     std::string err;
 };
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
 
 // Runs the program with `arguments` (already quoted) and `input` on standard input.
 ProgramRun runQuillo(const TempDataFolder& scratch, const std::string& arguments,

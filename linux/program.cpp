@@ -124,9 +124,11 @@ int runProgram(const Options& options) {
         return 1;
     }
     if (!startDevice(options, folder)) {
-        std::fprintf(stderr,
-                     "quillo: cannot open a display for the window; use --headless to run "
-                     "without one\n");
+        // Without its backend module the device's warning line has said why.
+        if (platform::deviceStartFailure() == platform::StartFailure::noDisplay)
+            std::fprintf(stderr,
+                         "quillo: cannot open a display for the window; use --headless to run "
+                         "without one\n");
         return 1;
     }
     configureRatesDownload(options.ratesUrl, options.ratesTimeout);

@@ -47,9 +47,11 @@ bool deviceStart(const DeviceOptions& options) {
     if (record.options.closeOnStopSignals && host::catchStopSignals()) host::takeStopSignal();
     record.backend = options.backend == Backend::sdl ? makeSdlBackend() : makeHeadlessBackend();
     if (!record.backend || !record.backend->start(record.options)) {
+        record.startFailure = record.backend ? StartFailure::noDisplay : StartFailure::noBackend;
         record.backend.reset();
         return false;
     }
+    record.startFailure = StartFailure::none;
     record.running = true;
     record.inputPanel.up = record.options.inputPanelUp;
     createStockObjects();
@@ -67,6 +69,9 @@ void deviceStop() {
 
 bool deviceRunning() {
     return device().running;
+}
+StartFailure deviceStartFailure() {
+    return device().startFailure;
 }
 const DeviceOptions& deviceOptions() {
     return device().options;

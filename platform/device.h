@@ -68,9 +68,13 @@ struct DeviceOptions {
     std::function<void(const std::string&)> warn;
 };
 
-// Starts a fresh device. False when the backend cannot start (sdl without a display); the
-// device is then not running. Starting a running device stops it first.
+// Starts a fresh device. False when the backend cannot start (sdl without a display, or
+// without its module); the device is then not running. Starting a running device stops it first.
 bool deviceStart(const DeviceOptions& options);
+// Why the last start failed: no display to open the window on, or no backend at all (the sdl
+// backend's module is missing or cannot be loaded; the warning line has said why).
+enum class StartFailure { none, noDisplay, noBackend };
+StartFailure deviceStartFailure();
 // Destroys every window, menu, object and registered resource.
 void deviceStop();
 bool deviceRunning();

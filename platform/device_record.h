@@ -163,6 +163,7 @@ struct ClipboardState {
 // ---- The record ----------------------------------------------------------------------------
 struct DeviceRecord {
     bool running = false;
+    StartFailure startFailure = StartFailure::none;
     DeviceOptions options;
     int lastQuitCode = 0;
     std::unique_ptr<DeviceBackend> backend;

@@ -2,11 +2,12 @@
 # Checks the Debian package as a distribution and a user get it: builds it twice
 # (tools/package.sh, in two folders, with SOURCE_DATE_EPOCH from the last commit) and compares
 # the two bit for bit, runs lintian on the binary and source packages and hardening-check on the
-# program, compares the package's contents with the expected files, installs it with apt-get
-# (which brings its dependencies), runs the installed program headless, renders the installed
-# manual page with every groff warning on, validates the desktop entry and the metainfo, removes
-# the package and checks that nothing of it is left. Runs as root, as it installs into /usr; a
-# quillo package that is already installed is left alone and the check refuses to run.
+# program and its modules, compares the package's contents with the expected files, installs it
+# with apt-get (which brings its dependencies), runs the installed program headless and has it
+# load its window module, renders the installed manual page with every groff warning on,
+# validates the desktop entry and the metainfo, removes the package and checks that nothing of
+# it is left. Runs as root, as it installs into /usr; a quillo package that is already installed
+# is left alone and the check refuses to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,6 +53,7 @@ echo "-- contents"
 module_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/quillo
 atk_module=$module_dir/platform_atk.so
 download_module=$module_dir/fetch_curl.so
+sdl_module=$module_dir/platform_sdl.so
 expected=(
     /usr/bin/quillo
     "/usr/share/applications/$app_id.desktop"
@@ -63,6 +65,7 @@ expected=(
     "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     "$atk_module"
     "$download_module"
+    "$sdl_module"
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -76,7 +79,10 @@ if [[ $packed != "$wanted" ]]; then
 fi
 [[ $(dpkg-deb -f "$deb" Package) == quillo ]] || fail "the package is not named quillo"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package version is not $version"
-dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the dependencies were not read from the binary"
+# The window module's libraries, read from the module: the program itself links neither.
+for library in libsdl2 libx11; do
+    dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "the dependencies were not read from the binaries"
+done
 # fontconfig is loaded (dlopen) only when a font is not in the cache, so no binary names it.
 dpkg-deb -f "$deb" Depends | grep -q libfontconfig1 || fail "the package does not depend on fontconfig"
 [[ -f $first_dir/quillo-dbgsym_${version}_$(dpkg-deb -f "$deb" Architecture).deb ]] ||
@@ -94,9 +100,9 @@ echo "-- hardening"
 # start files on Debian 12 are not, so no program linked with them is marked as protected.
 hardening-check --nocfprotection /usr/bin/quillo
 # The modules are built with the same flags, but their only copies from the C library are those
-# of std::string and std::wstring, of sizes not known when compiled, which fortify leaves
-# unchecked.
-hardening-check --nocfprotection --nofortify "$atk_module" "$download_module"
+# of std::string, std::wstring and std::vector, of sizes not known when compiled, which fortify
+# leaves unchecked.
+hardening-check --nocfprotection --nofortify "$atk_module" "$download_module" "$sdl_module"
 
 echo "-- the installed program"
 for option in --version -V; do
@@ -136,6 +142,11 @@ grep -q '^2 rates dated 2024-04-30 written to ' "$scratch/fetch.txt" ||
     fail "the installed program did not download the rates: $(cat "$scratch/fetch.txt")"
 kill "$server"
 trap 'apt-get purge -y -qq quillo >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+# A window run without a display: the installed window module is found and loaded, and it is
+# the module that finds no display.
+env -i PATH=/usr/bin:/bin HOME="$scratch" quillo 2>"$scratch/err.txt" && fail "a window opened without a display"
+grep -q 'cannot open a display' "$scratch/err.txt" ||
+    fail "the installed window module was not loaded: $(cat "$scratch/err.txt")"
 
 echo "-- the manual page"
 page=/usr/share/man/man1/quillo.1.gz

@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-BUILD_TARGETS="quillo platform_atk fetch_curl" bash tools/build.sh
+BUILD_TARGETS="quillo platform_sdl platform_atk fetch_curl" bash tools/build.sh
 exec "${BUILD_DIR:-build}/linux/quillo" "$@"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/device_record.h"
+#include "platform/modules.h"
 #include "platform/output_scale.h"
 #include "platform/sdl/atk_module.h"
 
@@ -82,17 +83,6 @@ bool busAnswers(SDL_Window* window) {
     return (address && *address) || rootHasBusProperty(window);
 }
 
-void* openModule(std::string& reason) {
-    for (const std::filesystem::path& folder : deviceOptions().moduleFolders) {
-        const std::filesystem::path file = folder / kModuleFile;
-        if (void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
-        const char* error = dlerror();
-        if (std::filesystem::exists(file)) reason = error ? error : "cannot be loaded";
-    }
-    if (reason.empty()) reason = std::string(kModuleFile) + " not found";
-    return nullptr;
-}
-
 }  // namespace
 
 void startAccessibility(SDL_Window* window) {
@@ -100,7 +90,7 @@ void startAccessibility(SDL_Window* window) {
     if (s.module || !busAnswers(window)) return;
     s.window = window;
     std::string reason;
-    s.library = openModule(reason);
+    s.library = openModule(kModuleFile, reason);
     using Entry = const AtkModule* (*)();
     auto entry = s.library ? reinterpret_cast<Entry>(dlsym(s.library, kAtkModuleSymbol)) : nullptr;
     const AtkModule* module = entry ? entry() : nullptr;

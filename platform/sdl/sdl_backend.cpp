@@ -28,6 +28,7 @@
 #include "platform/sdl/sdl_accessibility.h"
 #include "platform/sdl/sdl_desktop_geometry.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_module.h"
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11_guard.h"
 #include "text/utf8.h"
@@ -478,8 +479,10 @@ class SdlBackend final : public DeviceBackend {
 
 }  // namespace
 
-std::unique_ptr<DeviceBackend> makeSdlBackend() {
-    return std::make_unique<SdlBackend>();
-}
-
 }  // namespace platform
+
+extern "C" __attribute__((visibility("default"))) platform::DeviceBackend* platformSdlBackend(
+    const platform::sdl::SdlHost* host) {
+    if (!host || !platform::sdl::useHost(*host)) return nullptr;
+    return new platform::SdlBackend();
+}

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "device_fixture.h"
 #include "tests/x11/wait_until.h"
@@ -26,6 +31,14 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
+// The window backend's module, from the build tree.
+platform::DeviceOptions sdlOptions() {
+    platform::DeviceOptions options;
+    options.backend = platform::Backend::sdl;
+    options.moduleFolders = {QUILLO_MODULE_DIR};
+    return options;
+}
+
 bool onPath(const char* program) {
     std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
@@ -41,8 +54,7 @@ class SdlTest : public ::testing::Test {
         }
         if (!onPath("xdotool")) GTEST_SKIP() << "xdotool not installed";
         recorder() = Recorder{};
-        platform::DeviceOptions options;
-        options.backend = platform::Backend::sdl;
+        platform::DeviceOptions options = sdlOptions();
         options.scale = 2;
         ASSERT_TRUE(platform::deviceStart(options)) << SDL_GetError();
     }
@@ -233,8 +245,7 @@ TEST_F(SdlTest, WindowClassReachesTheWindowButNotTheEnvironment) {
     platform::deviceStop();
     unsetenv("SDL_VIDEO_X11_WMCLASS");
     unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
-    platform::DeviceOptions options;
-    options.backend = platform::Backend::sdl;
+    platform::DeviceOptions options = sdlOptions();
     options.windowClass = "quillo-test-class";
     ASSERT_TRUE(platform::deviceStart(options)) << SDL_GetError();
     EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
@@ -264,12 +275,49 @@ TEST(SdlWithoutDisplay, StartFailsSoThatTheProgramCanSaySo) {
     std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    platform::DeviceOptions options;
-    options.backend = platform::Backend::sdl;
-    EXPECT_FALSE(platform::deviceStart(options));
+    EXPECT_FALSE(platform::deviceStart(sdlOptions()));
     EXPECT_FALSE(platform::deviceRunning());
+    EXPECT_EQ(platform::deviceStartFailure(), platform::StartFailure::noDisplay);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Without its module the window cannot open: the start fails before any display is asked for,
+// and the warning line says why, once.
+TEST(SdlModule, AMissingOrBrokenModuleFailsTheStartWithOneLine) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quillo_sdl_module_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "empty");
+    std::filesystem::create_directories(folder / "broken");
+    std::ofstream(folder / "broken" / "platform_sdl.so") << "not a shared object";
+    // What the line begins with: the loader's own text follows for a module that is there.
+    struct Case {
+        std::filesystem::path moduleFolder;
+        std::string said;
+    };
+    const Case cases[] = {
+        {folder / "empty", "cannot open a window: platform_sdl.so not found in " +
+                               (folder / "empty").string() + ", " + (folder / "none").string()},
+        {folder / "broken",
+         "cannot open a window: " + (folder / "broken" / "platform_sdl.so").string() + ": "},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        platform::DeviceOptions options = sdlOptions();
+        options.moduleFolders = {c.moduleFolder, folder / "none"};
+        options.warn = [&lines](const std::string& line) { lines.push_back(line); };
+        EXPECT_FALSE(platform::deviceStart(options)) << c.moduleFolder;
+        EXPECT_FALSE(platform::deviceRunning());
+        EXPECT_EQ(platform::deviceStartFailure(), platform::StartFailure::noBackend);
+        ASSERT_EQ(lines.size(), 1u) << c.moduleFolder;
+        EXPECT_EQ(lines[0].substr(0, c.said.size()), c.said);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -55,16 +55,17 @@ struct DeviceOptions {
     // A second copy finds the first only when both name the same window class and the same
     // scope (a program passes, say, its data folder); empty is a scope of its own.
     std::string singleCopyScope;
-    // sdl: where the backend's loadable modules are looked for, in order (the accessibility
-    // module, loaded only when the desktop has an accessibility bus).
+    // sdl: where the loadable modules are looked for, in order: the window backend itself
+    // (platform_sdl.so, without which the start fails) and the accessibility module (loaded
+    // only when the desktop has an accessibility bus).
     std::vector<std::filesystem::path> moduleFolders;
     // Where the font files found are remembered between runs (font_cache.h), so that a start
     // opens them by path and asks fontconfig only for one missing or changed; empty: no cache,
     // fontconfig is asked at every start.
     std::filesystem::path fontCacheFile;
     // Given one line for the user when a host service the program counts on does not work (the
-    // single-copy endpoint cannot be published, an accessibility bus cannot be served); null:
-    // such lines are dropped.
+    // window backend's module cannot be loaded, the single-copy endpoint cannot be published,
+    // an accessibility bus cannot be served); null: such lines are dropped.
     std::function<void(const std::string&)> warn;
 };
 

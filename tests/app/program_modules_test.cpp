@@ -38,8 +38,9 @@ TEST(ProgramModules, AWindowWithoutItsModuleIsOneLineAndAFailure) {
     std::filesystem::copy_file(QUILLO_PROGRAM, alone / "quillo",
                                std::filesystem::copy_options::overwrite_existing);
     const auto err = alone / "err.txt";
-    const std::string command = "'" + (alone / "quillo").string() + "' --data-dir '" +
-                                folder.string() + "' >/dev/null 2>'" + err.string() + "'";
+    const std::string program = (alone / "quillo").string();
+    const std::string command = "'" + program + "' --data-dir '" + folder.string() +
+                                "' >/dev/null 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

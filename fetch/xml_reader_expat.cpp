@@ -13,17 +13,17 @@ struct XmlReader::State {
 
 namespace {
 
-void XMLCALL onStart(void* data, const char* name, const char** attributes) {
+void XMLCALL forwardStart(void* data, const char* name, const char** attributes) {
     auto& state = *static_cast<XmlReader::State*>(data);
     state.callbacks->start(state.callbacks->user, name, attributes);
 }
 
-void XMLCALL onEnd(void* data, const char* name) {
+void XMLCALL forwardEnd(void* data, const char* name) {
     auto& state = *static_cast<XmlReader::State*>(data);
     state.callbacks->end(state.callbacks->user, name);
 }
 
-void XMLCALL onDoctype(void* data, const char* name, const char*, const char*, int) {
+void XMLCALL forwardDoctype(void* data, const char* name, const char*, const char*, int) {
     auto& state = *static_cast<XmlReader::State*>(data);
     state.callbacks->doctype(state.callbacks->user, name);
 }
@@ -45,8 +45,8 @@ bool XmlReader::ready() const {
 bool XmlReader::read(std::string_view xml, const XmlCallbacks& callbacks) {
     state_->callbacks = &callbacks;
     XML_SetUserData(state_->parser, state_.get());
-    XML_SetElementHandler(state_->parser, onStart, onEnd);
-    XML_SetStartDoctypeDeclHandler(state_->parser, onDoctype);
+    XML_SetElementHandler(state_->parser, forwardStart, forwardEnd);
+    XML_SetStartDoctypeDeclHandler(state_->parser, forwardDoctype);
     return XML_Parse(state_->parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) ==
                XML_STATUS_OK &&
            !state_->stopped;

@@ -39,7 +39,7 @@ OpenDialog* findDialog(HWND window) {
 
 RECT okButtonRect(const OpenDialog& dialog) {
     if (!dialog.okInCaption) return RECT{};
-    RECT client;
+    RECT client{};
     GetClientRect(dialog.window, &client);
     return RECT{client.right - 44, 3, client.right - 4, kCaptionHeight - 4};
 }

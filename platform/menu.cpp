@@ -38,7 +38,7 @@ constexpr int kItemHeight = 20;
 constexpr int kSeparatorHeight = 8;
 constexpr int kArrowHeight = 16;
 constexpr int kCheckColumn = 18;
-constexpr int kColumnGap = 14;
+constexpr int kItemColumnGap = 14;
 constexpr int kRightPad = 10;
 constexpr int kItemsPerWheelNotch = 3;
 
@@ -396,10 +396,10 @@ RECT placeMenu(MenuTracking& t, UINT flags, int x, int y) {
     }
     ReleaseDC(t.window, dc);
     int screenWidth = deviceOptions().width, screenHeight = deviceOptions().height;
-    int columns = leftWidth + (rightWidth ? kColumnGap + rightWidth : 0);
+    int columns = leftWidth + (rightWidth ? kItemColumnGap + rightWidth : 0);
     t.width = 1 + kCheckColumn + std::max(columns, wholeWidth) + kRightPad;
     t.width = std::clamp(t.width, 60, screenWidth);
-    t.secondColumnX = std::min(1 + kCheckColumn + leftWidth + kColumnGap, t.width - 20);
+    t.secondColumnX = std::min(1 + kCheckColumn + leftWidth + kItemColumnGap, t.width - 20);
     t.scrolls = content > screenHeight;
     t.height = t.scrolls ? screenHeight : std::max(content, 2 + kItemHeight / 2);
     if (flags & TPM_BOTTOMALIGN) y -= t.height;

@@ -27,7 +27,7 @@ struct OpenMessageBox {
 namespace {
 
 constexpr int kMargin = 10;
-constexpr int kColumnGap = 12;
+constexpr int kTextColumnGap = 12;
 constexpr int kButtonWidth = 64;
 constexpr int kButtonHeight = 24;
 
@@ -84,7 +84,7 @@ RECT layoutBox(OpenMessageBox& box, HDC dc, std::wstring_view text) {
     int contentWidth = 0;
     for (std::size_t c = 0; c < widths.size(); ++c) {
         box.columnX.push_back(x);
-        x += widths[c] + kColumnGap;
+        x += widths[c] + kTextColumnGap;
     }
     for (const auto& row : box.rows) {
         int right = box.columnX[row.size() - 1] + textWidth(dc, row.back());

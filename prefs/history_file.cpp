@@ -19,7 +19,7 @@ namespace quillo {
 
 namespace {
 
-constexpr char kHeader[] = "; Quillo history: expression = result, the newest last\n";
+constexpr char kHistoryHeader[] = "; Quillo history: expression = result, the newest last\n";
 constexpr wchar_t kSeparator[] = L" = ";
 constexpr wchar_t kBadFileTitle[] = L" History not read";
 
@@ -69,7 +69,7 @@ void sayBadLine(const CoreContext& ctx, int number) {
 }  // namespace
 
 bool writeHistory(const ResultHistory& history, const CoreContext& ctx, std::string* reason) {
-    std::string text = kHeader;
+    std::string text = kHistoryHeader;
     for (int i = history.count - 1; i >= 0; --i) {
         const HistoryEntry& entry = history.entries[i];
         text.append(utf8::encode(entry.expression))

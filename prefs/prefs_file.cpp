@@ -21,7 +21,7 @@ namespace quillo {
 namespace {
 
 constexpr char kSeparatorLine[] = "; ---------------------\n";
-constexpr char kHeader[] = "[Quillo preferences]";
+constexpr char kPrefsHeader[] = "[Quillo preferences]";
 constexpr char kSpecificSection[] = "[specific]";
 constexpr int kKeyCapacity = 32;
 // A key, "=", "%f" of any double (at most 317 characters: sign, 309 digits, point and six
@@ -126,7 +126,7 @@ void putCategory(PrefsOutput& out, const CalcState& state, int k) {
 }
 
 void putAllLines(PrefsOutput& out, const CalcState& state) {
-    put(out, kHeader);
+    put(out, kPrefsHeader);
     put(out, "\n");
     for (const auto& key : kGeneralKeys) {
         if (key.whole != nullptr) {
@@ -158,8 +158,8 @@ bool startsWith(const wchar_t* line, const char* name) {
 
 // The header alone on its line, ended by the end of the text, "\n" or "\r\n".
 bool isHeaderLine(const wchar_t* line) {
-    if (!startsWith(line, kHeader)) return false;
-    const wchar_t* rest = line + textLength(kHeader);
+    if (!startsWith(line, kPrefsHeader)) return false;
+    const wchar_t* rest = line + textLength(kPrefsHeader);
     return std::wcscmp(rest, L"") == 0 || std::wcscmp(rest, L"\n") == 0 ||
            std::wcscmp(rest, L"\r\n") == 0;
 }

@@ -53,7 +53,7 @@ RECT controlRect(const OpenDialog& dialog, const DialogControl& control) {
 void paintDialog(HWND window, OpenDialog& dialog) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    RECT client;
+    RECT client{};
     GetClientRect(window, &client);
     fillSolid(dc, client, RGB(255, 255, 255));
     drawCaption(dc, RECT{0, 0, client.right, kCaptionHeight}, dialog.description.caption,

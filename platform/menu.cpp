@@ -143,7 +143,7 @@ void drawArrow(HDC dc, const RECT& r, bool up, bool enabled) {
 void paintMenu(HWND window, MenuTracking& t) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    RECT client;
+    RECT client{};
     GetClientRect(window, &client);
     fillSolid(dc, client, RGB(255, 255, 255));
     SelectObject(dc, systemUiFont(false));

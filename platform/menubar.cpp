@@ -35,7 +35,7 @@ void layoutButtons(MenuBar& bar) {
 void paintBar(HWND window, MenuBar& bar) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    RECT client;
+    RECT client{};
     GetClientRect(window, &client);
     fillSolid(dc, client, kBarColour);
     fillSolid(dc, RECT{0, 0, client.right, 1}, RGB(128, 128, 128));

@@ -108,7 +108,7 @@ RECT layoutBox(OpenMessageBox& box, HDC dc, std::wstring_view text) {
 void paintBox(HWND window, OpenMessageBox& box) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    RECT client;
+    RECT client{};
     GetClientRect(window, &client);
     fillSolid(dc, client, RGB(255, 255, 255));
     drawCaption(dc, RECT{0, 0, client.right, kCaptionHeight}, box.title, RECT{}, false);

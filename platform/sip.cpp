@@ -15,7 +15,7 @@ LRESULT inputPanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    RECT client;
+    RECT client{};
     GetClientRect(window, &client);
     fillSolid(dc, client, RGB(200, 200, 204));
     fillSolid(dc, RECT{0, 0, client.right, 1}, kFrameColour);

@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
-bash tools/build.sh -DQUILLO_WERROR=ON -DQUILLO_MOLD=ON -DQUILLO_UNITY=ON
+bash tools/build.sh -DQUILLO_WERROR=ON -DQUILLO_MOLD=ON -DQUILLO_UNITY=ON -DQUILLO_QUICK_DEBUG_INFO=ON
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"

@@ -49,6 +49,11 @@ inline constexpr std::size_t kTemporarySuffixLength = 6;
 // (what a write killed part way leaves behind).
 bool isReplacementLeftover(std::string_view name, std::string_view target);
 
+// Makes the missing `folder` of a file only its user may read (a cache, a state file): its
+// parents as the umask says, the folder itself for the owner alone. What cannot be made is left
+// for the write into it to report.
+void makeOwnersFolder(const std::filesystem::path& folder);
+
 // The whole of `content` as the new `target`. On failure `reason` (when given) says why.
 bool replaceFile(const std::filesystem::path& target, std::string_view content,
                  std::string* reason = nullptr);

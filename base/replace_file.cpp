@@ -1,5 +1,5 @@
-// The whole-file write on top of the replacement, and the names of its temporary files: the same
-// on every host.
+// The whole-file write on top of the replacement, the names of its temporary files and the
+// owner's folder they go into: the same on every host.
 #include "base/file_replacement.h"
 
 #include <cerrno>
@@ -18,6 +18,14 @@ bool isReplacementLeftover(std::string_view name, std::string_view target) {
         if (!alphanumeric) return false;
     }
     return true;
+}
+
+void makeOwnersFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::exists(folder, error)) return;
+    std::filesystem::create_directories(folder.parent_path(), error);
+    if (std::filesystem::create_directory(folder, error))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
 }
 
 bool replaceFile(const std::filesystem::path& target, std::string_view content,

@@ -67,13 +67,7 @@ std::optional<platform::WindowPlace> readWindowState(const std::filesystem::path
 
 bool writeWindowState(const std::filesystem::path& file, const platform::WindowPlace& place,
                       std::string& reason) {
-    std::error_code error;
-    const std::filesystem::path folder = file.parent_path();
-    if (!std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directories(folder.parent_path(), error);
-        if (std::filesystem::create_directory(folder, error))
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-    }
+    makeOwnersFolder(file.parent_path());
     std::string text = "; The Quillo window's inside at the last close, in desktop pixels\n";
     for (const StateKey& key : kKeys)
         text.append(key.name).append("=").append(std::to_string(place.*key.field)).append("\n");

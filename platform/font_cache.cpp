@@ -117,13 +117,7 @@ void writeFontCache(const std::filesystem::path& file, const FontCacheEntries& e
     if (file.empty()) return;
     const std::string text = fontCacheText(entries);
     if (quillo::fileHolds(file, text)) return;
-    std::error_code error;
-    const std::filesystem::path folder = file.parent_path();
-    if (!std::filesystem::exists(folder, error)) {
-        std::filesystem::create_directories(folder.parent_path(), error);
-        if (std::filesystem::create_directory(folder, error))
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-    }
+    quillo::makeOwnersFolder(file.parent_path());
     quillo::replaceFile(file, text);
 }
 

@@ -19,6 +19,7 @@
 #include "linux/program.h"
 #include "tests/base/temp_data_folder.h"
 #include "tests/fetch/loopback_server.h"
+#include "tests/fetch/program_exec.h"
 #include "tests/fetch/shell_quoted.h"
 
 namespace quillo::test {
@@ -126,12 +127,7 @@ class HeadlessRun {
             const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out < 0 || ::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0)
                 ::_exit(126);
-            std::vector<char*> argv{const_cast<char*>(QUILLO_PROGRAM)};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(QUILLO_PROGRAM, argv.data());
-            ::_exit(127);
+            execProgram(arguments);
         }
         ::close(in[0]);
         input_ = in[1];

@@ -16,6 +16,7 @@
 
 #include "tests/base/temp_data_folder.h"
 #include "tests/fetch/loopback_server.h"
+#include "tests/fetch/program_exec.h"
 #include "tests/fetch/shell_quoted.h"
 
 namespace quillo::test {
@@ -255,12 +256,7 @@ pid_t startQuillo(const TempDataFolder& scratch, const std::vector<std::string>&
             ::freopen((scratch / "out.txt").c_str(), "w", stdout) == nullptr ||
             ::freopen((scratch / "err.txt").c_str(), "w", stderr) == nullptr)
             ::_exit(126);
-        std::vector<char*> argv{const_cast<char*>(QUILLO_PROGRAM)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(QUILLO_PROGRAM, argv.data());
-        ::_exit(127);
+        execProgram(arguments);
     }
     return child;
 }

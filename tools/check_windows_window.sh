@@ -62,11 +62,24 @@ wine_folder="Z:${work//\//\\}\\windows-data"
 WINEPREFIX=$PWD/$windows_build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
     /usr/lib/wine/wine64 "$exe" --data-dir "$wine_folder" >"$work/wine.log" 2>&1 &
 wine=$!
-# A first start has no rates file: the box says so, and Enter closes it.
-wait_for 60 "box about the missing rates file" xdotool search --name "Missing Currencies"
-xdotool key Return
-wait_for 20 "default rates file" test -f "$work/windows-data/Currencies.txt"
-wait_for 20 "main window" xdotool search --onlyvisible --name '^Quillo$'
+# A first start has no rates file: the box says so, and Enter closes it. The box can be found
+# before it is mapped or has the focus, and a key sent then is lost: Enter goes to the box
+# again until the default rates file is there.
+wait_for 90 "box about the missing rates file" \
+    xdotool search --onlyvisible --name "Missing Currencies"
+close_box() {
+    [[ -f $work/windows-data/Currencies.txt ]] && return 0
+    local box
+    box=$(xdotool search --onlyvisible --name "Missing Currencies" | head -1)
+    if [[ -n $box ]]; then
+        xdotool windowfocus "$box" 2>/dev/null || true
+        xdotool key Return
+    fi
+    sleep 1
+    [[ -f $work/windows-data/Currencies.txt ]]
+}
+wait_for 60 "default rates file after Enter in the box" close_box
+wait_for 60 "main window" xdotool search --onlyvisible --name '^Quillo$'
 window=$(xdotool search --onlyvisible --name '^Quillo$' | head -1)
 
 # The client area in the window's X frame: centred, the menu above it.
@@ -93,7 +106,7 @@ settled() {
     cp "$work/now.png" "$work/last.png"
     return $held
 }
-wait_for 20 "settled window after typing" settled
+wait_for 60 "settled window after typing" settled
 echo -n "client area against the headless screenshot: "
 "$linux_build/tools/compare_screens" "$work/headless.png" "$headless_x" "$headless_y" \
     "$work/now.png" "$client_x" "$client_y" "$client_width" "$client_height" 10

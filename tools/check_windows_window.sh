@@ -67,8 +67,9 @@ wine=$!
 # again until the default rates file is there.
 wait_for 90 "box about the missing rates file" \
     xdotool search --onlyvisible --name "Missing Currencies"
+rates_file=$work/windows-data/Currencies.txt
 close_box() {
-    [[ -f $work/windows-data/Currencies.txt ]] && return 0
+    [[ -f $rates_file ]] && return 0
     local box
     box=$(xdotool search --onlyvisible --name "Missing Currencies" | head -1)
     if [[ -n $box ]]; then
@@ -76,7 +77,7 @@ close_box() {
         xdotool key Return
     fi
     sleep 1
-    [[ -f $work/windows-data/Currencies.txt ]]
+    [[ -f $rates_file ]]
 }
 wait_for 60 "default rates file after Enter in the box" close_box
 wait_for 60 "main window" xdotool search --onlyvisible --name '^Quillo$'

@@ -132,10 +132,13 @@ bool waitForExit(pid_t pid, int seconds, int& status) {
                                std::chrono::seconds(seconds));
 }
 
-std::vector<std::string> windowIdsOf(const std::string& name, const std::string& display) {
+namespace {
+
+// The ids xdotool's search prints for `criteria` (e.g. "--name Quillo").
+std::vector<std::string> searchWindows(const std::string& criteria, const std::string& display) {
     std::vector<std::string> ids;
-    FILE* pipe = popen(
-        ("DISPLAY=" + display + " xdotool search --name " + name + " 2>/dev/null").c_str(), "r");
+    FILE* pipe =
+        popen(("DISPLAY=" + display + " xdotool search " + criteria + " 2>/dev/null").c_str(), "r");
     if (pipe == nullptr) return ids;
     char line[64] = {};
     while (std::fgets(line, sizeof line, pipe) != nullptr)
@@ -144,10 +147,16 @@ std::vector<std::string> windowIdsOf(const std::string& name, const std::string&
     return ids;
 }
 
+}  // namespace
+
+std::vector<std::string> windowIdsOf(const std::string& name, const std::string& display) {
+    return searchWindows("--name " + name, display);
+}
+
 std::string waitForWindow(const std::string& display) {
     std::vector<std::string> ids;
     x11_test::waitUntil([&] {
-        ids = windowIdsOf("Quillo", display);
+        ids = searchWindows("--onlyvisible --name Quillo", display);
         return !ids.empty();
     });
     return ids.empty() ? std::string() : ids.front();

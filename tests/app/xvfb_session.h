@@ -29,11 +29,12 @@ bool requestWindowClose(const std::string& display, unsigned long window);
 bool destroyWindow(const std::string& display, unsigned long window);
 // Waits up to `seconds` for the child to end; true, with its status, when it did.
 bool waitForExit(pid_t pid, int seconds, int& status);
-// The ids of the windows whose name matches `name`.
+// The ids of the windows whose name matches `name`, shown or not.
 std::vector<std::string> windowIdsOf(const std::string& name, const std::string& display);
-// The first window named Quillo; empty when none came within the state time-out. The title
-// comes with the first picture the program shows, once it waits for input: a start-up box is
-// up by then.
+// The first shown window named Quillo; empty when none came within the state time-out. The
+// window is made hidden and shown with its first finished picture, once the program waits for
+// input: a start-up box is up by then, and keys sent now reach it (keys sent to a window not
+// yet shown are lost).
 std::string waitForWindow(const std::string& display);
 // The window's WM_CLASS as "name.class".
 std::string windowClassOf(const std::string& display, unsigned long window);

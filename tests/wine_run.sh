@@ -4,7 +4,7 @@
 #
 # Wine now and then fails to start a process at all, when many start at once: it reports
 # "failed to map the shared user data" (hidden by WINEDEBUG=-all) and exits 1 before the
-# program's own code runs, having printed nothing (seen about once in a thousand starts under
+# program's own code runs, having printed nothing (seen about once in 3000 starts under
 # ctest -j15). Such a start is tried again, up to three times. A run in which the program
 # printed anything, or ended well, keeps its output and its exit status as they are: every test
 # program prints a line before its first test.

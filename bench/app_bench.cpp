@@ -8,7 +8,7 @@
 #include "app/app_shell.h"
 #include "linux/data_folder.h"
 #include "linux/program.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 namespace {
 

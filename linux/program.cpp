@@ -17,7 +17,7 @@
 #include "linux/script_runner.h"
 #include "linux/user_folders.h"
 #include "linux/window_state.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "text/path_text.h"
 
 namespace quillo {

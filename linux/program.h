@@ -2,7 +2,7 @@
 #pragma once
 
 #include "linux/options.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 namespace quillo {
 

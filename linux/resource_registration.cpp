@@ -1,7 +1,7 @@
 // Registers the resource records with the stand-in, by the ids the program loads them by.
 #include "linux/resource_registration.h"
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "resources/app_resources.h"
 #include "resources/resource_ids.h"
 

@@ -13,7 +13,7 @@
 #include "app/rates_download.h"
 #include "keys/key_table.h"
 #include "linux/stop_wait.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/host/host_services.h"
 #include "resources/resource_ids.h"
 #include "screen/keypad.h"

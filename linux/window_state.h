@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 namespace quillo {
 

@@ -1,7 +1,8 @@
 // The one platform header of the program (app/ and screen/): the types, constants, messages and
 // calls of the handheld's Windows API, named and shaped as the real headers have them. On
-// Windows it is the system's <windows.h> with the toolbar records of <commctrl.h> and our shim
-// for the handheld's shell, which desktop Windows lacks; on other hosts it is our stand-in.
+// Windows it is the system's <windows.h> with the toolbar records of <commctrl.h>; on other hosts
+// it is our stand-in. On both, the handheld's shell, which desktop Windows lacks, is declared
+// once in api/handheld_shell.h.
 #pragma once
 
 #if defined(_WIN32)
@@ -21,15 +22,16 @@
 // windows.h first: commctrl.h builds on it.
 #include <commctrl.h>
 
-#include "win32/handheld_shell.h"
-
 #else
 
-#include "platform/win_constants.h"
-#include "platform/win_functions.h"
-#include "platform/win_types.h"
+#include "platform/api/win_constants.h"
+#include "platform/api/win_functions.h"
+#include "platform/api/win_types.h"
 
 #endif
 
+// Both hosts: the handheld's shell, declared once (after the types and constants it uses).
+#include "platform/api/handheld_shell.h"
+
 // Both hosts: how a window that paints its own parts describes them (after the types it uses).
-#include "platform/painted_parts.h"
+#include "platform/api/painted_parts.h"

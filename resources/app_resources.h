@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/dialog_template.h"
+#include "platform/device/device.h"
+#include "platform/user/dialog_template.h"
 
 namespace quillo {
 

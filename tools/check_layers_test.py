@@ -27,8 +27,8 @@ CLEAN_TREE = {
     "engine/key.h": '#pragma once\n#include "base/value.h"\n#include <vector>\n',
     "app/window.cpp": '#include "engine/key.h"\n#include "platform/winapi.h"\n',
     "platform/winapi.h": "#pragma once\n",
-    "platform/device.h": '#pragma once\n#include <SDL.h>\n',
-    "driver/main.cpp": '#include "app/window.h"\n#include "platform/device.h"\n',
+    "platform/device/device.h": '#pragma once\n#include <SDL.h>\n',
+    "driver/main.cpp": '#include "app/window.h"\n#include "platform/device/device.h"\n',
 }
 
 
@@ -65,8 +65,8 @@ class LayerCheck(unittest.TestCase):
             ("base/value.h", '#pragma once\n#include <string>\n#include "engine/key.h"\n',
              'base/value.h:3: "engine/key.h" is not among what base/ may include'),
             # the program reaching past the one platform header into the stand-in
-            ("app/window.cpp", '#include "engine/key.h"\n  #  include "platform/device.h"\n',
-             'app/window.cpp:2: "platform/device.h" is not among what app/ may include'),
+            ("app/window.cpp", '#include "engine/key.h"\n  #  include "platform/device/device.h"\n',
+             'app/window.cpp:2: "platform/device/device.h" is not among what app/ may include'),
             # a host header in a folder limited to the standard library
             ("engine/key.h", "#pragma once\n#include <poll.h>\n",
              "engine/key.h:2: <poll.h> is outside the standard library, which is all engine/ "

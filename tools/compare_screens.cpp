@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/device/png_file.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/dialog_template.h"
+#include "platform/device/device.h"
+#include "platform/user/dialog_template.h"
 
 namespace {
 

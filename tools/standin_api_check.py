@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes a C++ file that checks the stand-in's Windows API against the real Windows headers.
 
-The stand-in (platform/win_types.h, win_constants.h, win_functions.h) declares the handheld's
+The stand-in (platform/api/win_types.h, win_constants.h, win_functions.h) declares the handheld's
 types, constants and calls for Linux. The file written here includes platform/winapi.h, which on
-Windows is <windows.h> plus the handheld shell's shim, and asserts for every name the stand-in
-declares that the real headers have it, with the same value (constants), the same field types
+Windows is <windows.h> (the handheld's shell, platform/api/handheld_shell.h, is one header for
+both hosts and needs no check), and asserts for every name the stand-in declares that the real headers have it, with the same value (constants), the same field types
 in the same order (records), the same type (aliases) or the same function type (calls).
 Compiled with mingw-w64 by tools/check_windows_syntax.sh.
 
@@ -18,12 +18,10 @@ import re
 import sys
 from pathlib import Path
 
-HEADERS = ["platform/win_types.h", "platform/win_constants.h", "platform/win_functions.h"]
+HEADERS = ["platform/api/win_types.h", "platform/api/win_constants.h", "platform/api/win_functions.h"]
 
 # Names that are the stand-in's own machinery, not part of the API.
 OWN_MACROS = {"PLATFORM_DECLARE_HANDLE"}
-# The handheld's entry: the shim maps it to the desktop's wide entry.
-ENTRY = "WinMain"
 
 
 class UnknownDeclaration(Exception):

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/device/png_file.h"
 
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-// The handheld's shell on desktop Windows (declared in win32/handheld_shell.h):
+// The handheld's shell on desktop Windows (declared in platform/api/handheld_shell.h):
 // - the menu bar is the window's desktop menu, loaded from the menu resource of the bar's id,
 //   one pop-up per button; the bar's window is a message-only window that takes the toolbar
 //   messages the program sends it (a button's text becomes its pop-up's text);

@@ -1,6 +1,6 @@
 // What assistive tools see of the running program: the named keys, the rows as drawn, the
 // expression, the menus and the boxes, and presses that do what taps do.
-#include "platform/accessible_tree.h"
+#include "platform/a11y/accessible_tree.h"
 
 #include <set>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_shell.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 namespace quillo::test {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/png_file.h"
+#include "platform/device/png_file.h"
 
 namespace quillo::test {
 

@@ -13,7 +13,7 @@
 #include <iterator>
 
 #include "base/build_settings.h"
-#include "platform/device_state.h"
+#include "platform/shell/shared_look.h"
 #include "screen/screen_layout.h"
 #include "tests/app/run_quillo.h"
 #include "tests/app/xvfb_session.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 namespace platform_test {
 

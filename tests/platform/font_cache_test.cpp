@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/font.h"
-#include "platform/font_cache.h"
+#include "platform/device/device.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/font_cache.h"
 
 namespace {
 

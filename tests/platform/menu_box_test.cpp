@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "device_fixture.h"
-#include "platform/dialog_template.h"
-#include "platform/text_wrap.h"
+#include "platform/gdi/text_wrap.h"
+#include "platform/user/dialog_template.h"
 
 using namespace platform_test;
 

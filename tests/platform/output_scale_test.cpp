@@ -9,9 +9,9 @@
 #include <set>
 
 #include "device_fixture.h"
-#include "platform/icon.h"
-#include "platform/output_scale.h"
-#include "platform/png_file.h"
+#include "platform/device/output_scale.h"
+#include "platform/device/png_file.h"
+#include "platform/shell/icon.h"
 
 using namespace platform_test;
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "device_fixture.h"
-#include "platform/png_file.h"
+#include "platform/device/png_file.h"
 
 using namespace platform_test;
 

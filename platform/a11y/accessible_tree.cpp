@@ -1,0 +1,165 @@
+// The accessible tree, made from the device's own records and the windows' answers.
+#include "platform/a11y/accessible_tree.h"
+
+#include "platform/device/device_record.h"
+#include "platform/user/boxes.h"
+
+namespace platform {
+
+namespace {
+
+AccessibleRole roleOfPart(DWORD role) {
+    if (role == ROLE_SYSTEM_PUSHBUTTON) return AccessibleRole::pushButton;
+    if (role == ROLE_SYSTEM_TEXT) return AccessibleRole::text;
+    return AccessibleRole::label;
+}
+
+std::string handleId(HWND window) {
+    return std::to_string(handleValue(window));
+}
+
+void addPaintedParts(AccessibleNode& frame, Window& window) {
+    PAINTEDPARTS parts{};
+    parts.cbSize = sizeof parts;
+    if (!SendMessageW(window.handle, WM_GETOBJECT, reinterpret_cast<WPARAM>(&parts),
+                      static_cast<LPARAM>(OBJID_PAINTEDPARTS)))
+        return;
+    const RECT client = clientOnScreen(window);
+    const UINT count = std::min<UINT>(parts.count, kPaintedPartCapacity);
+    for (UINT k = 0; k < count; ++k) {
+        const PAINTEDPART& part = parts.parts[k];
+        AccessibleNode node;
+        node.id = frame.id + "/part" + std::to_string(k);
+        node.role = roleOfPart(part.role);
+        node.name = part.name;
+        node.text = part.value;
+        node.rect = offsetRect(part.rcPart, client.left, client.top);
+        node.pressable = part.pressable != FALSE;
+        frame.children.push_back(std::move(node));
+    }
+}
+
+void addFrames(AccessibleNode& root) {
+    for (HWND handle : device().windowManager.zOrder) {
+        Window* window = findWindow(handle);
+        if (!window || window->kind != WindowKind::application || !window->visible ||
+            window->owner != nullptr)
+            continue;
+        AccessibleNode frame;
+        frame.id = "frame" + handleId(handle);
+        frame.role = AccessibleRole::frame;
+        frame.name = window->title;
+        frame.rect = window->rect;
+        addPaintedParts(frame, *window);
+        root.children.push_back(std::move(frame));
+    }
+}
+
+void addMenuBar(AccessibleNode& root) {
+    const std::vector<MenuBarButtonInfo> buttons = deviceMenuBarButtons();
+    if (buttons.empty()) return;
+    AccessibleNode bar;
+    bar.id = "menubar";
+    bar.role = AccessibleRole::menuBar;
+    for (const MenuBarButtonInfo& button : buttons) {
+        AccessibleNode node;
+        node.id = "menubar/" + std::to_string(button.commandId);
+        node.role = AccessibleRole::pushButton;
+        node.name = button.text;
+        node.rect = button.rect;
+        node.pressable = true;
+        bar.children.push_back(std::move(node));
+    }
+    root.children.push_back(std::move(bar));
+}
+
+// An item's text as spoken: a tab between a short and a long form becomes ", ".
+std::wstring spokenItemText(std::wstring text) {
+    if (const auto tab = text.find(L'\t'); tab != std::wstring::npos) text.replace(tab, 1, L", ");
+    return text;
+}
+
+void addOpenMenu(AccessibleNode& root) {
+    const std::optional<OpenMenuInfo> menu = deviceOpenMenu();
+    if (!menu) return;
+    AccessibleNode node;
+    node.id = "menu";
+    node.role = AccessibleRole::menu;
+    node.rect = menu->rect;
+    node.focused = menu->highlighted < 0;
+    for (std::size_t k = 0; k < menu->items.size(); ++k) {
+        const OpenMenuItemInfo& item = menu->items[k];
+        if (item.flags & MF_SEPARATOR) continue;
+        AccessibleNode entry;
+        entry.id = "menu/" + std::to_string(k);
+        entry.role = AccessibleRole::menuItem;
+        entry.name = spokenItemText(item.text);
+        entry.rect = item.rect;
+        entry.pressable = (item.flags & MF_GRAYED) == 0;
+        entry.checked = (item.flags & MF_CHECKED) != 0;
+        entry.focused = static_cast<int>(k) == menu->highlighted;
+        entry.menuItem = static_cast<int>(k);
+        node.children.push_back(std::move(entry));
+    }
+    root.children.push_back(std::move(node));
+}
+
+void addBox(AccessibleNode& root, const BoxOpened& box) {
+    AccessibleNode node;
+    node.id = "box" + handleId(box.window);
+    node.role = box.kind == BoxKind::messageBox ? AccessibleRole::alert : AccessibleRole::dialog;
+    node.name = box.title;
+    node.focused = true;
+    if (const Window* window = findWindow(box.window)) node.rect = window->rect;
+    AccessibleNode text;
+    text.id = node.id + "/text";
+    text.role = AccessibleRole::label;
+    text.name = box.text;
+    node.children.push_back(std::move(text));
+    if (!rectEmpty(box.okButton)) {
+        AccessibleNode ok;
+        ok.id = node.id + "/ok";
+        ok.role = AccessibleRole::pushButton;
+        ok.name = L"OK";
+        ok.rect = box.okButton;
+        ok.pressable = true;
+        node.children.push_back(std::move(ok));
+    }
+    root.children.push_back(std::move(node));
+}
+
+}  // namespace
+
+AccessibleNode accessibleTree(const std::wstring& applicationName) {
+    AccessibleNode root;
+    root.id = "application";
+    root.role = AccessibleRole::application;
+    root.name = applicationName;
+    if (!deviceRunning()) return root;
+    addFrames(root);
+    addMenuBar(root);
+    addOpenMenu(root);
+    for (const BoxOpened& box : openMessageBoxes())
+        addBox(root, box);
+    for (const BoxOpened& box : openDialogs())
+        addBox(root, box);
+    return root;
+}
+
+bool pressAccessible(const AccessibleNode& node) {
+    if (!node.pressable) return false;
+    if (node.menuItem >= 0) return deviceChooseMenuItem(node.menuItem);
+    if (rectEmpty(node.rect)) return false;
+    injectTap((node.rect.left + node.rect.right) / 2, (node.rect.top + node.rect.bottom) / 2);
+    return true;
+}
+
+const AccessibleNode* findAccessible(const AccessibleNode& root, std::wstring_view name) {
+    if (root.name == name) return &root;
+    for (const AccessibleNode& child : root.children) {
+        if (const AccessibleNode* found = findAccessible(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

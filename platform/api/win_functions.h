@@ -1,0 +1,112 @@
+// Declarations of the handheld's service calls the program makes, grouped by area, with the
+// platform's names and argument lists. Each area is implemented in a file of platform/ named
+// for it.
+#pragma once
+
+#include "platform/api/win_constants.h"
+
+// Windows (window.cpp)
+ATOM WINAPI RegisterClassW(const WNDCLASSW* windowClass);
+HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID createParam);
+BOOL WINAPI ShowWindow(HWND window, int command);
+BOOL WINAPI UpdateWindow(HWND window);
+BOOL WINAPI DestroyWindow(HWND window);
+LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
+BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
+BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+BOOL WINAPI IsWindow(HWND window);
+
+// Messages and input (message.cpp, input.cpp)
+BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
+BOOL WINAPI TranslateMessage(const MSG* msg);
+LRESULT WINAPI DispatchMessageW(const MSG* msg);
+void WINAPI PostQuitMessage(int exitCode);
+BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+HWND WINAPI SetCapture(HWND window);
+HWND WINAPI GetCapture();
+BOOL WINAPI ReleaseCapture();
+// Negative (high bit set) while the key is held, as of the key message being handled.
+SHORT WINAPI GetKeyState(int virtualKey);
+
+// Clipboard (clipboard.cpp): text as CF_UNICODETEXT in LMEM_FIXED local memory. After
+// SetClipboardData the block belongs to the clipboard; GetClipboardData's block stays the
+// clipboard's and is valid until the clipboard is closed.
+BOOL WINAPI OpenClipboard(HWND owner);
+BOOL WINAPI CloseClipboard();
+BOOL WINAPI EmptyClipboard();
+HANDLE WINAPI SetClipboardData(UINT format, HANDLE data);
+HANDLE WINAPI GetClipboardData(UINT format);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+
+// Local memory (clipboard.cpp): fixed blocks only.
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
+HLOCAL WINAPI LocalFree(HLOCAL memory);
+
+// Painting (paint.cpp) and drawing contexts (dc.cpp)
+HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
+BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL WINAPI ValidateRect(HWND window, const RECT* rect);
+HDC WINAPI GetDC(HWND window);
+int WINAPI ReleaseDC(HWND window, HDC dc);
+int WINAPI SetBkMode(HDC dc, int mode);
+COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour);
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour);
+
+// Drawing objects (gdi_objects.cpp) and shapes (shapes.cpp)
+HGDIOBJ WINAPI GetStockObject(int object);
+HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
+HPEN WINAPI CreatePen(int style, int width, COLORREF colour);
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
+int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
+
+// Fonts and text (font.cpp, text.cpp)
+HFONT WINAPI CreateFontIndirectW(const LOGFONTW* logFont);
+int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
+BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
+
+// Resources (resource.cpp)
+int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
+HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
+HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
+HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
+LPVOID WINAPI LockResource(HGLOBAL data);
+DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
+
+// Pop-up menus (menu.cpp)
+HMENU WINAPI CreatePopupMenu();
+BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
+BOOL WINAPI DestroyMenu(HMENU menu);
+// Sets or clears the check mark of the item with command id `id` (MF_BYCOMMAND); the item's
+// previous MF_CHECKED state, or -1 when the menu has no such item.
+DWORD WINAPI CheckMenuItem(HMENU menu, UINT id, UINT check);
+BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+
+// Menu bar (menubar.cpp)
+BOOL WINAPI DrawMenuBar(HWND window);
+
+// Boxes (msgbox.cpp, dialog.cpp)
+int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate,
+                                       HWND owner, DLGPROC dialogProc, LPARAM initParam);
+BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
+
+// Shell (shell.cpp). CreateProcessW starts one program, the help viewer "peghelp.exe", with
+// "file:NAME#ANCHOR"; as on the desktop it needs a STARTUPINFOW whose cb is its size and a
+// PROCESS_INFORMATION, which it fills on success with two handles for CloseHandle.
+HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR title);
+BOOL WINAPI SetForegroundWindow(HWND window);
+BOOL WINAPI CreateProcessW(LPCWSTR application, LPWSTR commandLine,
+                           LPSECURITY_ATTRIBUTES processAttributes,
+                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
+                           DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
+                           LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION processInfo);
+// False for a handle that is not open (never given, or closed already).
+BOOL WINAPI CloseHandle(HANDLE object);

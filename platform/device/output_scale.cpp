@@ -1,0 +1,81 @@
+// The output scale and the mapping of device coordinates to output pixels and back.
+#include "platform/device/output_scale.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/device/device_record.h"
+
+namespace platform {
+
+namespace {
+
+// Floor division, also for negative coordinates (windows may lie partly off the screen).
+long long floorDivide(long long a, long long b) {
+    long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+int clampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
+}
+
+}  // namespace
+
+int outputScaleHalves() {
+    return device().screen.scaleHalves;
+}
+
+bool outputScaled() {
+    return outputScaleHalves() != 2;
+}
+
+void setOutputScale(int halves) {
+    halves = std::max(halves, 2);
+    ScreenState& screen = device().screen;
+    if (halves == screen.scaleHalves) return;
+    screen.scaleHalves = halves;
+    // Each window is laid out afresh, which sizes its output surface and asks it to paint.
+    for (auto& [handle, window] : device().windowManager.windows)
+        if (!window->destroyed) setWindowRect(*window, window->rect);
+    markScreenStale();
+}
+
+int toOutput(int v) {
+    return clampToInt(floorDivide(static_cast<long long>(v) * outputScaleHalves() + 1, 2));
+}
+
+int fromOutput(int p) {
+    int d = clampToInt(floorDivide(static_cast<long long>(p) * 2, outputScaleHalves()));
+    while (toOutput(d + 1) <= p)
+        ++d;
+    while (toOutput(d) > p)
+        --d;
+    return d;
+}
+
+RECT outputRectOf(const Window& window, const RECT& r) {
+    const LONG left = window.rect.left, top = window.rect.top;
+    const int originX = toOutput(left), originY = toOutput(top);
+    return RECT{toOutput(left + r.left) - originX, toOutput(top + r.top) - originY,
+                toOutput(left + r.right) - originX, toOutput(top + r.bottom) - originY};
+}
+
+void resizeOutputSurface(Window& window, COLORREF fill) {
+    if (!outputScaled()) {
+        window.output = Surface{};
+        return;
+    }
+    RECT all = outputRectOf(window, RECT{0, 0, window.surface.width, window.surface.height});
+    resizeSurface(window.output, all.right, all.bottom, fill);
+}
+
+void fillWindowRect(Window& window, const RECT& rect, const RECT& clip, COLORREF colour) {
+    fillSurfaceRect(window.surface, rect, clip, colour);
+    markWindowAreaStale(window, intersect(rect, clip));
+    if (outputScaled())
+        fillSurfaceRect(window.output, outputRectOf(window, rect), outputRectOf(window, clip),
+                        colour);
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+// Shell: FindWindowW and SetForegroundWindow, which also reach a first copy of the program
+// running on the same display through the per-user single-copy endpoint (only devices whose
+// backend shares endpoints: a headless run is a device of its own); CreateProcessW, which
+// knows one program, the help viewer "peghelp.exe" with "file:NAME#ANCHOR"; and CloseHandle for
+// the handles it gives.
+#include "platform/host/host_services.h"
+
+#include <cwctype>
+
+#include "platform/device/device_record.h"
+
+namespace platform {
+
+namespace {
+
+// The endpoint is named by the window class and the device's single-copy scope: a second copy
+// looks up the class it registers, within its own scope. The key is only hashed into a socket
+// name, so the class's code units serve as its bytes; the class's length comes first, so no
+// class and scope run into another pair.
+std::string endpointKey(std::wstring_view className) {
+    std::string key = std::to_string(className.size()).append(":");
+    key.append(reinterpret_cast<const char*>(className.data()), className.size() * sizeof(wchar_t));
+    return key.append(deviceOptions().singleCopyScope);
+}
+
+bool sharesEndpoints() {
+    DeviceBackend* backend = currentBackend();
+    return backend && backend->sharesEndpoints();
+}
+
+bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+    return true;
+}
+
+// The viewer the options name, else the desktop's browser starter; a device on no desktop has
+// none.
+std::string helpViewer() {
+    const std::string& chosen = deviceOptions().helpViewer;
+    if (!chosen.empty()) return chosen;
+    return sharesEndpoints() ? std::string(host::kBrowserProgram) : std::string();
+}
+
+// The viewer runs detached: its handles stand for it until the program closes them.
+HANDLE openKernelHandle() {
+    const std::uintptr_t value = newHandleValue();
+    device().shell.openHandles.insert(value);
+    return toHandle<HANDLE>(value);
+}
+
+}  // namespace
+
+// Called before the window's WM_CREATE, so that a second copy started while a start-up box waits
+// for the user finds this one.
+void shellWindowCreated(const Window& window) {
+    ShellState& state = device().shell;
+    if (state.publishedBy || !sharesEndpoints() || window.owner) return;
+    std::string reason;
+    if (host::publishEndpoint(endpointKey(window.className), &reason)) {
+        state.publishedBy = window.handle;
+    } else if (const auto& warn = deviceOptions().warn) {
+        warn("a second copy on this display will not find this one: " + reason);
+    }
+}
+
+// The endpoint goes with the window that published it; deviceStop removes it too.
+void shellWindowDestroyed(const Window& window) {
+    ShellState& state = device().shell;
+    if (!state.publishedBy || state.publishedBy != window.handle) return;
+    host::unpublishEndpoint();
+    state.publishedBy = nullptr;
+}
+
+std::vector<std::wstring> deviceHelpRequests() {
+    return device().shell.helpRequests;
+}
+
+std::size_t deviceOpenProcessHandles() {
+    return device().shell.openHandles.size();
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
+    for (HWND handle : device().windowManager.zOrder) {
+        const Window* window = findWindow(handle);
+        if (!window || window->kind != WindowKind::application) continue;
+        if (className && window->className != className) continue;
+        if (title && window->title != title) continue;
+        return handle;
+    }
+    if (!className || !sharesEndpoints()) return nullptr;
+    std::string key = endpointKey(className);
+    if (!host::findEndpoint(key)) return nullptr;
+    ShellState& state = device().shell;
+    if (!state.remoteWindow) state.remoteWindow = toHandle<HWND>(newHandleValue());
+    state.remoteKey = key;
+    return state.remoteWindow;
+}
+
+BOOL SetForegroundWindow(HWND handle) {
+    // The shell passes handles with the low bit set to mean "its last active owned window".
+    HWND window = toHandle<HWND>(handleValue(handle) & ~std::uintptr_t{1});
+    if (Window* local = findWindow(window)) {
+        raiseWindow(*local);
+        if (DeviceBackend* backend = currentBackend()) backend->raise();
+        return TRUE;
+    }
+    ShellState& state = device().shell;
+    if (window && window == state.remoteWindow)
+        return host::requestRaise(state.remoteKey) ? TRUE : FALSE;
+    return FALSE;
+}
+
+// The handheld accepted null start-up and process records; the desktop reads the one and writes
+// the other, so a call that passes null there fails at once. Refusing such a call here keeps a
+// program from relying on the handheld's leniency.
+BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES,
+                    LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW startupInfo,
+                    LPPROCESS_INFORMATION processInfo) {
+    if (!startupInfo || startupInfo->cb != sizeof(STARTUPINFOW) || !processInfo) return FALSE;
+    *processInfo = PROCESS_INFORMATION{};
+    if (!application || !commandLine || !equalsIgnoringCase(application, L"peghelp.exe"))
+        return FALSE;
+    device().shell.helpRequests.emplace_back(commandLine);
+    const std::string viewer = helpViewer();
+    if (viewer.empty() || !host::openHelp(deviceOptions().helpFolder, commandLine, viewer))
+        return FALSE;
+    ShellState& state = device().shell;
+    processInfo->hProcess = openKernelHandle();
+    processInfo->hThread = openKernelHandle();
+    processInfo->dwProcessId = ++state.lastId;
+    processInfo->dwThreadId = ++state.lastId;
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE object) {
+    return device().shell.openHandles.erase(handleValue(object)) > 0 ? TRUE : FALSE;
+}

@@ -172,9 +172,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             runCommand(window, IDM_HELP);
             return 0;
         case WM_GETOBJECT:
-            if (static_cast<long>(lParam) == OBJID_PAINTEDPARTS && wParam != 0)
+            if (static_cast<long>(lParam) == kPaintedPartsObjectId && wParam != 0)
                 return describePaintedParts(a.screen, window,
-                                            *reinterpret_cast<PAINTEDPARTS*>(wParam))
+                                            *reinterpret_cast<PaintedParts*>(wParam))
                            ? TRUE
                            : FALSE;
             return DefWindowProcW(window, message, wParam, lParam);

@@ -51,10 +51,10 @@ void copyText(WCHAR (&target)[kPaintedPartTextCapacity], const std::wstring& tex
     target[kPaintedPartTextCapacity - 1] = L'\0';
 }
 
-void addPart(PAINTEDPARTS& parts, const RECT& rect, DWORD role, const std::wstring& name,
+void addPart(PaintedParts& parts, const RECT& rect, DWORD role, const std::wstring& name,
              const std::wstring& value, bool pressable) {
     if (parts.count >= static_cast<UINT>(kPaintedPartCapacity)) return;
-    PAINTEDPART& part = parts.parts[parts.count++];
+    PaintedPart& part = parts.parts[parts.count++];
     part.rcPart = rect;
     part.role = role;
     copyText(part.name, name);
@@ -72,7 +72,7 @@ std::wstring fullUnitName(const Calculator& calc, int row) {
     return tab ? std::wstring(tab + 1) : std::wstring(text);
 }
 
-void describeRows(Screen& screen, HWND window, PAINTEDPARTS& parts) {
+void describeRows(Screen& screen, HWND window, PaintedParts& parts) {
     const ScreenLayout& layout = screen.layout;
     for (int row = 0; row < 2; ++row) {
         wchar_t shown[kValueTextCapacity];
@@ -84,7 +84,7 @@ void describeRows(Screen& screen, HWND window, PAINTEDPARTS& parts) {
     }
 }
 
-void describeExpressionLine(const Screen& screen, PAINTEDPARTS& parts) {
+void describeExpressionLine(const Screen& screen, PaintedParts& parts) {
     const CalcState& s = screen.calc->state;
     addPart(parts, screen.layout.exprRect, ROLE_SYSTEM_TEXT, L"Expression", s.displayText, false);
     if (s.category != kCurrencyCategory) return;
@@ -92,7 +92,7 @@ void describeExpressionLine(const Screen& screen, PAINTEDPARTS& parts) {
             std::wstring(L"Rates updated ") + s.ratesDate, L"", false);
 }
 
-void describeKeys(const Screen& screen, PAINTEDPARTS& parts) {
+void describeKeys(const Screen& screen, PaintedParts& parts) {
     const ScreenLayout& layout = screen.layout;
     for (int k = 0; k < kKeyCount; ++k) {
         const int col = k % kKeypadColumns;
@@ -112,7 +112,7 @@ const wchar_t* spokenKeyName(char code) {
     return nullptr;
 }
 
-bool describePaintedParts(Screen& screen, HWND window, PAINTEDPARTS& parts) {
+bool describePaintedParts(Screen& screen, HWND window, PaintedParts& parts) {
     parts.count = 0;
     if (screen.layout.colWidth == 0 || screen.calc == nullptr) return false;
     describeRows(screen, window, parts);

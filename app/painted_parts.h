@@ -12,6 +12,6 @@ const wchar_t* spokenKeyName(char code);
 
 // Fills `parts` from the screen's last layout and what it shows now. False when the window
 // has not been laid out yet (before its first paint).
-bool describePaintedParts(Screen& screen, HWND window, PAINTEDPARTS& parts);
+bool describePaintedParts(Screen& screen, HWND window, PaintedParts& parts);
 
 }  // namespace quillo

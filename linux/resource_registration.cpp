@@ -12,7 +12,7 @@ void registerAppResources() {
         platform::registerString(string.id, string.text);
     platform::registerIcon(IDI_QUILLO, iconImages());
     platform::registerMenuBar(IDR_MENUBAR, menuBarResource());
-    platform::registerDialog(IDD_ABOUTBOX, platform::buildDialogTemplate(aboutDialogSpec()));
+    platform::registerDialog(IDD_ABOUTBOX, platform::buildDialogTemplate(aboutDialogTemplate()));
 }
 
 }  // namespace quillo

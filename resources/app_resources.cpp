@@ -78,17 +78,17 @@ platform::MenuBarResource menuBarResource() {
     return bar;
 }
 
-platform::DialogDescription aboutDialogSpec() {
-    platform::DialogDescription spec;
-    spec.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-    spec.exStyle = WS_EX_CAPTIONOKBTN;
-    spec.x = 5;
-    spec.y = 0;
-    spec.cx = 159;
-    spec.cy = 175;
-    spec.caption = L"About Quillo";
-    spec.pointSize = 8;
-    spec.fontFace = L"Tahoma";
+platform::DialogDescription aboutDialogTemplate() {
+    platform::DialogDescription about;
+    about.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    about.exStyle = WS_EX_CAPTIONOKBTN;
+    about.x = 5;
+    about.y = 0;
+    about.cx = 159;
+    about.cy = 175;
+    about.caption = L"About Quillo";
+    about.pointSize = 8;
+    about.fontFace = L"Tahoma";
 
     platform::DialogControl icon;
     icon.style = WS_CHILD | WS_VISIBLE | SS_ICON | SS_CENTERIMAGE;
@@ -107,8 +107,8 @@ platform::DialogDescription aboutDialogSpec() {
     text.text = std::wstring(aboutDescription) + L"\nversion " + programVersionWide + L"\n\n" +
                 aboutWebAddress + L"\n-\n" + aboutSupportAddress;
 
-    spec.controls = {icon, text};
-    return spec;
+    about.controls = {icon, text};
+    return about;
 }
 
 }  // namespace quillo

@@ -20,6 +20,6 @@ std::vector<StringResource> stringResources();
 // The icon images (32 x 32, then 16 x 16) drawn from the character art.
 std::vector<platform::IconImage> iconImages();
 platform::MenuBarResource menuBarResource();
-platform::DialogDescription aboutDialogSpec();
+platform::DialogDescription aboutDialogTemplate();
 
 }  // namespace quillo

@@ -66,15 +66,16 @@ Bytes iconImageBytes(const platform::IconImage& image) {
 }
 
 // The .ico file: a directory of the images, then the images.
-Bytes iconFile(const std::vector<Bytes>& images, const std::vector<platform::IconImage>& specs) {
+Bytes iconFile(const std::vector<Bytes>& images,
+               const std::vector<platform::IconImage>& imageSizes) {
     Bytes out;
     putWord(out, 0);
     putWord(out, 1);  // an icon
     putWord(out, static_cast<unsigned>(images.size()));
     std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
-        out.push_back(static_cast<unsigned char>(specs[i].width));
-        out.push_back(static_cast<unsigned char>(specs[i].height));
+        out.push_back(static_cast<unsigned char>(imageSizes[i].width));
+        out.push_back(static_cast<unsigned char>(imageSizes[i].height));
         out.push_back(0);  // no palette
         out.push_back(0);
         putWord(out, 1);
@@ -198,23 +199,24 @@ int main(int argc, char** argv) {
     addStrings(script);
     addMenuBar(script);
 
-    const std::vector<std::byte> dialog = platform::buildDialogTemplate(quillo::aboutDialogSpec());
+    const std::vector<std::byte> dialog =
+        platform::buildDialogTemplate(quillo::aboutDialogTemplate());
     // Type 5 is a dialog: the template's bytes go in as they are.
     script.rc += std::to_string(quillo::IDD_ABOUTBOX) + " 5 " +
                  scriptFileName(std::filesystem::absolute(folder / "about_dialog.bin")) + "\n\n";
     script.listing +=
         quillo::listing::dialogLine(quillo::IDD_ABOUTBOX, dialog.data(), dialog.size());
 
-    const std::vector<platform::IconImage> specs = quillo::iconImages();
+    const std::vector<platform::IconImage> imageSizes = quillo::iconImages();
     std::vector<Bytes> images;
-    for (const platform::IconImage& image : specs) {
+    for (const platform::IconImage& image : imageSizes) {
         images.push_back(iconImageBytes(image));
         script.listing += quillo::listing::iconLine(quillo::IDI_QUILLO, image.width, image.height,
                                                     images.back().data(), images.back().size());
     }
     script.rc += std::to_string(quillo::IDI_QUILLO) + " ICON " +
                  scriptFileName(std::filesystem::absolute(folder / "quillo.ico")) + "\n";
-    const Bytes ico = iconFile(images, specs);
+    const Bytes ico = iconFile(images, imageSizes);
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);

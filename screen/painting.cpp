@@ -67,11 +67,11 @@ void drawResults(Screen& screen, HDC dc) {
 
 }  // namespace
 
-void selectElementFont(Screen& screen, HDC dc, const FontSpec& spec) {
+void selectElementFont(Screen& screen, HDC dc, const FontStyle& style) {
     LOGFONTW description{};
-    description.lfHeight = spec.height;
-    description.lfWidth = spec.width;
-    description.lfWeight = spec.weight;
+    description.lfHeight = style.height;
+    description.lfWidth = style.width;
+    description.lfWeight = style.weight;
     if (HFONT font = CreateFontIndirectW(&description)) {
         // The old font may still be selected into dc: select the new one before deleting.
         SelectObject(dc, font);

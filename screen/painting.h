@@ -15,17 +15,17 @@ struct Screen {
     bool ratesDownloading = false;  // a rates download runs: the rates date area says so
 };
 
-struct FontSpec {
+struct FontStyle {
     LONG height;
     LONG width;
     LONG weight;
 };
 
-inline constexpr FontSpec kUnitLabelFont{12, 6, 200};
-inline constexpr FontSpec kRatesDateFont{10, 4, 200};
-inline constexpr FontSpec kValueFont{18, 8, 400};
-inline constexpr FontSpec kExpressionFont{14, 8, 200};
-inline constexpr FontSpec kKeyLabelFont{18, 8, 200};
+inline constexpr FontStyle kUnitLabelFont{12, 6, 200};
+inline constexpr FontStyle kRatesDateFont{10, 4, 200};
+inline constexpr FontStyle kValueFont{18, 8, 400};
+inline constexpr FontStyle kExpressionFont{14, 8, 200};
+inline constexpr FontStyle kKeyLabelFont{18, 8, 200};
 
 inline constexpr int kUnitLabelCapacity = kUnitNameCapacity;
 inline constexpr wchar_t kRatesDatePrefix[] = L"Rates updated\n";
@@ -34,7 +34,7 @@ inline constexpr int kRatesDateTextCapacity = 16 + kRatesDateCapacity;
 
 // Creates the element's font; when that succeeds it replaces the current font object. The
 // current font is then selected into dc.
-void selectElementFont(Screen& screen, HDC dc, const FontSpec& spec);
+void selectElementFont(Screen& screen, HDC dc, const FontStyle& style);
 // Deletes the current font object (at the end of the run).
 void releaseScreenFont(Screen& screen);
 

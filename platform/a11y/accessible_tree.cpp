@@ -19,15 +19,15 @@ std::string handleId(HWND window) {
 }
 
 void addPaintedParts(AccessibleNode& frame, Window& window) {
-    PAINTEDPARTS parts{};
+    PaintedParts parts{};
     parts.cbSize = sizeof parts;
     if (!SendMessageW(window.handle, WM_GETOBJECT, reinterpret_cast<WPARAM>(&parts),
-                      static_cast<LPARAM>(OBJID_PAINTEDPARTS)))
+                      static_cast<LPARAM>(kPaintedPartsObjectId)))
         return;
     const RECT client = clientOnScreen(window);
     const UINT count = std::min<UINT>(parts.count, kPaintedPartCapacity);
     for (UINT k = 0; k < count; ++k) {
-        const PAINTEDPART& part = parts.parts[k];
+        const PaintedPart& part = parts.parts[k];
         AccessibleNode node;
         node.id = frame.id + "/part" + std::to_string(k);
         node.role = roleOfPart(part.role);

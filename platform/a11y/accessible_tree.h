@@ -37,7 +37,7 @@ struct AccessibleNode {
 };
 
 // The tree now: the application (named `applicationName`), its top-level windows with their
-// painted parts (WM_GETOBJECT, OBJID_PAINTEDPARTS), the menu bar's buttons, an open menu with
+// painted parts (WM_GETOBJECT, kPaintedPartsObjectId), the menu bar's buttons, an open menu with
 // its items, and the open message boxes and dialogs with their text and OK button.
 AccessibleNode accessibleTree(const std::wstring& applicationName);
 

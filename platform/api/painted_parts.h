@@ -1,8 +1,9 @@
-// A window that paints its own parts (no child controls) describes them when asked, so that
-// assistive tools can see and press them: the platform sends WM_GETOBJECT with the object id
-// OBJID_PAINTEDPARTS and a PAINTEDPARTS record in wParam; the window fills the record and
-// returns TRUE. The roles are the documented accessibility roles (ROLE_SYSTEM_*). The same
-// record serves every host: on Windows it is answered beside the system's own accessibility.
+// The project's own extension, not part of the Windows API: a window that paints its own parts
+// (no child controls) describes them when asked, so that assistive tools can see and press them.
+// The platform sends WM_GETOBJECT with the object id kPaintedPartsObjectId and a PaintedParts
+// record in wParam; the window fills the record and returns TRUE. The roles are the documented
+// accessibility roles (ROLE_SYSTEM_*). The same record serves every host: on Windows it is
+// answered beside the system's own accessibility.
 #pragma once
 
 #ifndef ROLE_SYSTEM_STATICTEXT
@@ -16,12 +17,12 @@
 #endif
 
 // A custom object id (custom ids are positive): the painted parts of a window's client area.
-inline constexpr long OBJID_PAINTEDPARTS = 0x5041;
+inline constexpr long kPaintedPartsObjectId = 0x5041;
 
 inline constexpr int kPaintedPartTextCapacity = 64;
 inline constexpr int kPaintedPartCapacity = 48;
 
-struct PAINTEDPART {
+struct PaintedPart {
     RECT rcPart;  // in client pixels
     DWORD role;   // ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_TEXT, ROLE_SYSTEM_STATICTEXT
     WCHAR name[kPaintedPartTextCapacity];
@@ -29,8 +30,8 @@ struct PAINTEDPART {
     BOOL pressable;                         // a tap at its centre does what it is for
 };
 
-struct PAINTEDPARTS {
+struct PaintedParts {
     UINT cbSize;
     UINT count;
-    PAINTEDPART parts[kPaintedPartCapacity];
+    PaintedPart parts[kPaintedPartCapacity];
 };

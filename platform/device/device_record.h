@@ -188,6 +188,8 @@ struct DeviceRecord {
     TaskbarState taskbar;
     ShellState shell;
     ClipboardState clipboard;
+    // What the stand-in leaves out and has said so (not_implemented.h), each line once.
+    std::set<std::string> unimplementedSaid;
 };
 
 // The one record; deviceStop replaces it with a fresh one.

@@ -1,6 +1,7 @@
 // Drawing objects: stock objects, solid brushes, pens, selection into a context (which returns
 // the object replaced) and deletion (refused while an object is selected somewhere).
 #include "platform/device/device_record.h"
+#include "platform/device/not_implemented.h"
 #include "platform/gdi/gdi_state.h"
 
 namespace platform {
@@ -67,6 +68,8 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
     GdiObject pen;
     pen.kind = GdiKind::pen;
     pen.colour = colour & 0xFFFFFF;
+    if (style != PS_SOLID && style != PS_NULL)
+        noteUnimplementedValue("CreatePen", "style", style, "PS_SOLID");
     pen.hollow = style == PS_NULL;
     pen.penWidth = width < 1 ? 1 : width;
     return static_cast<HPEN>(makeGdiObject(pen));

@@ -4,6 +4,7 @@
 // as a space), clipping to the rectangle unless DT_NOCLIP. "&" is drawn as itself.
 #include <string_view>
 
+#include "platform/device/not_implemented.h"
 #include "platform/device/output_scale.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi_state.h"
@@ -192,6 +193,13 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     FontFace* face = dcFace(*dc);
     if (!window || !face) return 0;
     std::wstring_view all = count < 0 ? std::wstring_view(text) : std::wstring_view(text, count);
+    checkImplementedFlags("DrawTextW", format,
+                          DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK |
+                              DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP | DT_NOPREFIX);
+    if (!(format & DT_NOPREFIX) && all.find(L'&') != std::wstring_view::npos)
+        noteUnimplemented(
+            "DrawTextW",
+            "\"&\" is drawn as itself, not as an access-key prefix (pass DT_NOPREFIX)");
 
     RECT box = offsetRect(*rect, dc->origin.x, dc->origin.y);
     RECT clip = (format & DT_NOCLIP) ? dc->clip : intersect(dc->clip, box);

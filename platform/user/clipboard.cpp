@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/device/device_record.h"
+#include "platform/device/not_implemented.h"
 
 namespace platform {
 
@@ -67,6 +68,7 @@ std::optional<std::wstring> deviceClipboardText() {
 using namespace platform;
 
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
+    checkImplementedFlags("LocalAlloc", flags, LPTR);
     if (flags & ~LPTR) return nullptr;  // only fixed blocks
     LocalBlock block{std::make_unique<std::byte[]>(std::max<SIZE_T>(bytes, 1)), bytes};
     // make_unique value-initialises: every block starts zeroed, LMEM_ZEROINIT or not.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/device/device_record.h"
+#include "platform/device/not_implemented.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi_state.h"
 #include "platform/shell/icon.h"
@@ -234,6 +235,9 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
     Window* window = findWindow(info->hDlg);
     if (!dialog || !window) return FALSE;
     if (!(info->dwMask & SHIDIM_FLAGS)) return TRUE;
+    checkImplementedFlags(
+        "SHInitDialog", info->dwFlags,
+        SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN | SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN);
     const DeviceOptions& options = deviceOptions();
     if (info->dwFlags & SHIDIF_DONEBUTTON) dialog->okInCaption = true;
     if (info->dwFlags & SHIDIF_SIPDOWN) {

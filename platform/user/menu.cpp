@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/device/device_record.h"
+#include "platform/device/not_implemented.h"
 
 namespace platform {
 
@@ -480,6 +481,7 @@ HMENU CreatePopupMenu() {
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
     auto found = device().menus.menus.find(handleValue(menu));
     if (found == device().menus.menus.end()) return FALSE;
+    checkImplementedFlags("AppendMenuW", flags, MF_CHECKED | MF_SEPARATOR);
     MenuItem item{flags, static_cast<UINT>(id), L""};
     if (!(flags & MF_SEPARATOR) && text) item.text = text;
     found->second.items.push_back(std::move(item));
@@ -487,6 +489,7 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
+    checkImplementedFlags("CheckMenuItem", check, MF_CHECKED);
     auto found = device().menus.menus.find(handleValue(menu));
     if (found == device().menus.menus.end()) return static_cast<DWORD>(-1);
     for (MenuItem& item : found->second.items) {
@@ -560,6 +563,7 @@ BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboa
 }  // namespace platform
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS) {
+    checkImplementedFlags("TrackPopupMenuEx", flags, TPM_BOTTOMALIGN | TPM_RETURNCMD);
     MenuTracking tracking;
     if (!trackMenu(menu, flags, x, y, owner, tracking)) return FALSE;
     if (tracking.chosen < 0) return (flags & TPM_RETURNCMD) ? FALSE : TRUE;

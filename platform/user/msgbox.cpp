@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/device/device_record.h"
+#include "platform/device/not_implemented.h"
 #include "platform/gdi/text_wrap.h"
 #include "platform/user/boxes.h"
 
@@ -214,8 +215,10 @@ void drawCaption(HDC dc, const RECT& strip, const std::wstring& title, const REC
 
 using namespace platform;
 
-int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT) {
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (!deviceRunning()) return 0;
+    // The icon kinds are taken and draw no icon; every box has the one OK button.
+    checkImplementedFlags("MessageBoxW", type, MB_ICONERROR | MB_ICONWARNING | MB_ICONINFORMATION);
     OpenMessageBox box;
     box.title = caption ? caption : L"Error";
     box.text = text ? text : L"";

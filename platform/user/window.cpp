@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/device/device_record.h"
+#include "platform/device/not_implemented.h"
 #include "platform/device/output_scale.h"
 #include "platform/gdi/gdi_state.h"
 
@@ -213,6 +214,8 @@ BOOL ShowWindow(HWND handle, int command) {
     Window* window = findWindow(handle);
     if (!window) return FALSE;
     BOOL wasVisible = window->visible ? TRUE : FALSE;
+    if (command != SW_HIDE && command != SW_SHOW && command != SW_SHOWNORMAL)
+        noteUnimplementedValue("ShowWindow", "command", command, "SW_SHOW");
     window->visible = command != SW_HIDE;
     if (window->visible) {
         invalidateWindow(*window, nullptr, true);

@@ -1,11 +1,11 @@
 // Declarations of the handheld's service calls the program makes, grouped by area, with the
 // platform's names and argument lists. Each area is implemented in a file of platform/ named
-// for it.
+// for it, in the folder of the library that has it (user/, gdi/, shell/).
 #pragma once
 
 #include "platform/api/win_constants.h"
 
-// Windows (window.cpp)
+// Windows (user/window.cpp)
 ATOM WINAPI RegisterClassW(const WNDCLASSW* windowClass);
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
@@ -20,7 +20,7 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL WINAPI IsWindow(HWND window);
 
-// Messages and input (message.cpp, input.cpp)
+// Messages and input (user/message.cpp, user/input.cpp)
 BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageW(const MSG* msg);
@@ -33,7 +33,7 @@ BOOL WINAPI ReleaseCapture();
 // Negative (high bit set) while the key is held, as of the key message being handled.
 SHORT WINAPI GetKeyState(int virtualKey);
 
-// Clipboard (clipboard.cpp): text as CF_UNICODETEXT in LMEM_FIXED local memory. After
+// Clipboard (user/clipboard.cpp): text as CF_UNICODETEXT in LMEM_FIXED local memory. After
 // SetClipboardData the block belongs to the clipboard; GetClipboardData's block stays the
 // clipboard's and is valid until the clipboard is closed.
 BOOL WINAPI OpenClipboard(HWND owner);
@@ -43,11 +43,11 @@ HANDLE WINAPI SetClipboardData(UINT format, HANDLE data);
 HANDLE WINAPI GetClipboardData(UINT format);
 BOOL WINAPI IsClipboardFormatAvailable(UINT format);
 
-// Local memory (clipboard.cpp): fixed blocks only.
+// Local memory (user/clipboard.cpp): fixed blocks only.
 HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
 HLOCAL WINAPI LocalFree(HLOCAL memory);
 
-// Painting (paint.cpp) and drawing contexts (dc.cpp)
+// Painting (user/paint.cpp) and drawing contexts (gdi/dc.cpp)
 HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
@@ -58,7 +58,7 @@ int WINAPI SetBkMode(HDC dc, int mode);
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour);
 COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour);
 
-// Drawing objects (gdi_objects.cpp) and shapes (shapes.cpp)
+// Drawing objects (gdi/gdi_objects.cpp) and shapes (gdi/shapes.cpp)
 HGDIOBJ WINAPI GetStockObject(int object);
 HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
 HPEN WINAPI CreatePen(int style, int width, COLORREF colour);
@@ -67,12 +67,12 @@ BOOL WINAPI DeleteObject(HGDIOBJ object);
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom);
 
-// Fonts and text (font.cpp, text.cpp)
+// Fonts and text (gdi/font.cpp, gdi/text.cpp)
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* logFont);
 int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
 BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 
-// Resources (resource.cpp)
+// Resources (user/resource.cpp)
 int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name);
 HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
@@ -80,7 +80,7 @@ HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
 LPVOID WINAPI LockResource(HGLOBAL data);
 DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
 
-// Pop-up menus (menu.cpp)
+// Pop-up menus (user/menu.cpp)
 HMENU WINAPI CreatePopupMenu();
 BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
 BOOL WINAPI DestroyMenu(HMENU menu);
@@ -89,16 +89,16 @@ BOOL WINAPI DestroyMenu(HMENU menu);
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT id, UINT check);
 BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 
-// Menu bar (menubar.cpp)
+// Menu bar (shell/menubar.cpp)
 BOOL WINAPI DrawMenuBar(HWND window);
 
-// Boxes (msgbox.cpp, dialog.cpp)
+// Boxes (user/msgbox.cpp, user/dialog.cpp)
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate,
                                        HWND owner, DLGPROC dialogProc, LPARAM initParam);
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
 
-// Shell (shell.cpp). CreateProcessW starts one program, the help viewer "peghelp.exe", with
+// Shell (shell/shell.cpp). CreateProcessW starts one program, the help viewer "peghelp.exe", with
 // "file:NAME#ANCHOR"; as on the desktop it needs a STARTUPINFOW whose cb is its size and a
 // PROCESS_INFORMATION, which it fills on success with two handles for CloseHandle.
 HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR title);

@@ -14,7 +14,8 @@ compiler reads them.
 With --links, the file the build writes of its targets' link lists (layer_links.txt in a
 configured build folder), it also fails on a target of one folder that links a library of a
 folder it may not include, and on a folder limited to the standard library that links anything
-outside the tree's own libraries.
+outside the tree's own libraries. A target the table names as the library of a header (a line
+"library TARGET HEADER") may be linked by every folder that may include the header.
 
 Each fault is one line "file:line: what" or "target TARGET (folder/): what". Prints
 "layers: N files checked" (and the number of link edges) otherwise.
@@ -56,6 +57,7 @@ class Table:
         self.folders = {}  # folder -> (system, allowed names)
         self.file_system = {}  # file -> system
         self.not_product = []  # patterns of top-level folders that hold no product code
+        self.header_libraries = {}  # target -> the header it is the library of on every host
 
 
 def read_table(path):
@@ -71,6 +73,11 @@ def read_table(path):
             if len(words) != 3 or words[2] not in ("std", "any"):
                 raise SystemExit(f"{path}:{number}: expected 'file PATH std|any'")
             table.file_system[words[1]] = words[2]
+            continue
+        if words[0] == "library":
+            if len(words) != 3:
+                raise SystemExit(f"{path}:{number}: expected 'library TARGET HEADER'")
+            table.header_libraries[words[1]] = words[2]
             continue
         if len(words) < 2 or words[1] not in ("std", "any"):
             raise SystemExit(f"{path}:{number}: expected 'FOLDER std|any ALLOWED...'")
@@ -254,15 +261,17 @@ def may_link(folder, other, names, table):
     return False
 
 
-def linked_libraries(target, targets, seen=None):
-    """What `target` links, an interface library taken as the libraries it names."""
+def linked_libraries(target, targets, table, seen=None):
+    """What `target` links, an interface library taken as the libraries it names (but one the
+    table names as the library of a header)."""
     seen = set() if seen is None else seen
     for item in target.links:
         other = targets.get(item)
-        if other is not None and other.kind == "INTERFACE_LIBRARY":
+        if (other is not None and other.kind == "INTERFACE_LIBRARY"
+                and item not in table.header_libraries):
             if item not in seen:
                 seen.add(item)
-                yield from linked_libraries(other, targets, seen)
+                yield from linked_libraries(other, targets, table, seen)
         else:
             yield item
 
@@ -274,8 +283,14 @@ def check_links(targets, table):
         if folder is None:
             continue
         system, names = table.folders[folder]
-        for item in sorted(set(linked_libraries(target, targets))):
+        for item in sorted(set(linked_libraries(target, targets, table))):
             edges += 1
+            header = table.header_libraries.get(item)
+            if header is not None:
+                if not allowed(header, folder, names):
+                    faults.append(f"target {target.name} ({folder}/): links {item}, the library "
+                                  f"of {header}, which is not among what {folder}/ may include")
+                continue
             other = targets.get(item)
             if other is None or other.folder.startswith(".."):
                 if system == "std":

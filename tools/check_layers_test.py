@@ -21,16 +21,19 @@ platform/host any
 driver   any  app engine base platform
 file base/posix_file.cpp any
 not-product tests build*
+library winapi platform/winapi.h
 """
 
 # The build's link lists for CLEAN_TREE: each library links only what its folder may include;
-# "winapi" is an interface library that stands for the platform's library.
+# "core" is an interface library of the top folder that names the core's two, "winapi" the
+# library of the one platform header.
 CLEAN_LINKS = """
 core_base\tSTATIC_LIBRARY\tbase\t
 core_engine\tSTATIC_LIBRARY\tengine\tcore_base
+core\tINTERFACE_LIBRARY\t.\tcore_engine;core_base
 platform_layer\tSTATIC_LIBRARY\tplatform\tFreetype::Freetype;$<LINK_ONLY:dl>;-Wl,--as-needed
 winapi\tINTERFACE_LIBRARY\tplatform\tplatform_layer
-app\tSTATIC_LIBRARY\tapp\tcore_engine;winapi
+app\tSTATIC_LIBRARY\tapp\tcore;winapi
 program\tEXECUTABLE\tdriver\tapp;platform_layer
 engine_test\tEXECUTABLE\ttests\tcore_engine;platform_layer;GTest::gtest
 """
@@ -171,8 +174,22 @@ class LayerCheck(unittest.TestCase):
     def test_link_edges_that_keep_the_table_pass(self):
         code, lines = run_on(CLEAN_TREE, links=CLEAN_LINKS)
         self.assertEqual(code, 0, lines)
-        # the test program is no product code; winapi counts as platform_layer
-        self.assertEqual(lines, ["layers: 7 files checked, 8 link edges"])
+        # the test program is no product code; core counts as the two libraries it names
+        self.assertEqual(lines, ["layers: 7 files checked, 9 link edges"])
+
+    def test_the_library_of_a_header_goes_with_the_header(self):
+        # on another host the header's library names the host's own: the program still links it
+        links = CLEAN_LINKS.replace("winapi\tINTERFACE_LIBRARY\tplatform\tplatform_layer",
+                                    "winapi\tINTERFACE_LIBRARY\tdriver\tprogram")
+        code, lines = run_on(CLEAN_TREE, links=links)
+        self.assertEqual(code, 0, lines)
+        # a folder that may not include the header may not link it either
+        links = CLEAN_LINKS.replace("core_engine\tSTATIC_LIBRARY\tengine\tcore_base",
+                                    "core_engine\tSTATIC_LIBRARY\tengine\tcore_base;winapi")
+        code, lines = run_on(CLEAN_TREE, links=links)
+        self.assertEqual(code, 1, lines)
+        self.assertIn("target core_engine (engine/): links winapi, the library of "
+                      "platform/winapi.h, which is not among what engine/ may include", lines)
 
     def test_each_link_fault_is_named_by_target(self):
         cases = [
@@ -181,14 +198,14 @@ class LayerCheck(unittest.TestCase):
              "target core_base (base/): links core_engine of engine/, which is not among what "
              "base/ may include"),
             # the program linking the stand-in's own library, which it may not include
-            ("app\tSTATIC_LIBRARY\tapp\tcore_engine;winapi\n",
-             "app\tSTATIC_LIBRARY\tapp\tcore_engine;winapi;$<LINK_ONLY:platform_host>\n"
+            ("app\tSTATIC_LIBRARY\tapp\tcore;winapi\n",
+             "app\tSTATIC_LIBRARY\tapp\tcore;winapi;$<LINK_ONLY:platform_host>\n"
              "platform_host\tSTATIC_LIBRARY\tplatform/host\t\n",
              "target app (app/): links platform_host of platform/host/, which is not among what "
              "app/ may include"),
             # through an interface library that names what the folder may not link
-            ("winapi\tINTERFACE_LIBRARY\tplatform\tplatform_layer\n",
-             "winapi\tINTERFACE_LIBRARY\tplatform\tplatform_layer;program\n",
+            ("core\tINTERFACE_LIBRARY\t.\tcore_engine;core_base\n",
+             "core\tINTERFACE_LIBRARY\t.\tcore_engine;core_base;program\n",
              "target app (app/): links program of driver/, which is not among what app/ may "
              "include"),
             # a library from outside the tree in a folder limited to the standard library

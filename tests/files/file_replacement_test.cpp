@@ -5,14 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <atomic>
+#include <thread>
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -7,8 +7,9 @@ Walks every top-level folder of the tree but those tools/layers.txt lists as not
 reads each C or C++ file there (every suffix: .c .cc .cpp .cxx .h .hh .hpp .inc .ipp ..., and
 those as templates, .h.in), and fails (exit 1) on a quoted include that names a folder or header
 the file's folder may not use, on a <...> include outside the standard library in a folder
-limited to it, on an include through a macro there, and on a source file no table line covers
-(a new top-level folder among them). Comments, also inside an include line, are read as the
+limited to it, on an include through a macro there, on a source file no table line covers
+(a new top-level folder among them), and on a table line that names a file or folder the tree
+does not hold. Comments, also inside an include line, are read as the
 compiler reads them.
 
 With --links, the file the build writes of its targets' link lists (layer_links.txt in a
@@ -58,6 +59,7 @@ class Table:
         self.file_system = {}  # file -> system
         self.not_product = []  # patterns of top-level folders that hold no product code
         self.header_libraries = {}  # target -> the header it is the library of on every host
+        self.named = []  # (line, path) of every folder and file the table names
 
 
 def read_table(path):
@@ -73,16 +75,27 @@ def read_table(path):
             if len(words) != 3 or words[2] not in ("std", "any"):
                 raise SystemExit(f"{path}:{number}: expected 'file PATH std|any'")
             table.file_system[words[1]] = words[2]
+            table.named.append((number, words[1]))
             continue
         if words[0] == "library":
             if len(words) != 3:
                 raise SystemExit(f"{path}:{number}: expected 'library TARGET HEADER'")
             table.header_libraries[words[1]] = words[2]
+            table.named.append((number, words[2]))
             continue
         if len(words) < 2 or words[1] not in ("std", "any"):
             raise SystemExit(f"{path}:{number}: expected 'FOLDER std|any ALLOWED...'")
         table.folders[words[0]] = (words[1], set(words[2:]))
+        table.named += [(number, name) for name in [words[0]] + words[2:]]
     return table
+
+
+def stale_names(root, table, label):
+    """A line that names what the tree does not hold (a file moved away, a folder renamed) would
+    let a later file of that name through unchecked."""
+    return [f"{label}:{number}: {name} is named here but is no file or folder of the tree"
+            for number, name in table.named
+            if not (root / name).exists() and not (root / (name + ".in")).exists()]
 
 
 def folder_of(relative, table):
@@ -315,9 +328,13 @@ def main(argv):
                              "(BUILD/layer_links.txt)")
     args = parser.parse_args(argv)
     root = args.root.resolve()
-    table = read_table(args.table or root / "tools" / "layers.txt")
+    table_path = (args.table or root / "tools" / "layers.txt").resolve()
+    table = read_table(table_path)
+    label = (table_path.relative_to(root).as_posix() if table_path.is_relative_to(root)
+             else str(table_path))
     files = list(product_files(root, table))
-    faults = [fault for path in files for fault in check_file(root, path, table)]
+    faults = stale_names(root, table, label)
+    faults += [fault for path in files for fault in check_file(root, path, table)]
     summary = f"layers: {len(files)} files checked"
     if args.links is not None:
         link_faults, edges = check_links(read_links(args.links), table)

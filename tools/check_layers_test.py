@@ -45,6 +45,7 @@ CLEAN_TREE = {
     "app/window.cpp": '#include "engine/key.h"\n#include "platform/winapi.h"\n',
     "platform/winapi.h": "#pragma once\n",
     "platform/device/device.h": '#pragma once\n#include <SDL.h>\n',
+    "platform/host/session.cpp": '#include <sys/socket.h>\n',
     "driver/main.cpp": '#include "app/window.h"\n#include "platform/device/device.h"\n',
 }
 
@@ -80,7 +81,7 @@ class LayerCheck(unittest.TestCase):
     def test_a_tree_that_keeps_the_table_passes(self):
         code, lines = run_on(CLEAN_TREE)
         self.assertEqual(code, 0, lines)
-        self.assertEqual(lines, ["layers: 7 files checked"])
+        self.assertEqual(lines, ["layers: 8 files checked"])
 
     def test_each_fault_is_named_by_file_and_line(self):
         cases = [
@@ -175,7 +176,7 @@ class LayerCheck(unittest.TestCase):
         code, lines = run_on(CLEAN_TREE, links=CLEAN_LINKS)
         self.assertEqual(code, 0, lines)
         # the test program is no product code; core counts as the two libraries it names
-        self.assertEqual(lines, ["layers: 7 files checked, 9 link edges"])
+        self.assertEqual(lines, ["layers: 8 files checked, 9 link edges"])
 
     def test_the_library_of_a_header_goes_with_the_header(self):
         # on another host the header's library names the host's own: the program still links it
@@ -220,6 +221,19 @@ class LayerCheck(unittest.TestCase):
                 code, lines = run_on(CLEAN_TREE, links=CLEAN_LINKS.replace(old, new))
                 self.assertEqual(code, 1, lines)
                 self.assertIn(fault, lines)
+
+    def test_a_table_line_naming_what_the_tree_lacks_is_refused(self):
+        # a file line left behind by a move would free a later file of that name unchecked
+        for line, name in [("file base/moved.cpp any", "base/moved.cpp"),
+                           ("gadgets std base", "gadgets"),
+                           ("extra std base/gone.h", "base/gone.h")]:
+            with self.subTest(line=line):
+                table = TABLE + line + "\n"
+                number = len(table.splitlines())
+                code, lines = run_on(CLEAN_TREE, table)
+                self.assertEqual(code, 1, lines)
+                self.assertIn(f"tools/layers.txt:{number}: {name} is named here but is no file "
+                              f"or folder of the tree", lines)
 
     def test_a_prefix_of_a_folder_name_is_not_that_folder(self):
         # "engine_extra/" is not inside "engine/": an include of it from app/ is refused

@@ -9,8 +9,7 @@ those as templates, .h.in), and fails (exit 1) on a quoted include that names a 
 the file's folder may not use, on a <...> include outside the standard library in a folder
 limited to it, on an include through a macro there, on a source file no table line covers
 (a new top-level folder among them), and on a table line that names a file or folder the tree
-does not hold. Comments, also inside an include line, are read as the
-compiler reads them.
+does not hold. Comments, also inside an include line, are read as the compiler reads them.
 
 With --links, the file the build writes of its targets' link lists (layer_links.txt in a
 configured build folder), it also fails on a target of one folder that links a library of a

@@ -6,12 +6,12 @@
 #include <system_error>
 
 #include "base/build_settings.h"
-#include "base/file_replacement.h"
 #include "base/fixed_text.h"
 #include "base/line_tokens.h"
 #include "base/shown_address.h"
 #include "base/utf8_text.h"
 #include "base/wide_line_reader.h"
+#include "files/file_replacement.h"
 #include "text/utf8.h"
 
 namespace quillo {

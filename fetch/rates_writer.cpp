@@ -10,8 +10,8 @@
 
 #include "base/calc_state.h"
 #include "base/core_context.h"
-#include "base/file_replacement.h"
 #include "convert/rates_file.h"
+#include "files/file_replacement.h"
 
 namespace quillo {
 

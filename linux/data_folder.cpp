@@ -12,10 +12,10 @@
 #include <ctime>
 #include <string>
 
-#include "base/file_contents.h"
-#include "base/file_replacement.h"
 #include "convert/rates_file.h"
 #include "fetch/rates_writer.h"
+#include "files/file_contents.h"
+#include "files/file_replacement.h"
 #include "prefs/prefs_file.h"
 #include "resources/help_page.h"
 #include "text/utf8.h"

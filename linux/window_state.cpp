@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "base/file_replacement.h"
+#include "files/file_replacement.h"
 #include "linux/user_folders.h"
 
 namespace quillo {

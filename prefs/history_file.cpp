@@ -8,10 +8,10 @@
 #include <cwchar>
 #include <string_view>
 
-#include "base/file_contents.h"
-#include "base/file_replacement.h"
 #include "base/fixed_text.h"
 #include "base/wide_line_reader.h"
+#include "files/file_contents.h"
+#include "files/file_replacement.h"
 #include "text/path_text.h"
 #include "text/utf8.h"
 

@@ -9,12 +9,12 @@
 #include <cwchar>
 #include <system_error>
 
-#include "base/file_contents.h"
-#include "base/file_replacement.h"
 #include "base/fixed_text.h"
 #include "base/line_tokens.h"
 #include "base/wide_line_reader.h"
 #include "convert/unit_catalog.h"
+#include "files/file_contents.h"
+#include "files/file_replacement.h"
 
 namespace quillo {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/device/device.h"
 #include "platform/user/dialog_template.h"
+#include "platform/user/resource_records.h"
 
 namespace quillo {
 

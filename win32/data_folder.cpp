@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/file_replacement.h"
+#include "files/file_replacement.h"
 #include "resources/help_page.h"
 #include "resources/resource_ids.h"
 #include "text/utf8.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/user/resource_records.h"
 #include "platform/winapi.h"
 
 namespace platform {
@@ -86,31 +87,7 @@ HINSTANCE deviceInstance();
 // once the window is gone.
 std::optional<WindowPlace> deviceWindowPlace();
 
-// ---- Resources the program hands over -------------------------------------------------------
-
-// One image of an icon: pixels row by row, each 0xAARRGGBB (alpha 0 transparent).
-struct IconImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-struct MenuItemResource {
-    UINT flags = MF_STRING;  // MF_STRING, MF_CHECKED, MF_SEPARATOR
-    UINT id = 0;
-    std::wstring text;
-};
-
-struct MenuBarButtonResource {
-    UINT commandId = 0;
-    std::wstring text;
-    int subMenu = -1;  // index into MenuBarResource::subMenus, -1 for none
-};
-
-struct MenuBarResource {
-    std::vector<MenuBarButtonResource> buttons;
-    std::vector<std::vector<MenuItemResource>> subMenus;
-};
+// ---- Resources the program hands over (the records: resource_records.h) ----------------------
 
 void registerString(UINT id, std::wstring text);
 void registerIcon(UINT id, std::vector<IconImage> images);

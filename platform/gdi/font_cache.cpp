@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "base/file_contents.h"
-#include "base/file_replacement.h"
+#include "files/file_contents.h"
+#include "files/file_replacement.h"
 
 namespace platform {
 

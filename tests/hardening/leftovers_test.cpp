@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "base/file_replacement.h"
 #include "convert/rates_file.h"
 #include "fetch/rates_writer.h"
+#include "files/file_replacement.h"
 #include "linux/data_folder.h"
 #include "prefs/prefs_file.h"
 #include "tests/base/temp_data_folder.h"

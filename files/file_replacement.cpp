@@ -1,6 +1,6 @@
-// The standard library has no exclusive unique creation, no fsync and no file modes, so this
-// one file of the core uses the POSIX calls for them.
-#include "base/file_replacement.h"
+// The standard library has no exclusive unique creation, no fsync and no file modes, so the
+// replacement uses the POSIX calls for them.
+#include "files/file_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // the disk and no atomic replace either: CreateFileW with CREATE_NEW (which never opens or
 // follows anything already at the name), FlushFileBuffers, and MoveFileExW, which puts the new
 // file in the old one's place in one step and returns only once the move is on the disk.
-#include "base/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,6 +1,6 @@
 // The comparison reads only a regular file of the expected size: a pipe would block, a link to a
 // device could be endless, and a file of another size cannot be the same.
-#include "base/file_contents.h"
+#include "files/file_contents.h"
 
 #include <fstream>
 #include <string>

@@ -1,6 +1,6 @@
 // The whole-file write on top of the replacement, the names of its temporary files and the
 // owner's folder they go into: the same on every host.
-#include "base/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <cerrno>
 #include <cstring>

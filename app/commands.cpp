@@ -75,10 +75,7 @@ void showAbout(HWND window) {
 
 // Where the help page is, for a user who has to open it by hand.
 std::wstring helpPagePath() {
-    const std::filesystem::path page = app().core.dataFolder / kHelpPageFile;
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(page, error);
-    return utf8::pathAsWide(error ? page : absolute);
+    return utf8::shownPath(app().core.dataFolder / kHelpPageFile);
 }
 
 // A viewer that cannot be started is said, with the page to open instead.

@@ -108,7 +108,7 @@ void sayNotSaved(const wchar_t* title, const char* what, const char* file,
     const std::string text = std::string("The ")
                                  .append(what)
                                  .append(" could not be saved to ")
-                                 .append(utf8::pathAsUtf8(app().core.dataFolder / file))
+                                 .append(utf8::shownPathUtf8(app().core.dataFolder / file))
                                  .append(": ")
                                  .append(reason)
                                  .append(".");

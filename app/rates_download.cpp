@@ -10,8 +10,8 @@
 #include "app/app_shell.h"
 #include "base/build_settings.h"
 #include "base/shown_address.h"
-#include "base/utf8_text.h"
 #include "convert/rates_file.h"
+#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -73,11 +73,10 @@ void showAlreadyRunning(HWND window) {
 void showDownloaded(HWND window, const FetchOutcome& outcome) {
     AppShell& a = app();
     if (!loadRates(a.calc.state, a.calc.units, a.core)) return;  // the loader has said why
-    wchar_t file[1024];
-    writeAbsolutePathText(file, a.core.dataFolder / kRatesFileName);
     const std::wstring text = std::to_wstring(outcome.count) + L" rates of " +
                               utf8::decode(outcome.date) + L" downloaded from\n" +
-                              shownRatesAddress() + L"\ninto\n" + file;
+                              shownRatesAddress() + L"\ninto\n" +
+                              utf8::shownPath(a.core.dataFolder / kRatesFileName);
     MessageBoxW(window, text.c_str(), kDownloadTitle, MB_OK);
 }
 

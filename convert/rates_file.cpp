@@ -9,9 +9,9 @@
 #include "base/fixed_text.h"
 #include "base/line_tokens.h"
 #include "base/shown_address.h"
-#include "base/utf8_text.h"
 #include "base/wide_line_reader.h"
 #include "files/file_replacement.h"
+#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -36,20 +36,16 @@ std::wstring downloadAddress(const CoreContext& ctx) {
 }
 
 void showMissingRates(const CoreContext& ctx) {
-    wchar_t file[kMessageCapacity];
-    writeAbsolutePathText(file, ratesPath(ctx));
     wchar_t text[kMessageCapacity] = L"Choose Menu, Download rates, which gets the rates from\n";
     appendTruncated(text, downloadAddress(ctx).c_str());
     appendTruncated(text, L"\nor put a rates file at\n");
-    appendTruncated(text, file);
+    appendTruncated(text, utf8::shownPath(ratesPath(ctx)).c_str());
     showMessage(ctx, L" Missing Currencies", text);
 }
 
 void showDefaultRatesNotWritten(const CoreContext& ctx, const std::string& reason) {
-    wchar_t file[kMessageCapacity];
-    writeAbsolutePathText(file, ratesPath(ctx));
     wchar_t text[kMessageCapacity] = L"The default rates could not be written to\n";
-    appendTruncated(text, file);
+    appendTruncated(text, utf8::shownPath(ratesPath(ctx)).c_str());
     appendTruncated(text, L":\n");
     appendTruncated(text, utf8::decode(reason).c_str());
     showMessage(ctx, L" Missing Currencies", text);
@@ -61,11 +57,9 @@ void showRejectedDate(const CoreContext& ctx) {
 }
 
 void showUpdateReport(const CoreContext& ctx, int count) {
-    wchar_t file[kMessageCapacity];
-    writeAbsolutePathText(file, ratesPath(ctx));
     wchar_t text[kMessageCapacity] = {};
     std::swprintf(text, kMessageCapacity, L"%d rates updated from file:\n", count);
-    appendTruncated(text, file);
+    appendTruncated(text, utf8::shownPath(ratesPath(ctx)).c_str());
     appendTruncated(text, L"\n\nMenu, Download rates gets current ones from\n");
     appendTruncated(text, downloadAddress(ctx).c_str());
     showMessage(ctx, L" Currency rates refresh", text);

@@ -7,6 +7,7 @@
 #include "convert/rates_file.h"
 #include "fetch/rates_document.h"
 #include "fetch/rates_writer.h"
+#include "text/path_text.h"
 
 namespace quillo {
 
@@ -64,7 +65,7 @@ FetchOutcome fetchRates(const FetchRequest& request) {
     outcome.count = parsed.list.rates.size();
     outcome.date = parsed.list.date;
     outcome.message = std::to_string(outcome.count) + " rates dated " + outcome.date +
-                      " written to " + file.string();
+                      " written to " + utf8::shownPathUtf8(file);
     return outcome;
 }
 

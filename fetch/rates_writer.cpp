@@ -12,6 +12,7 @@
 #include "base/core_context.h"
 #include "convert/rates_file.h"
 #include "files/file_replacement.h"
+#include "text/path_text.h"
 
 namespace quillo {
 
@@ -83,8 +84,9 @@ std::string checkReadBack(const fs::path& privateFolder, const std::string& text
                           const RatesList& list) {
     std::string reason;
     if (!replaceFile(privateFolder / kRatesFileName, text, &reason)) {
-        return std::string("cannot write a trial file in ").append(privateFolder.string()) + ": " +
-               reason;
+        return std::string("cannot write a trial file in ")
+                   .append(utf8::shownPathUtf8(privateFolder)) +
+               ": " + reason;
     }
     if (!readsBackAsWritten(privateFolder, list)) {
         return "the written rates do not read back as downloaded";
@@ -118,7 +120,8 @@ std::string writeRatesFile(const fs::path& folder, const RatesList& list, const 
     const std::string text = ratesFileText(list, note);
     fs::path privateFolder;
     if (!makePrivateFolder(folder, privateFolder)) {
-        return std::string("cannot make a temporary folder in ").append(folder.string());
+        return std::string("cannot make a temporary folder in ")
+            .append(utf8::shownPathUtf8(folder));
     }
     const std::string fault = checkReadBack(privateFolder, text, list);
     std::error_code error;
@@ -126,8 +129,8 @@ std::string writeRatesFile(const fs::path& folder, const RatesList& list, const 
     if (!fault.empty()) return fault;
     std::string reason;
     if (!replaceFile(folder / kRatesFileName, text, &reason)) {
-        return std::string("cannot replace ").append((folder / kRatesFileName).string()) + ": " +
-               reason;
+        return std::string("cannot replace ").append(utf8::shownPathUtf8(folder / kRatesFileName)) +
+               ": " + reason;
     }
     return {};
 }

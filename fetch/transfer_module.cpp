@@ -9,6 +9,7 @@
 
 #include "base/build_settings.h"
 #include "base/quoted_text.h"
+#include "text/path_text.h"
 
 namespace quillo {
 
@@ -20,7 +21,7 @@ std::string notFoundText(const std::vector<std::filesystem::path>& folders) {
     std::string text = std::string("the download module ") + kModuleFile + " was not found";
     if (folders.empty()) return text + ": no folder to look in";
     for (std::size_t i = 0; i < folders.size(); ++i)
-        text.append(i == 0 ? " in " : ", ").append(folders[i].string());
+        text.append(i == 0 ? " in " : ", ").append(utf8::shownPathUtf8(folders[i]));
     return text;
 }
 
@@ -30,10 +31,10 @@ LoadedCurlModule tableOf(void* library, const std::filesystem::path& file) {
     const auto entry = reinterpret_cast<Entry>(dlsym(library, kCurlModuleSymbol));
     const CurlModule* module = entry != nullptr ? entry() : nullptr;
     if (module == nullptr)
-        return {nullptr,
-                "the download module " + file.string() + " has no entry " + kCurlModuleSymbol};
+        return {nullptr, "the download module " + utf8::shownPathUtf8(file) + " has no entry " +
+                             kCurlModuleSymbol};
     if (std::string(module->version) != programVersion)
-        return {nullptr, "the download module " + file.string() + " is of version " +
+        return {nullptr, "the download module " + utf8::shownPathUtf8(file) + " is of version " +
                              module->version + ", not " + programVersion};
     return {module, {}};
 }

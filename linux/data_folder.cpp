@@ -18,6 +18,7 @@
 #include "files/file_replacement.h"
 #include "prefs/prefs_file.h"
 #include "resources/help_page.h"
+#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -48,7 +49,7 @@ bool ensureFolder(const fs::path& folder, std::string& error) {
                             : fs::exists(folder, kind)     ? std::string("it is not a folder")
                             : fs::is_symlink(folder, kind) ? std::string("it is a broken link")
                                                            : std::string("it does not exist");
-    error = "cannot create the data folder " + folder.string() + ": " + why;
+    error = "cannot create the data folder " + utf8::shownPathUtf8(folder) + ": " + why;
     return false;
 }
 
@@ -57,10 +58,10 @@ void warnAboutSharedFolder(const fs::path& folder, std::vector<std::string>& war
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return;
     if (info.st_uid != ::geteuid()) {
-        warnings.push_back("warning: the data folder " + folder.string() +
+        warnings.push_back("warning: the data folder " + utf8::shownPathUtf8(folder) +
                            " belongs to another user");
     } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        warnings.push_back("warning: the data folder " + folder.string() +
+        warnings.push_back("warning: the data folder " + utf8::shownPathUtf8(folder) +
                            " can be written by other users");
     }
 }
@@ -136,7 +137,7 @@ bool prepareDataFolder(const fs::path& folder, std::string& error,
     // written only leaves Help without a page.
     std::string reason;
     if (!fileHolds(file, page) && !replaceFile(file, page, &reason))
-        notes.push_back("cannot write the help page " + file.string() + ": " + reason);
+        notes.push_back("cannot write the help page " + utf8::shownPathUtf8(file) + ": " + reason);
     if (warnings != nullptr) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return true;
 }

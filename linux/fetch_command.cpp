@@ -11,6 +11,7 @@
 #include "linux/data_folder.h"
 #include "linux/stop_wait.h"
 #include "platform/host/host_services.h"
+#include "text/path_text.h"
 
 namespace quillo {
 
@@ -36,7 +37,7 @@ int runFetchRates(const Options& options) {
     // written.
     if (!outcome.ok && stopped) {
         std::fprintf(stderr, "quillo: stopped by a signal; %s is as it was\n",
-                     (folder / kRatesFileName).c_str());
+                     utf8::shownPathUtf8(folder / kRatesFileName).c_str());
         return 1;
     }
     if (!outcome.ok) {

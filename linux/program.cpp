@@ -31,7 +31,7 @@ std::string singleCopyScope(const std::filesystem::path& dataFolder) {
     std::filesystem::path resolved = std::filesystem::weakly_canonical(dataFolder, error);
     if (error) resolved = std::filesystem::absolute(dataFolder, error);
     if (error) resolved = dataFolder;
-    return utf8::pathAsUtf8(resolved);
+    return resolved.native();  // a name for the lock, not a message: the bytes themselves
 }
 
 // The script's descriptor: standard input for "-" or no name, else a file or a pipe. A folder or
@@ -64,7 +64,7 @@ void saveWindowPlace() {
     if (file.empty() || !place) return;
     if (!writeWindowState(file, *place, reason))
         std::fprintf(stderr, "quillo: the window's place could not be saved to %s: %s\n",
-                     utf8::pathAsUtf8(file).c_str(), reason.c_str());
+                     utf8::shownPathUtf8(file).c_str(), reason.c_str());
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ std::wstring_view withoutLineEnd(const wchar_t* line) {
 }
 
 void sayBadLine(const CoreContext& ctx, int number) {
-    const std::wstring text = utf8::pathAsWide(ctx.dataFolder / kHistoryFileName) + L", line " +
+    const std::wstring text = utf8::shownPath(ctx.dataFolder / kHistoryFileName) + L", line " +
                               std::to_wstring(number) +
                               L", holds no result.\nThe history starts empty.";
     showMessage(ctx, kBadFileTitle, text.c_str());

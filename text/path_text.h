@@ -1,38 +1,20 @@
-// Paths as text for messages, whatever the host's path characters are: a POSIX path is bytes,
-// read as UTF-8; a Windows path is UTF-16 already. The one way a path reaches a message.
+// How a path shows in a message: the one rule for every box and every line on standard error
+// that names a file or a folder, whatever the host's path characters are.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-#include "text/utf8.h"
-
 namespace utf8 {
 
-// The native forms: the overload of the host's path::string_type is the one called.
-inline std::wstring wideFromNative(const std::string& bytes) {
-    return decode(bytes);
-}
-inline std::wstring wideFromNative(const std::wstring& text) {
-    return text;
-}
-inline std::string utf8FromNative(const std::string& bytes) {
-    return bytes;
-}
-inline std::string utf8FromNative(const std::wstring& text) {
-    return encode(text);
-}
+// The path as the user finds it: absolute (the current folder in front of a relative path;
+// nothing is looked up on disk), without "." and ".." steps. A POSIX path is bytes read as
+// UTF-8, a Windows path UTF-16; a byte that starts no valid sequence, or a surrogate without
+// its pair, shows as U+FFFD, as file managers show such a name, never as a guessed character
+// of another encoding (the path's wide form would throw on it).
+std::wstring shownPath(const std::filesystem::path& path);
 
-// The path as wide text: a byte that starts no valid sequence becomes U+FFFD, as decode() has it
-// (path::wstring() would throw on such a name).
-inline std::wstring pathAsWide(const std::filesystem::path& path) {
-    return wideFromNative(path.native());
-}
-
-// The path as UTF-8 for a narrow message: a POSIX path's own bytes, unchanged (a name that is
-// not valid UTF-8 reaches the terminal as it is); a Windows path encoded.
-inline std::string pathAsUtf8(const std::filesystem::path& path) {
-    return utf8FromNative(path.native());
-}
+// The same text in UTF-8, for a narrow message.
+std::string shownPathUtf8(const std::filesystem::path& path);
 
 }  // namespace utf8

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/device/device.h"
+#include "text/path_text.h"
 
 namespace platform {
 
@@ -18,8 +19,8 @@ void* openModule(const std::string& file, std::string& reason) {
         const char* error = dlerror();
         std::error_code ignored;
         if (reason.empty() && std::filesystem::exists(path, ignored))
-            reason = error ? error : path.string() + " cannot be loaded";
-        searched += (searched.empty() ? "" : ", ") + folder.string();
+            reason = error ? error : utf8::shownPathUtf8(path) + " cannot be loaded";
+        searched += (searched.empty() ? "" : ", ") + utf8::shownPathUtf8(folder);
     }
     if (reason.empty())
         reason = file + " not found in " + (searched.empty() ? "no module folder" : searched);

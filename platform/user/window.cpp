@@ -317,7 +317,10 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL) {
     RECT old = window->rect;
     setWindowRect(*window, RECT{x, y, x + width, y + height});
     invalidateBelow(*window, old);
-    SendMessageW(handle, WM_SIZE, 0, MAKELPARAM(width, height));
+    // WM_SIZE gives the new size of the client area, inside any border.
+    const RECT& client = window->clientArea;
+    SendMessageW(handle, WM_SIZE, 0,
+                 MAKELPARAM(client.right - client.left, client.bottom - client.top));
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 
 #include "tests/app/run_quillo.h"
 #include "tests/app/xvfb_session.h"
@@ -75,6 +76,11 @@ struct LossCase {
     const char* name;
     Loss loss;
 };
+
+// A failure's "where GetParam() = ..." names the way, not the record's bytes.
+void PrintTo(const LossCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LostWindowTest : public WindowTest, public ::testing::WithParamInterface<LossCase> {};
 

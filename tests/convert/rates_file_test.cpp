@@ -408,7 +408,7 @@ TEST_F(RatesFileTest, UpdateReportOnlyAfterACompletedLoad) {
 }
 
 // The file is named as the program finds it: a relative data folder is shown from the current
-// folder on, and a name that is no valid UTF-8 is shown byte by byte rather than failing.
+// folder on, and a byte of a name that is no valid UTF-8 shows as U+FFFD rather than failing.
 TEST_F(RatesFileTest, MessagesNameTheFileByItsAbsolutePath) {
     struct Case {
         std::filesystem::path folder;
@@ -421,7 +421,7 @@ TEST_F(RatesFileTest, MessagesNameTheFileByItsAbsolutePath) {
     };
     // Only a POSIX name is bytes: one that is no valid UTF-8 cannot name a file on Windows.
     if (sizeof(std::filesystem::path::value_type) == 1)
-        cases.push_back({std::string("caf\xE9"), L"caf\u00E9"});
+        cases.push_back({std::string("caf\xE9"), L"caf\uFFFD"});
     for (const auto& c : cases) {
         sink.shown.clear();
         EXPECT_FALSE(loadRates(state, units, {c.folder, &sink}));

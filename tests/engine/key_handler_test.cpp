@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "base/fixed_text.h"
 #include "keys/key_table.h"
@@ -36,6 +37,48 @@ void press(Calculator& calc, std::string_view keys) {
     }
 }
 
+// The one runner of the tables below. Each row gets a fresh calculator: started with the row's
+// saved value (`saved`) and registers (`memory`, `percent`) where the row has them, then
+// prepared as the whole table needs; the row's keys (`keys`, or the row itself when it is a
+// text) are pressed and `check` judges the outcome. A failure names the table, the row's
+// number and its keys.
+template <typename Row>
+std::string_view keysOf(const Row& row) {
+    if constexpr (std::is_convertible_v<Row, std::string_view>)
+        return row;
+    else if constexpr (requires { row.keys; })
+        return row.keys;
+    else
+        return {};
+}
+
+template <typename Row>
+std::unique_ptr<Calculator> calculatorFor(const Row& row) {
+    double saved = 0.0;
+    if constexpr (requires { row.saved; }) saved = row.saved;
+    auto calc = startedCalculator(saved);
+    if constexpr (requires { row.memory; }) calc->state.memory[0] = row.memory;
+    if constexpr (requires { row.percent; }) calc->state.percent[0] = row.percent;
+    return calc;
+}
+
+template <typename Row, std::size_t N, typename Check, typename Prepare>
+void runKeyTable(const char* table, const Row (&rows)[N], Check check, Prepare prepare) {
+    for (std::size_t i = 0; i < N; ++i) {
+        SCOPED_TRACE(::testing::Message() << table << ", row " << i + 1 << " of " << N
+                                          << ", keys \"" << keysOf(rows[i]) << "\"");
+        auto calc = calculatorFor(rows[i]);
+        prepare(*calc);
+        press(*calc, keysOf(rows[i]));
+        check(*calc, rows[i]);
+    }
+}
+
+template <typename Row, std::size_t N, typename Check>
+void runKeyTable(const char* table, const Row (&rows)[N], Check check) {
+    runKeyTable(table, rows, check, [](Calculator&) {});
+}
+
 struct KeyCase {
     const char* keys;
     const char* expr;     // "\xAC" is signChar
@@ -46,18 +89,10 @@ struct KeyCase {
 
 void expectState(const Calculator& calc, const KeyCase& c) {
     const CalcState& s = calc.state;
-    EXPECT_STREQ(s.exprText, c.expr) << "keys " << c.keys;
-    EXPECT_EQ(narrowed(s.displayText), c.display ? c.display : c.expr) << "keys " << c.keys;
-    EXPECT_EQ(s.lastChar, c.lastChar) << "keys " << c.keys;
-    EXPECT_DOUBLE_EQ(s.currentValue, c.value) << "keys " << c.keys;
-}
-
-void expectSequences(const KeyCase* begin, const KeyCase* end) {
-    for (const KeyCase* c = begin; c != end; ++c) {
-        auto calc = startedCalculator();
-        press(*calc, c->keys);
-        expectState(*calc, *c);
-    }
+    EXPECT_STREQ(s.exprText, c.expr);
+    EXPECT_EQ(narrowed(s.displayText), c.display ? c.display : c.expr);
+    EXPECT_EQ(s.lastChar, c.lastChar);
+    EXPECT_DOUBLE_EQ(s.currentValue, c.value);
 }
 
 const KeyCase kEditing[] = {
@@ -188,14 +223,13 @@ const KeyCase kErrorResult[] = {
 };
 
 TEST(HandleKey, EqualsKeepsAnErrorAnError) {
-    expectSequences(std::begin(kErrorResult), std::end(kErrorResult));
-    for (const char* keys : {"5/0=", "5/0==", "(=", "5/0N", "0I5=", "5/0=+"}) {
-        auto calc = startedCalculator();
-        press(*calc, keys);
-        EXPECT_STREQ(calc->state.displayText, L"e") << "keys " << keys;
-        EXPECT_STREQ(calc->state.valueOneText, L"e") << "keys " << keys;
-        EXPECT_STREQ(calc->state.valueTwoText, L"e") << "keys " << keys;
-    }
+    runKeyTable("kErrorResult", kErrorResult, expectState);
+    const char* const errorKeys[] = {"5/0=", "5/0==", "(=", "5/0N", "0I5=", "5/0=+"};
+    runKeyTable("errorKeys", errorKeys, [](const Calculator& calc, const char*) {
+        EXPECT_STREQ(calc.state.displayText, L"e");
+        EXPECT_STREQ(calc.state.valueOneText, L"e");
+        EXPECT_STREQ(calc.state.valueTwoText, L"e");
+    });
 }
 
 // What the user sees: the expression line and the first value after a sequence of keys.
@@ -206,6 +240,11 @@ struct LineCase {
     const wchar_t* line;
     const wchar_t* valueOne;
 };
+
+void expectLine(const Calculator& calc, const LineCase& c) {
+    EXPECT_STREQ(calc.state.displayText, c.line);
+    EXPECT_STREQ(calc.state.valueOneText, c.valueOne);
+}
 
 const LineCase kExpressionLine[] = {
     {"(", L"e", L"e"},
@@ -232,12 +271,7 @@ const LineCase kExpressionLine[] = {
 };
 
 TEST(HandleKey, ExpressionLineFollowsEachEvaluation) {
-    for (const LineCase& c : kExpressionLine) {
-        auto calc = startedCalculator();
-        press(*calc, c.keys);
-        EXPECT_STREQ(calc->state.displayText, c.line) << "keys " << c.keys;
-        EXPECT_STREQ(calc->state.valueOneText, c.valueOne) << "keys " << c.keys;
-    }
+    runKeyTable("kExpressionLine", kExpressionLine, expectLine);
 }
 
 // A zero is shown as 0.00 in both rows, also when it comes out as -0: here in Length, metres
@@ -253,35 +287,38 @@ TEST(HandleKey, NegativeZeroShowsAsZeroInBothRows) {
         {"-0.001", L"-0.001", L"-0.10"},
         {"-5", L"-5.00", L"-500.00"},
     };
-    for (const auto& c : cases) {
-        auto calc = startedCalculator();
-        initUnitCatalog(calc->units);
-        calc->state.category = 1;
-        calc->state.unitTwo[1] = 1;
-        press(*calc, c.keys);
-        EXPECT_STREQ(calc->state.valueOneText, c.valueOne) << "keys " << c.keys;
-        EXPECT_STREQ(calc->state.valueTwoText, c.valueTwo) << "keys " << c.keys;
-    }
+    const auto inMetresAndCentimetres = [](Calculator& calc) {
+        initUnitCatalog(calc.units);
+        calc.state.category = 1;
+        calc.state.unitTwo[1] = 1;
+    };
+    runKeyTable(
+        "cases", cases,
+        [](const Calculator& calc, const auto& c) {
+            EXPECT_STREQ(calc.state.valueOneText, c.valueOne);
+            EXPECT_STREQ(calc.state.valueTwoText, c.valueTwo);
+        },
+        inMetresAndCentimetres);
 }
 
 TEST(HandleKey, EditingAndResults) {
-    expectSequences(std::begin(kEditing), std::end(kEditing));
+    runKeyTable("kEditing", kEditing, expectState);
 }
 
 TEST(HandleKey, EmptyExpressionAndLoneSign) {
-    expectSequences(std::begin(kEmptyAndSign), std::end(kEmptyAndSign));
+    runKeyTable("kEmptyAndSign", kEmptyAndSign, expectState);
 }
 
 TEST(HandleKey, ParenthesesGates) {
-    expectSequences(std::begin(kParentheses), std::end(kParentheses));
+    runKeyTable("kParentheses", kParentheses, expectState);
 }
 
 TEST(HandleKey, DecimalPoint) {
-    expectSequences(std::begin(kDecimalPoint), std::end(kDecimalPoint));
+    runKeyTable("kDecimalPoint", kDecimalPoint, expectState);
 }
 
 TEST(HandleKey, ResultKeysAndErrors) {
-    expectSequences(std::begin(kResultKeys), std::end(kResultKeys));
+    runKeyTable("kResultKeys", kResultKeys, expectState);
 }
 
 TEST(HandleKey, FullPrecisionIsKeptAfterTheResultStep) {
@@ -334,17 +371,13 @@ const RegisterCase kRegisters[] = {
 };
 
 TEST(HandleKey, InsertAndStoreKeys) {
-    for (const RegisterCase& c : kRegisters) {
-        auto calc = startedCalculator();
-        calc->state.memory[0] = c.memory;
-        calc->state.percent[0] = c.percent;
-        press(*calc, c.keys);
-        EXPECT_STREQ(calc->state.exprText, c.expr) << "keys " << c.keys;
-        EXPECT_EQ(narrowed(calc->state.displayText), c.expr) << "keys " << c.keys;
-        EXPECT_DOUBLE_EQ(calc->state.currentValue, c.value) << "keys " << c.keys;
-        EXPECT_DOUBLE_EQ(calc->state.memory[0], c.memoryAfter) << "keys " << c.keys;
-        EXPECT_DOUBLE_EQ(calc->state.percent[0], c.percentAfter) << "keys " << c.keys;
-    }
+    runKeyTable("kRegisters", kRegisters, [](const Calculator& calc, const RegisterCase& c) {
+        EXPECT_STREQ(calc.state.exprText, c.expr);
+        EXPECT_EQ(narrowed(calc.state.displayText), c.expr);
+        EXPECT_DOUBLE_EQ(calc.state.currentValue, c.value);
+        EXPECT_DOUBLE_EQ(calc.state.memory[0], c.memoryAfter);
+        EXPECT_DOUBLE_EQ(calc.state.percent[0], c.percentAfter);
+    });
 }
 
 // M+ and P store the value the first row shows: nothing while it shows "e", and never a
@@ -364,17 +397,11 @@ TEST(HandleKey, RegistersNeverTakeOrGiveWhatIsNoNumber) {
         {"5A", 1, -std::numeric_limits<double>::infinity(), "5"},
         {"5S", 1, std::numeric_limits<double>::quiet_NaN(), "5"},
     };
-    for (const auto& c : cases) {
-        auto calc = startedCalculator();
-        calc->state.memory[0] = c.memory;
-        calc->state.percent[0] = c.percent;
-        press(*calc, c.keys);
-        EXPECT_STREQ(calc->state.exprText, c.expr) << "keys " << c.keys;
-        EXPECT_EQ(std::memcmp(&calc->state.memory[0], &c.memory, sizeof(double)), 0)
-            << "keys " << c.keys;
-        EXPECT_EQ(std::memcmp(&calc->state.percent[0], &c.percent, sizeof(double)), 0)
-            << "keys " << c.keys;
-    }
+    runKeyTable("cases", cases, [](const Calculator& calc, const auto& c) {
+        EXPECT_STREQ(calc.state.exprText, c.expr);
+        EXPECT_EQ(std::memcmp(&calc.state.memory[0], &c.memory, sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(&calc.state.percent[0], &c.percent, sizeof(double)), 0);
+    });
 
     auto calc = startedCalculator();
     calc->state.memory[0] = 1.5e308;
@@ -409,7 +436,7 @@ TEST(HandleKey, AResultCanAlwaysBeWorkedOn) {
     const std::string product = "100000000000000x1000000000000000=";
     const std::string typed(32, '1');
     const struct {
-        double display;
+        double saved;
         std::string keys;
         double value;  // 0: the expression fails
     } cases[] = {
@@ -425,16 +452,14 @@ TEST(HandleKey, AResultCanAlwaysBeWorkedOn) {
         {0, product + "(" + typed, 0},
         {0, product + "+" + typed, 0},
     };
-    for (const auto& c : cases) {
-        auto calc = startedCalculator(c.display);
-        press(*calc, c.keys);
+    runKeyTable("cases", cases, [](const Calculator& calc, const auto& c) {
         if (c.value == 0) {
-            EXPECT_STREQ(calc->state.valueOneText, L"e") << "keys " << c.keys;
+            EXPECT_STREQ(calc.state.valueOneText, L"e");
         } else {
-            EXPECT_NE(calc->state.valueOneText[0], L'e') << "keys " << c.keys;
-            EXPECT_DOUBLE_EQ(calc->state.currentValue, c.value) << "keys " << c.keys;
+            EXPECT_NE(calc.state.valueOneText[0], L'e');
+            EXPECT_DOUBLE_EQ(calc.state.currentValue, c.value);
         }
-    }
+    });
 }
 
 // Below 1 a value keeps three significant digits, on the line after "=" as in the row; a
@@ -456,12 +481,7 @@ TEST(HandleKey, SmallValuesKeepTheirDigitsAndNoiseNeverShows) {
         {"3.0000001=", L"3", L"3.00"},
         {"1/1000000000=I", L"1000000000.00", L"1000000000.00"},
     };
-    for (const LineCase& c : cases) {
-        auto calc = startedCalculator();
-        press(*calc, c.keys);
-        EXPECT_STREQ(calc->state.displayText, c.line) << "keys " << c.keys;
-        EXPECT_STREQ(calc->state.valueOneText, c.valueOne) << "keys " << c.keys;
-    }
+    runKeyTable("cases", cases, expectLine);
 }
 
 TEST(HandleKey, EachCategoryHasItsOwnRegisters) {
@@ -505,21 +525,23 @@ TEST(HandleKey, KeysThatWouldOverfillTheLineAreRefused) {
     };
     const Case cases[] = {{"1", "1"}, {"1", "+"}, {"1", "-"}, {"1", "."}, {"1", "R"},
                           {"1", "A"}, {"+", "("}, {"+", "-"}, {"+", "."}, {"+", "1"}};
-    for (const Case& c : cases) {
-        auto calc = startedCalculator();
-        calc->state.memory[0] = 5;
-        press(*calc, filler(126) + c.last);
-        const std::string before = calc->state.exprText;
-        ASSERT_EQ(before.size(), 127u);
-        ASSERT_EQ(narrowed(calc->state.displayText), before);
-        const char lastBefore = calc->state.lastChar;
-        assignText(calc->state.valueOneText, L"marker");
-        press(*calc, c.key);
-        EXPECT_EQ(calc->state.exprText, before) << "key " << c.key << " after " << c.last;
-        EXPECT_EQ(narrowed(calc->state.displayText), before) << "key " << c.key;
-        EXPECT_EQ(calc->state.lastChar, lastBefore) << "key " << c.key;
-        EXPECT_STREQ(calc->state.valueOneText, L"marker") << "key " << c.key << " refreshed";
-    }
+    // The row's keys come after a line of 126 characters, the row's 127th and a marker.
+    runKeyTable(
+        "cases", cases,
+        [](Calculator& calc, const Case& c) {
+            press(calc, filler(126) + c.last);
+            const std::string before = calc.state.exprText;
+            ASSERT_EQ(before.size(), 127u);
+            ASSERT_EQ(narrowed(calc.state.displayText), before);
+            const char lastBefore = calc.state.lastChar;
+            assignText(calc.state.valueOneText, L"marker");
+            press(calc, c.key);
+            EXPECT_EQ(calc.state.exprText, before) << "key " << c.key << " after " << c.last;
+            EXPECT_EQ(narrowed(calc.state.displayText), before) << "key " << c.key;
+            EXPECT_EQ(calc.state.lastChar, lastBefore) << "key " << c.key;
+            EXPECT_STREQ(calc.state.valueOneText, L"marker") << "key " << c.key << " refreshed";
+        },
+        [](Calculator& calc) { calc.state.memory[0] = 5; });
 }
 
 TEST(HandleKey, TextOfSeveralCharactersIsRefusedWhole) {
@@ -610,7 +632,7 @@ TEST(HandleKey, RandomKeysKeepTheTextsWithinCapacityAndInStep) {
 }
 
 struct StartCase {
-    double display;
+    double saved;
     const char* expr;
     const wchar_t* valueOne;
 };
@@ -628,12 +650,11 @@ TEST(StartWithValue, TheSavedValueBecomesTheFirstResult) {
         {1e125, "e", L"e"},
         {std::numeric_limits<double>::quiet_NaN(), "e", L"e"},
     };
-    for (const StartCase& c : cases) {
-        auto calc = startedCalculator(c.display);
-        EXPECT_STREQ(calc->state.exprText, c.expr) << "display " << c.display;
-        EXPECT_EQ(narrowed(calc->state.displayText), c.expr) << "display " << c.display;
-        EXPECT_STREQ(calc->state.valueOneText, c.valueOne) << "display " << c.display;
-    }
+    runKeyTable("cases", cases, [](const Calculator& calc, const StartCase& c) {
+        EXPECT_STREQ(calc.state.exprText, c.expr) << "saved " << c.saved;
+        EXPECT_EQ(narrowed(calc.state.displayText), c.expr) << "saved " << c.saved;
+        EXPECT_STREQ(calc.state.valueOneText, c.valueOne) << "saved " << c.saved;
+    });
 }
 
 }  // namespace

@@ -433,10 +433,13 @@ TEST_F(DialogTest, TemplateDialogGoesFullScreenAndEndsWithTheCaptionOk) {
     text.x = 9, text.y = 64, text.cx = 141, text.cy = 52;
     text.text = L"line one\nversion 1.0";
     description.controls = {text};
-    platform::registerDialog(103, platform::buildDialogTemplate(description));
+    const std::vector<std::byte> bytes = platform::buildDialogTemplate(description);
+    platform::registerDialog(103, bytes);
 
     HRSRC found = FindResourceW(platform::deviceInstance(), MAKEINTRESOURCEW(103), RT_DIALOG);
     ASSERT_NE(found, nullptr);
+    EXPECT_EQ(SizeofResource(nullptr, found), bytes.size());
+    EXPECT_EQ(SizeofResource(nullptr, nullptr), 0u) << "no such resource";
     EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(104), RT_DIALOG), nullptr);
     auto* dialogTemplate = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(nullptr, found)));
     ASSERT_NE(dialogTemplate, nullptr);

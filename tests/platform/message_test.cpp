@@ -286,6 +286,27 @@ TEST_F(PanelUpTest, WindowSizedToThePanelGetsItsHeightBackWhenThePanelGoesDown) 
 
 namespace {
 
+TEST_F(MessageTest, MoveWindowPlacesTheWindowAndSendsTheNewClientSize) {
+    HWND window = makeWindow(WS_VISIBLE | WS_BORDER, 0, 26, 100, 100);
+    recorder().messages.clear();
+    ASSERT_TRUE(MoveWindow(window, 10, 40, 120, 80, TRUE));
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_TRUE(equal(rect, RECT{10, 40, 130, 120}))
+        << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    GetClientRect(window, &rect);
+    EXPECT_TRUE(equal(rect, RECT{0, 0, 118, 78})) << "the border takes a pixel on each side";
+    ASSERT_EQ(recorder().count(WM_SIZE), 1);
+    for (const Received& r : recorder().messages)
+        if (r.message == WM_SIZE) {
+            EXPECT_EQ(r.wParam, 0u) << "SIZE_RESTORED";
+            EXPECT_EQ(LOWORD(r.lParam), 118) << "the client area's width";
+            EXPECT_EQ(HIWORD(r.lParam), 78);
+        }
+    DestroyWindow(window);
+    EXPECT_FALSE(MoveWindow(window, 0, 26, 100, 100, TRUE)) << "no such window";
+}
+
 TEST_F(MessageTest, FindWindowMatchesClassAndTitleAndForegroundIgnoresTheLowBit) {
     HWND first = makeWindow(WS_VISIBLE, 0, 26, 100, 100);
     HWND second = CreateWindowExW(0, L"Recorder", L"Other", WS_VISIBLE, 20, 40, 100, 100, nullptr,

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -49,19 +50,34 @@ class HelpLauncherTest : public ::testing::Test {
 
     static void writeFile(const fs::path& path) { std::ofstream(path) << "<html></html>\n"; }
 
-    // Waits until `count` runs of the fake browser have been recorded, then a little more in
-    // case an unexpected one follows, and returns them all.
+    // Waits, at most 10 seconds, until `count` runs of the fake browser have left their record
+    // and no run is still going, and returns them all. A record appears, by its rename, only
+    // when its run is done; a program openHelp started is running from the moment the call
+    // returns, so a run that nothing expected is seen as well, never missed by its timing.
     std::vector<Call> waitForCalls(std::size_t count) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (recordedCalls().size() < count && std::chrono::steady_clock::now() < deadline) {
+        while ((recordedCalls().size() < count || fakeBrowserRunning()) &&
+               std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::vector<Call> calls = recordedCalls();
         for (const auto& entry : fs::directory_iterator(base / "bin" / "calls")) {
             fs::remove(entry.path());
         }
         return calls;
+    }
+
+    // Some process runs a program of this test's bin folder (its command line names it).
+    bool fakeBrowserRunning() const {
+        const std::string folder = (base / "bin").string() + "/";
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc", error)) {
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            const std::string commandLine{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+            if (commandLine.find(folder) != std::string::npos) return true;
+        }
+        return false;
     }
 
     std::vector<Call> recordedCalls() {

@@ -13,7 +13,8 @@ namespace quillo {
 namespace {
 
 // failed: the key's own computation failed ("I" of 0, "V" of a negative value); noValue: a
-// result key found no value to work on, because the first row shows the error mark.
+// result key found no value to work on, because the first row shows the error mark. Both end
+// in the error result.
 enum class KeyResult { ignored, done, failed, noValue };
 
 constexpr char kLoneSign[] = {signChar, '\0'};
@@ -249,20 +250,24 @@ bool writeResult(CalcState& state) {
     return true;
 }
 
-// After an edit: a failure leaves "e" without refresh; a result key without a value leaves
-// the error result, "e" everywhere; an empty expression, a result or a lone sign are shown
-// without evaluation; anything else is evaluated (and a successful evaluation shows the
-// expression on the line again).
+// The error result, as "5/0=" leaves it: the mark "e" with lastChar at it, "e" on the line
+// and in both rows, and no value, so that M+ and P store nothing and the next number begins
+// afresh.
+void showErrorResult(Calculator& calc) {
+    CalcState& state = calc.state;
+    replaceBoth(state, kErrorMark);
+    state.lastChar = kErrorMark[0];
+    state.currentValue = 0.0;
+    refresh(calc, false);
+}
+
+// After an edit: a failed result key, or one without a value, leaves the error result; an
+// empty expression, a result or a lone sign are shown without evaluation; anything else is
+// evaluated (and a successful evaluation shows the expression on the line again).
 void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
     CalcState& state = calc.state;
-    if (result == KeyResult::failed) {
-        replaceBoth(state, kErrorMark);
-        return;
-    }
-    if (result == KeyResult::noValue) {
-        replaceBoth(state, kErrorMark);
-        state.lastChar = kErrorMark[0];
-        refresh(calc, false);
+    if (result == KeyResult::failed || result == KeyResult::noValue) {
+        showErrorResult(calc);
         return;
     }
     if (exprIsEmpty(state)) {
@@ -274,7 +279,7 @@ void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
     }
     if (keyClass == KeyClass::result) {
         if (!writeResult(state)) {
-            replaceBoth(state, kErrorMark);
+            showErrorResult(calc);
             return;
         }
         state.lastChar = resultChar;
@@ -349,7 +354,7 @@ void putResult(Calculator& calc, double value) {
     CalcState& state = calc.state;
     state.currentValue = value;
     if (!writeResult(state)) {
-        replaceBoth(state, kErrorMark);
+        showErrorResult(calc);
         return;
     }
     state.lastChar = resultChar;

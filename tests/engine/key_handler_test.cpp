@@ -137,15 +137,15 @@ const KeyCase kDecimalPoint[] = {
 };
 
 const KeyCase kResultKeys[] = {
-    {"0I", "e", nullptr, '0', 0},
-    {"0I5", "e5", "e", '5', 0},
+    {"0I", "e", nullptr, 'e', 0},
+    {"0I5", "5", nullptr, '5', 5},
     {"0I5C", "", nullptr, '>', 0},
     {"0I<", "", nullptr, '>', 0},
     {"4I=", "0.25", nullptr, '>', 0.25},
     {"4V", "2", nullptr, '>', 2},
     {"0V", "", nullptr, '>', 0},
-    {"9NV", "e", nullptr, '>', -9},
-    {"9NVN=", "9", nullptr, '>', 9},
+    {"9NV", "e", nullptr, 'e', 0},
+    {"9NVN=", "e", nullptr, 'e', 0},
     {"0.001N",
      "\xAC"
      "0.001",
@@ -169,7 +169,7 @@ const KeyCase kErrorResult[] = {
     {"5/0N", "e", nullptr, 'e', 0},
     {"5/0I", "e", nullptr, 'e', 0},
     {"5/0V", "e", nullptr, 'e', 0},
-    {"0I5=", "e", nullptr, 'e', 0},
+    {"0I5=", "5", nullptr, '>', 5},
     {"5/0=7", "7", nullptr, '7', 7},
     {"5/0=.5", "0.5", nullptr, '5', 0.5},
     {"5/0=(4", "(4", nullptr, '4', 4},
@@ -180,16 +180,23 @@ const KeyCase kErrorResult[] = {
     {"5/0=+x/%)", "e", nullptr, 'e', 0},
     {"5/0=C", "", nullptr, '>', 0},
     {"5/0=<", "", nullptr, '>', 0},
-    // A failed 1/x or square root leaves the value shown before it, which "=" brings back.
-    {"9NV=",
+    // A failed 1/x or square root is the same error result.
+    {"9NV=", "e", nullptr, 'e', 0},
+    {"9NV7", "7", nullptr, '7', 7},
+    {"9NV.5", "0.5", nullptr, '5', 0.5},
+    {"9NV(4", "(4", nullptr, '4', 4},
+    {"9NV+x/%)", "e", nullptr, 'e', 0},
+    {"9NVC", "", nullptr, '>', 0},
+    {"0I=", "e", nullptr, 'e', 0},
+    {"0I-3",
      "\xAC"
-     "9",
-     nullptr, '>', -9},
+     "3",
+     nullptr, '3', -3},
 };
 
 TEST(HandleKey, EqualsKeepsAnErrorAnError) {
     expectSequences(std::begin(kErrorResult), std::end(kErrorResult));
-    for (const char* keys : {"5/0=", "5/0==", "(=", "5/0N", "0I5=", "5/0=+"}) {
+    for (const char* keys : {"5/0=", "5/0==", "(=", "5/0N", "0I", "9NV", "9NVI", "5/0=+"}) {
         auto calc = startedCalculator();
         press(*calc, keys);
         EXPECT_STREQ(calc->state.displayText, L"e") << "keys " << keys;
@@ -221,11 +228,10 @@ const LineCase kExpressionLine[] = {
     {"2-5=x(4", L"\u00AC3x(4", L"-12.00"},
     {"2-5=x(4)+(", L"\u00AC3x(4)+(", L"-12.00"},
     {"2-5=x(4)+(3", L"\u00AC3x(4)+(3", L"-9.00"},
-    // The error mark itself is an expression in error until it is cleared.
-    {"0I", L"e", L"0.00"},
-    {"0I5", L"e", L"e"},
-    {"0I5<", L"e", L"e"},
-    {"0I5<<", L"", L"0.00"},
+    // A failed 1/x is the error result: the next digit begins afresh.
+    {"0I", L"e", L"e"},
+    {"0I5", L"5", L"5.00"},
+    {"0I5<", L"", L"0.00"},
     // "-" after "-" fails; "<" back to the lone sign shows the sign, which is no error.
     {"--", L"e", L"e"},
     {"--<", L"\u00AC", L"0.00"},
@@ -291,13 +297,6 @@ TEST(HandleKey, FullPrecisionIsKeptAfterTheResultStep) {
     EXPECT_DOUBLE_EQ(calc->state.currentValue, 1.0 / 3.0);
 }
 
-TEST(HandleKey, FailedReciprocalKeepsTheValueDisplays) {
-    auto calc = startedCalculator();
-    press(*calc, "0I");
-    EXPECT_STREQ(calc->state.valueOneText, L"0.00");
-    EXPECT_STREQ(calc->state.valueTwoText, L"0.00");
-}
-
 TEST(HandleKey, RefusedKeyDoesNotRefresh) {
     auto calc = startedCalculator();
     press(*calc, "5.2");
@@ -360,6 +359,10 @@ TEST(HandleKey, RegistersNeverTakeOrGiveWhatIsNoNumber) {
         {"5/0P", 1, 2, "5/0"},
         {"5/0=W", 1, 2, "e"},
         {"5/0=P", 1, 2, "e"},
+        {"9NVW", 1, 2, "e"},
+        {"9NVP", 1, 2, "e"},
+        {"0IW", 1, 2, "e"},
+        {"9NVR", 1, 2, "1"},
         {"5R", std::numeric_limits<double>::infinity(), 2, "5"},
         {"5A", 1, -std::numeric_limits<double>::infinity(), "5"},
         {"5S", 1, std::numeric_limits<double>::quiet_NaN(), "5"},
@@ -533,18 +536,30 @@ TEST(HandleKey, TextOfSeveralCharactersIsRefusedWhole) {
     EXPECT_NE(calc->state.valueOneText[0], L'e');
 }
 
-TEST(HandleKey, ResultTooLongForTheLineGivesTheErrorMark) {
-    auto calc = startedCalculator();
-    press(*calc, "3");
-    calc->state.currentValue = 1e130;
-    press(*calc, "=");
-    EXPECT_STREQ(calc->state.exprText, "e");
-    EXPECT_STREQ(calc->state.displayText, L"e");
-    EXPECT_EQ(calc->state.lastChar, '3');
-    EXPECT_DOUBLE_EQ(calc->state.currentValue, 1e130);
-    press(*calc, "I");
-    EXPECT_STREQ(calc->state.exprText, "e") << "1e-130 needs 133 characters as well";
-    EXPECT_DOUBLE_EQ(calc->state.currentValue, 1e-130);
+// A result that cannot stand on the line is the error result, from "=" as from a history
+// line; M+ then stores nothing and the next digit begins afresh.
+TEST(HandleKey, ResultTooLongForTheLineIsTheErrorResult) {
+    for (const bool fromHistory : {false, true}) {
+        auto calc = startedCalculator();
+        calc->state.memory[0] = 2;
+        press(*calc, "3");
+        if (fromHistory) {
+            putResult(*calc, 1e216);
+        } else {
+            calc->state.currentValue = 1e216;
+            press(*calc, "=");
+        }
+        EXPECT_STREQ(calc->state.exprText, "e");
+        EXPECT_STREQ(calc->state.displayText, L"e");
+        EXPECT_STREQ(calc->state.valueOneText, L"e");
+        EXPECT_STREQ(calc->state.valueTwoText, L"e");
+        EXPECT_EQ(calc->state.lastChar, 'e');
+        press(*calc, "IW");
+        EXPECT_STREQ(calc->state.exprText, "e");
+        EXPECT_DOUBLE_EQ(calc->state.memory[0], 2);
+        press(*calc, "4");
+        EXPECT_STREQ(calc->state.exprText, "4");
+    }
 }
 
 TEST(StartWithValue, LongestTextThatFitsTheLine) {

@@ -6,6 +6,7 @@
 #include "base/fixed_text.h"
 #include "engine/expression_chars.h"
 #include "engine/format_number.h"
+#include "engine/kept_numbers.h"
 #include "engine/refresh.h"
 
 namespace quillo {
@@ -49,6 +50,7 @@ bool replaceBoth(CalcState& state, const char* text) {
     assignText(state.exprText, text);
     assignText(state.displayText, text);
     state.resultLength = 0;
+    clearKeptNumbers(state.keptNumbers);
     return true;
 }
 
@@ -130,6 +132,7 @@ KeyResult eraseLast(CalcState& state) {
     if (static_cast<std::size_t>(state.resultLength) > length) {
         state.resultLength = static_cast<std::int32_t>(length);
     }
+    dropKeptNumbersBeyond(state.keptNumbers, length);
     return KeyResult::done;
 }
 
@@ -160,9 +163,40 @@ KeyResult resultKey(CalcState& state, char code) {
     return KeyResult::done;
 }
 
-// Insert keys append a register's value whatever stands before it; a negative register
-// keeps its ordinary "-". A register that holds no number (which no key stores) inserts
-// nothing.
+// The digits of the number inside an inserted text ("-3.33", "+7.50%"): [start, end).
+void numberSpan(const char* text, std::size_t& start, std::size_t& end) {
+    start = 0;
+    while (text[start] != '\0' && !isNumberChar(text[start]))
+        ++start;
+    end = start;
+    while (isNumberChar(text[end]))
+        ++end;
+}
+
+// The length of the expression without the number being typed at its end.
+std::size_t lengthBeforeEndingNumber(const CalcState& state) {
+    std::size_t length = textLength(state.exprText);
+    while (length > 0 && isNumberChar(state.exprText[length - 1]))
+        --length;
+    return length;
+}
+
+// The expression is cut to `length` characters, both texts and what is kept of it.
+void cutTo(CalcState& state, std::size_t length) {
+    state.exprText[length] = '\0';
+    assignText(state.displayText, state.exprText);
+    if (static_cast<std::size_t>(state.resultLength) > length) {
+        state.resultLength = static_cast<std::int32_t>(length);
+    }
+    dropKeptNumbersBeyond(state.keptNumbers, length);
+}
+
+// Where Mr's number would stand right after a number (a result's too), it replaces that
+// number, as on a pocket calculator, so that no number is glued onto another; after ")" or
+// "%" it does nothing. The percent keys bring their own operator ("200" then +p% is
+// "200+15%"), so they are appended whatever stands before them. A negative register keeps
+// its ordinary "-". A register that holds no number (which no key stores) inserts nothing.
+// The number inserted keeps its full value.
 KeyResult insertRegister(CalcState& state, char code) {
     if (!hasCategory(state)) return KeyResult::ignored;
     const int c = state.category;
@@ -171,7 +205,24 @@ KeyResult insertRegister(CalcState& state, char code) {
     const NumberText text = code == 'R'   ? formatNumber(value, NumberForm::plain)
                             : code == 'A' ? formatNumber(value, NumberForm::addPercent)
                                           : formatNumber(value, NumberForm::subtractPercent);
-    return doneIf(appendBoth(state, text.narrow));
+    std::size_t kept = textLength(state.exprText);
+    if (code == 'R') {
+        if (isOneOf(state.lastChar, ")%")) return KeyResult::ignored;
+        if (state.lastChar == resultChar && !exprIsLoneSign(state)) {
+            kept = 0;
+        } else if (isNumberChar(state.lastChar)) {
+            kept = lengthBeforeEndingNumber(state);
+        }
+    }
+    if (kept + textLength(text.narrow) >= kExprCapacity) return KeyResult::ignored;
+    if (kept < textLength(state.exprText)) cutTo(state, kept);
+    if (kept == 0) clearKeptNumbers(state.keptNumbers);
+    if (!appendBoth(state, text.narrow)) return KeyResult::ignored;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    numberSpan(text.narrow, start, end);
+    keepNumber(state.keptNumbers, kept + start, kept + end, std::fabs(value));
+    return KeyResult::done;
 }
 
 // Store keys change a register of the current category; the expression stays. M+ and P store
@@ -246,7 +297,11 @@ bool writeResult(CalcState& state) {
     if (!plainTextFits(state.currentValue, text)) return false;
     if (text.narrow[0] == '-') text.narrow[0] = signChar;
     if (!replaceBoth(state, text.narrow)) return false;
-    state.resultLength = static_cast<std::int32_t>(textLength(state.exprText));
+    const std::size_t length = textLength(state.exprText);
+    state.resultLength = static_cast<std::int32_t>(length);
+    // What continues from the result computes with its full value, not its rounded text.
+    keepNumber(state.keptNumbers, state.exprText[0] == signChar ? 1 : 0, length,
+               std::fabs(state.currentValue));
     return true;
 }
 

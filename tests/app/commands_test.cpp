@@ -67,14 +67,15 @@ TEST_F(CommandsTest, CategoryChangeKeepsAnErrorAnError) {
     }
 }
 
-TEST_F(CommandsTest, SwapExchangesUnitsAndConvertsTheRoundedResult) {
+// The expression is worked out again: the result on the line continues at full precision.
+TEST_F(CommandsTest, SwapExchangesUnitsAndConvertsTheFullResult) {
     startProgram();
     typeText(L"10/3=");
     EXPECT_STREQ(state().displayText, L"3.33");
     command(IDM_SWAP_UNITS);
     EXPECT_EQ(state().unitOne[2], 1);
     EXPECT_EQ(state().unitTwo[2], 0);
-    EXPECT_DOUBLE_EQ(state().currentValue, 3.33);
+    EXPECT_DOUBLE_EQ(state().currentValue, 10.0 / 3.0);
     EXPECT_STREQ(state().valueTwoText, L"0.000333");  // 3.33 cm² in m², once shown as 0.00
 }
 

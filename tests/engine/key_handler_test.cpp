@@ -71,7 +71,7 @@ const KeyCase kEditing[] = {
      "\xAC"
      "3",
      nullptr, '>', -3},
-    {"1/3=x3", "0.333x3", nullptr, '3', 0.999},
+    {"1/3=x3", "0.333x3", nullptr, '3', 1},
     {"2x(1)", "2x(1)", nullptr, ')', 8},
     {"07", "7", nullptr, '7', 7},
     {"107", "107", nullptr, '7', 107},
@@ -316,11 +316,26 @@ struct RegisterCase {
 };
 
 const RegisterCase kRegisters[] = {
-    {"2R", 5, 0, "25", 25, 5, 0},
+    // Mr replaces the number being typed, and after ")" does nothing: never "25".
+    {"2R", 5, 0, "5", 5, 5, 0},
+    {"2.R", 5, 0, "5", 5, 5, 0},
+    {"12+3R", 5, 0, "12+5", 17, 5, 0},
+    {"12+3=R", 5, 0, "5", 5, 5, 0},
+    {"-3R", 5, 0,
+     "\xAC"
+     "5",
+     -5, 5, 0},
+    {"-R", 5, 0,
+     "\xAC"
+     "5",
+     -5, 5, 0},
+    {"2x-R", 5, 0, "2x-5", -10, 5, 0},
+    {"3+R", -5, 0, "3+-5", -2, -5, 0},
+    {"(4)R", 5, 0, "(4)", 4, 5, 0},
+    {"10%R", 5, 0, "10%", 0.1, 5, 0},
     {"R", 5, 0, "5", 5, 5, 0},
     {"R", -3, 0, "-3", -3, -3, 0},
-    // No operator joins the inserted number, so the first value stays the result.
-    {"1+(5)R", 2.5, 0, "1+(5)2.50", 1, 2.5, 0},
+    {"1+(5)R", 2.5, 0, "1+(5)", 6, 2.5, 0},
     {"200A", 0, 15, "200+15%", 230, 0, 15},
     {"200S", 0, 15, "200-15%", 170, 0, 15},
     {"200A", 0, 7.5, "200+7.50%", 215, 0, 7.5},
@@ -455,7 +470,7 @@ TEST(HandleKey, SmallValuesKeepTheirDigitsAndNoiseNeverShows) {
         {"2/3=", L"0.667", L"0.667"},
         {"1/2=", L"0.50", L"0.50"},
         {"1-9/8=", L"\u00AC0.125", L"-0.125"},
-        {"1/3=x3", L"0.333x3", L"0.999"},
+        {"1/3=x3", L"0.333x3", L"1.00"},
         {"3.0000001=", L"3", L"3.00"},
         {"1/1000000000=I", L"1000000000.00", L"1000000000.00"},
     };
@@ -506,7 +521,7 @@ TEST(HandleKey, KeysThatWouldOverfillTheLineAreRefused) {
         const char* last;  // the 127th character
         const char* key;
     };
-    const Case cases[] = {{"1", "1"}, {"1", "+"}, {"1", "-"}, {"1", "."}, {"1", "R"},
+    const Case cases[] = {{"1", "1"}, {"1", "+"}, {"1", "-"}, {"1", "."}, {"+", "R"},
                           {"1", "A"}, {"+", "("}, {"+", "-"}, {"+", "."}, {"+", "1"}};
     for (const Case& c : cases) {
         auto calc = startedCalculator();
@@ -621,6 +636,46 @@ TEST(HandleKey, RandomKeysKeepTheTextsWithinCapacityAndInStep) {
             }
             expectTextsWithinCapacityAndInStep(calc->state, keys);
         }
+    }
+}
+
+// The line shows a result rounded, but what continues from it (a key after "=", a saved
+// value at start-up, a history line, Mr) computes with its full value, until its text is
+// edited: then it is the number typed.
+TEST(HandleKey, AResultContinuesAtFullPrecision) {
+    const struct {
+        double start;   // the saved value at start-up
+        double memory;  // the memory register
+        bool fromHistory;
+        const char* keys;
+        const char* expr;
+        double value;
+    } cases[] = {
+        {0, 0, false, "10/3=x3=", "10", 10},
+        {0, 0, false, "2/3=x3=", "2", 2},
+        {0, 0, false, "10/3=x3=x3=", "30", 30},
+        {0, 0, false, "-2/3=x3",
+         "\xAC"
+         "0.667x3",
+         -2},
+        {2.0 / 3.0, 0, false, "x3", "0.667x3", 2},
+        {0, 2.0 / 3.0, false, "Rx3", "0.667x3", 2},
+        {0, 2.0 / 3.0, false, "1+Rx3", "1+0.667x3", 3},
+        {0, 2.0 / 3.0, false, "R+R", "0.667+0.667", 4.0 / 3.0},
+        {0, 0, true, "x3", "0.667x3", 2},
+        // Edited into, or continued with a digit, the text is the number.
+        {0, 0, false, "10/3=<x3", "3.3x3", 9.9},
+        {0, 0, false, "10/3=<3x3", "3.33x3", 9.99},
+        {0, 0, false, "10/3=4x3", "3.334x3", 10.002},
+        {0, 2.0 / 3.0, false, "R<7x3", "0.667x3", 2.001},
+    };
+    for (const auto& c : cases) {
+        auto calc = startedCalculator(c.start);
+        calc->state.memory[0] = c.memory;
+        if (c.fromHistory) putResult(*calc, 2.0 / 3.0);
+        press(*calc, c.keys);
+        EXPECT_STREQ(calc->state.exprText, c.expr) << "keys " << c.keys;
+        EXPECT_DOUBLE_EQ(calc->state.currentValue, c.value) << "keys " << c.keys;
     }
 }
 

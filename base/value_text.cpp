@@ -40,6 +40,19 @@ int writeDecimalText(char (&text)[kDecimalTextCapacity], double value) {
     return static_cast<int>(writeFixedDigits(text, sizeof text, d, decimals));
 }
 
+bool writeFourDecimalText(char (&text)[kDecimalTextCapacity], double value) {
+    constexpr int kDecimals = 4;
+    constexpr int kExactDigits = 15;
+    if (!std::isfinite(value)) return false;
+    DecimalDigits d = shortestDigits(value);
+    const bool zero = value == 0.0;
+    if (!zero && (d.count > kExactDigits || d.exponent - (d.count - 1) < -kDecimals)) {
+        return false;
+    }
+    if (zero) d.negative = false;
+    return writeFixedDigits(text, sizeof text, d, kDecimals) > 0;
+}
+
 void writeSmallScientific(wchar_t (&text)[kValueTextCapacity], double value) {
     char narrow[kScientificCapacity];
     writeScientificDigits(narrow, sizeof narrow, value, kSmallValueDigits, true);

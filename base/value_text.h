@@ -25,6 +25,12 @@ bool isSmallValue(double value);
 // from zero from the value's shortest decimal form (2.675 is "2.68"). Returns its length.
 int writeDecimalText(char (&text)[kDecimalTextCapacity], double value);
 
+// The text of a value with four decimals ("2.5000", "0.0000"), rounded from its shortest
+// decimal form, when they show every digit that matters: no more than four decimals and no
+// more than the 15 significant digits a double always holds. False, writing nothing, for
+// any other value.
+bool writeFourDecimalText(char (&text)[kDecimalTextCapacity], double value);
+
 // A value below 1 in magnitude in the scientific form with three significant digits, trailing
 // zeros of the mantissa trimmed ("3.28e-30", "1e-30").
 void writeSmallScientific(wchar_t (&text)[kValueTextCapacity], double value);

@@ -205,23 +205,23 @@ KeyResult insertRegister(CalcState& state, char code) {
     const NumberText text = code == 'R'   ? formatNumber(value, NumberForm::plain)
                             : code == 'A' ? formatNumber(value, NumberForm::addPercent)
                                           : formatNumber(value, NumberForm::subtractPercent);
-    std::size_t kept = textLength(state.exprText);
+    // How much of the expression stays before the inserted text.
+    std::size_t staying = textLength(state.exprText);
     if (code == 'R') {
         if (isOneOf(state.lastChar, ")%")) return KeyResult::ignored;
         if (state.lastChar == resultChar && !exprIsLoneSign(state)) {
-            kept = 0;
+            staying = 0;
         } else if (isNumberChar(state.lastChar)) {
-            kept = lengthBeforeEndingNumber(state);
+            staying = lengthBeforeEndingNumber(state);
         }
     }
-    if (kept + textLength(text.narrow) >= kExprCapacity) return KeyResult::ignored;
-    if (kept < textLength(state.exprText)) cutTo(state, kept);
-    if (kept == 0) clearKeptNumbers(state.keptNumbers);
+    if (staying + textLength(text.narrow) >= kExprCapacity) return KeyResult::ignored;
+    if (staying < textLength(state.exprText)) cutTo(state, staying);
     if (!appendBoth(state, text.narrow)) return KeyResult::ignored;
     std::size_t start = 0;
     std::size_t end = 0;
     numberSpan(text.narrow, start, end);
-    keepNumber(state.keptNumbers, kept + start, kept + end, std::fabs(value));
+    keepNumber(state.keptNumbers, staying + start, staying + end, std::fabs(value));
     return KeyResult::done;
 }
 

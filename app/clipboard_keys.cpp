@@ -4,7 +4,9 @@
 #include "app/clipboard_keys.h"
 
 #include <cwchar>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "app/app_shell.h"
 #include "base/quoted_text.h"
@@ -27,10 +29,27 @@ std::wstring clipboardText(HWND window) {
     return text;
 }
 
-// Blanks between the parts of a pasted calculation, and the spaces that group digits.
+// The blanks of typesetting that group digits ("1 234 567"): no-break, thin and narrow
+// no-break spaces.
+bool isGroupingBlank(wchar_t c) {
+    return c == 0x00A0 || c == 0x2009 || c == 0x202F;
+}
+
+// Blanks between the parts of a pasted calculation.
 bool isBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0x00A0 || c == 0x2009 ||
-           c == 0x202F;
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || isGroupingBlank(c);
+}
+
+bool isDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+// Exactly three digits from `i` on, and then no digit: a group of thousands.
+bool isGroupOfThree(std::wstring_view text, std::size_t i) {
+    for (std::size_t k = i; k < i + 3; ++k) {
+        if (k >= text.size() || !isDigit(text[k])) return false;
+    }
+    return i + 3 >= text.size() || !isDigit(text[i + 3]);
 }
 
 // The typeset signs of a calculation as the keyboard characters of their keys.
@@ -66,12 +85,83 @@ bool hasNumberWithTwoPoints(const std::vector<MappedKey>& keys) {
 }
 
 PasteKeys refused(std::wstring why) {
-    return PasteKeys{{}, L"Nothing was pasted: " + why};
+    return PasteKeys{{}, {}, L"Nothing was pasted: " + why};
+}
+
+// The refusal that names the character at `place` of the text (counted from 0) and why.
+PasteKeys refusedAt(std::wstring_view text, std::size_t place, const wchar_t* why) {
+    return refused(quotedText(text.substr(place, 1)) + L", character " +
+                   std::to_wstring(place + 1) + L" of " + quotedText(text) + L", " + why);
+}
+
+// A blank between two number characters: a group of three digits after a blank of
+// typesetting is a group of thousands and is skipped; any other would join two numbers.
+bool blankJoinsNumbers(std::wstring_view text, std::size_t i, bool afterNumber) {
+    if (!afterNumber) return false;
+    std::size_t next = i;
+    while (next < text.size() && isBlank(text[next]))
+        ++next;
+    if (next >= text.size()) return false;
+    const wchar_t c = text[next];
+    if (!isDigit(c) && c != L'.' && c != L',') return false;
+    return !(isGroupingBlank(text[i]) && next == i + 1 && isGroupOfThree(text, next));
+}
+
+// The keys of the text's characters, each with its place; a refusal for a character that is
+// no key, a blank that would join two numbers, or a comma that could separate thousands.
+PasteKeys mappedKeys(std::wstring_view text) {
+    PasteKeys typed;
+    bool afterNumber = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (isBlank(c)) {
+            if (blankJoinsNumbers(text, i, afterNumber))
+                return refusedAt(text, i, L"stands between two numbers.");
+            continue;
+        }
+        if (c == L',' && isGroupOfThree(text, i + 1))
+            return refusedAt(text, i, L"could separate thousands or decimals.");
+        const std::optional<MappedKey> key =
+            mapPastedChar(static_cast<unsigned long>(plainSign(c)));
+        if (!key) return refusedAt(text, i, L"is no key.");
+        typed.keys.push_back(*key);
+        typed.places.push_back(i);
+        afterNumber = isNumberKey(key->code);
+    }
+    return typed;
+}
+
+// A key of the paste that would make it type another number than the text holds, and why.
+struct PasteFault {
+    std::size_t key;
+    const wchar_t* why;
+};
+
+// What the keys do on a copy of the calculator: a key the handler ignores where it stands,
+// or one after which the next number continues the number before it (a result's too).
+std::optional<PasteFault> faultOnTheLine(const PasteKeys& typed, const Calculator& calc) {
+    auto trial = std::make_unique<Calculator>(calc);
+    const CalcState& s = trial->state;
+    for (std::size_t k = 0; k < typed.keys.size(); ++k) {
+        const MappedKey& key = typed.keys[k];
+        const std::string exprBefore = s.exprText;
+        const char lastBefore = s.lastChar;
+        handleKey(*trial, key.code, key.keyClass);
+        if (exprBefore == s.exprText && lastBefore == s.lastChar)
+            return PasteFault{k, L"does nothing where it stands."};
+        const std::size_t length = exprBefore.size() + 1;
+        const bool joined = k > 0 && isNumberKey(key.code) &&
+                            !isNumberKey(typed.keys[k - 1].code) && length > 1 &&
+                            std::char_traits<char>::length(s.exprText) == length &&
+                            isNumberKey(s.exprText[length - 2]);
+        if (joined) return PasteFault{k - 1, L"would join the numbers on both sides of it."};
+    }
+    return std::nullopt;
 }
 
 void paste(HWND window) {
     AppShell& a = app();
-    const PasteKeys typed = pasteKeys(clipboardText(window));
+    const PasteKeys typed = pasteKeys(clipboardText(window), a.calc);
     if (!typed.refusal.empty()) {
         MessageBoxW(window, typed.refusal.c_str(), kPasteTitle, MB_OK);
         return;
@@ -89,22 +179,16 @@ void copyRow(HWND window, int row) {
 
 }  // namespace
 
-PasteKeys pasteKeys(std::wstring_view text) {
+PasteKeys pasteKeys(std::wstring_view text, const Calculator& calc) {
     if (text.size() > kPasteCapacity)
         return refused(L"the clipboard holds more than " + std::to_wstring(kPasteCapacity) +
                        L" characters.");
-    PasteKeys typed;
-    for (wchar_t c : text) {
-        if (isBlank(c)) continue;
-        const std::optional<MappedKey> key =
-            mapPastedChar(static_cast<unsigned long>(plainSign(c)));
-        if (!key)
-            return refused(quotedText(std::wstring_view(&c, 1)) + L" in " + quotedText(text) +
-                           L" is no key.");
-        typed.keys.push_back(*key);
-    }
+    PasteKeys typed = mappedKeys(text);
+    if (!typed.refusal.empty()) return typed;
     if (hasNumberWithTwoPoints(typed.keys))
         return refused(quotedText(text) + L" holds a number with two decimal points.");
+    if (const std::optional<PasteFault> fault = faultOnTheLine(typed, calc))
+        return refusedAt(text, typed.places[fault->key], fault->why);
     return typed;
 }
 

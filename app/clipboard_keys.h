@@ -23,14 +23,19 @@ bool runClipboardShortcut(HWND window, unsigned long virtualKey, bool shiftHeld)
 // Puts a value text on the clipboard; nothing for the error mark "e" or an empty text.
 bool copyValueText(HWND window, const wchar_t* text);
 
-// What a paste of `text` types: the keys of its characters through the keyboard map, with
-// x, /, * and - also as the signs U+00D7, U+00F7, U+2217 and U+2212, and blanks skipped. A
-// text with any other character, or with a number of two decimal points, types nothing:
-// `refusal` then says why.
+// What a paste of `text` types where the calculator stands: the keys of its characters
+// through the keyboard map, with x, /, * and - also as the signs U+00D7, U+00F7, U+2217 and
+// U+2212, and blanks skipped. Every character must be the key it names where it stands: a
+// text with any other character, a key the handler would ignore there or one after which
+// two numbers would join ("3(4", "7=8"), a blank between two numbers ("3 4"; a blank of
+// typesetting before a group of three digits groups thousands), a comma before exactly three
+// digits ("12,345": thousands or decimals?) or a number of two decimal points types nothing:
+// `refusal` then names the character, its place and why.
 struct PasteKeys {
     std::vector<MappedKey> keys;
-    std::wstring refusal;  // empty when the keys are to be typed
+    std::vector<std::size_t> places;  // of each key's character in the text, from 0
+    std::wstring refusal;             // empty when the keys are to be typed
 };
-PasteKeys pasteKeys(std::wstring_view text);
+PasteKeys pasteKeys(std::wstring_view text, const Calculator& calc);
 
 }  // namespace quillo

@@ -8,11 +8,14 @@
 #include "app/app_shell.h"
 #include "app/edit_steps.h"
 #include "app/rates_download.h"
+#include "base/fixed_text.h"
+#include "base/value_text.h"
 #include "convert/rates_file.h"
 #include "engine/calculator_commands.h"
 #include "engine/refresh.h"
 #include "resources/resource_ids.h"
 #include "screen/history_list.h"
+#include "screen/painting.h"
 #include "screen/unit_picker.h"
 #include "text/path_text.h"
 
@@ -47,11 +50,25 @@ void swapUnits(HWND window) {
     redrawResults(a.screen, window);
 }
 
+// A register as the box shows it: with four decimals where they show every digit that
+// matters (2.5000), else as a row would show it (0.00001, 0.333, 1.881676372e+24).
+void registerText(HWND window, double value, wchar_t (&text)[kValueTextCapacity]) {
+    rowTextOf(app().screen, window, value, text);
+    char fourDecimals[kDecimalTextCapacity];
+    if (std::wcschr(text, L'e') == nullptr && writeFourDecimalText(fourDecimals, value) &&
+        textLength(fourDecimals) < kValueTextCapacity) {
+        assignText(text, fourDecimals);
+    }
+}
+
 void viewMemory(HWND window) {
     const CalcState& s = app().calc.state;
+    wchar_t memory[kValueTextCapacity];
+    wchar_t percent[kValueTextCapacity];
+    registerText(window, s.memory[s.category], memory);
+    registerText(window, s.percent[s.category], percent);
     wchar_t text[kBoxTextCapacity];
-    std::swprintf(text, kBoxTextCapacity, L"Memory:\t%.4f\nPercent:\t%.4f", s.memory[s.category],
-                  s.percent[s.category]);
+    std::swprintf(text, kBoxTextCapacity, L"Memory:\t%ls\nPercent:\t%ls", memory, percent);
     MessageBoxW(window, text, L"Memory, Percent registers", MB_OK);
 }
 

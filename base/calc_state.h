@@ -26,6 +26,20 @@ inline constexpr char resultChar = '>';
 // than 0 is written as that number.
 inline constexpr double tolerance = 1.0 / 8388608.0;
 
+// A number that a result key, start-up, a history line or an insert key wrote into exprText
+// at [start, end) with its text rounded: while the text there is as it was written, the
+// number is worth its full value. An expression holds at most 16 numbers.
+struct KeptNumber {
+    std::int32_t start;
+    std::int32_t end;
+    double value;
+};
+inline constexpr int kKeptNumberCapacity = 16;
+struct KeptNumbers {
+    KeptNumber entries[kKeptNumberCapacity] = {};
+    std::int32_t count = 0;
+};
+
 struct CalcState {
     char exprText[kExprCapacity] = {};
     wchar_t displayText[kExprCapacity] = {};
@@ -34,6 +48,7 @@ struct CalcState {
     // when it begins otherwise: a number among them is read back however long it is, while a
     // number typed by hand is read from at most 31 characters.
     std::int32_t resultLength = 0;
+    KeptNumbers keptNumbers;
     double currentValue = 0.0;
     wchar_t valueOneText[kValueTextCapacity] = L"0.00";
     double convertedValue = 0.0;

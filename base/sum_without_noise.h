@@ -4,15 +4,13 @@
 
 namespace quillo {
 
-// A double holds 15 significant decimal digits exactly; beyond them a term carries the noise
-// of binary rounding (0.1 is 0.1000000000000000055...).
-inline constexpr int kExactDigits = 15;
-
-// a + b rounded to the last of the 15 significant digits of the larger term, so that what
-// the terms hold beyond their exact digits does not show in a difference: 1.1 - 1 is 0.1 and
-// 0.3 - 0.1 x 3 is 0, while 1 - 0.99999 or 1e-9 + 1e-20 keep their digits. The sum of two
-// whole numbers (up to 2^53) is exact and stays as it is (10^15 - 1 is 999999999999999),
-// and so does a sum that is not finite.
+// a + b, cleaned of the noise of binary rounding and of nothing else: when the sum lies
+// within two units in the last place of the larger term of a decimal with fewer digits (of
+// the one multiple of the smallest power of ten wider than that band), it is that decimal,
+// so 1.1 - 1 is 0.1 and 0.3 - 0.1 x 3 is 0; otherwise it stays as it is, so a sum whose terms
+// and exact value have at most 15 significant digits is that value (999999999999999 + 0.5
+// is 999999999999999.5, 1 - 0.99999 is 0.00001). The sum of two whole numbers (up to 2^53)
+// is exact and stays as it is, and so does a sum that is not finite.
 double sumWithoutNoise(double a, double b);
 
 }  // namespace quillo

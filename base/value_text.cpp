@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/decimal_digits.h"
 #include "base/fixed_text.h"
 
 namespace quillo {
@@ -12,27 +13,6 @@ namespace {
 // Room for a value in the scientific form, "-1.2345678901234567e-308" and more.
 constexpr int kScientificCapacity = 40;
 
-// The decimal exponent of a small value once it is rounded to its significant digits: -3
-// for 0.00328, 0 for 0.9996 (which rounds to 1.00).
-int roundedExponent(double value) {
-    char text[kScientificCapacity];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
-                                   kSmallValueDigits - 1);
-    const char* e = text;
-    while (e < end.ptr && *e != 'e')
-        ++e;
-    int exponent = 0;
-    std::from_chars(e + 1 + (e[1] == '+'), end.ptr, exponent);
-    return exponent;
-}
-
-// Drops trailing zeros of the digits between first and end, keeping at least `keep` of them.
-char* trimZeros(char* first, char* end, int keep) {
-    while (end - first > keep && end[-1] == '0')
-        --end;
-    return end;
-}
-
 }  // namespace
 
 bool isSmallValue(double value) {
@@ -40,41 +20,42 @@ bool isSmallValue(double value) {
 }
 
 int writeDecimalText(char (&text)[kDecimalTextCapacity], double value) {
-    char* last = text + sizeof text - 1;
-    char* end = text;
-    if (value == 0.0) {
-        end = std::to_chars(text, last, 0.0, std::chars_format::fixed, 2).ptr;
-    } else if (!isSmallValue(value)) {
-        end = std::to_chars(text, last, value, std::chars_format::fixed, 2).ptr;
-    } else {
-        const int decimals = kSmallValueDigits - 1 - roundedExponent(value);
-        end = std::to_chars(text, last, value, std::chars_format::fixed, decimals).ptr;
-        char* point = text;
-        while (*point != '.')
-            ++point;
-        end = trimZeros(point + 1, end, 2);
+    if (!std::isfinite(value)) {
+        const auto end = std::to_chars(text, text + sizeof text - 1, value);
+        *end.ptr = '\0';
+        return static_cast<int>(end.ptr - text);
     }
-    *end = '\0';
-    return static_cast<int>(end - text);
+    DecimalDigits d = shortestDigits(value);
+    int decimals = 2;
+    if (isSmallValue(value)) {
+        // Three significant digits, the place of the first one taken after rounding (0.9996
+        // rounds to 1.00), and trailing zeros trimmed down to two decimals.
+        roundAtPlace(d, d.exponent - (kSmallValueDigits - 1));
+        const int lastPlace = d.exponent - (d.count - 1);
+        decimals = lastPlace < -2 ? -lastPlace : 2;
+    } else {
+        roundAtPlace(d, -2);
+    }
+    if (value == 0.0) d.negative = false;
+    return static_cast<int>(writeFixedDigits(text, sizeof text, d, decimals));
+}
+
+bool writeFourDecimalText(char (&text)[kDecimalTextCapacity], double value) {
+    constexpr int kDecimals = 4;
+    constexpr int kExactDigits = 15;
+    if (!std::isfinite(value)) return false;
+    DecimalDigits d = shortestDigits(value);
+    const bool zero = value == 0.0;
+    if (!zero && (d.count > kExactDigits || d.exponent - (d.count - 1) < -kDecimals)) {
+        return false;
+    }
+    if (zero) d.negative = false;
+    return writeFixedDigits(text, sizeof text, d, kDecimals) > 0;
 }
 
 void writeSmallScientific(wchar_t (&text)[kValueTextCapacity], double value) {
     char narrow[kScientificCapacity];
-    const auto written = std::to_chars(narrow, narrow + sizeof narrow - 1, value,
-                                       std::chars_format::scientific, kSmallValueDigits - 1);
-    char* exponent = narrow;
-    while (*exponent != 'e')
-        ++exponent;
-    char* point = narrow;
-    while (*point != '.')
-        ++point;
-    // "1.00e-30" becomes "1e-30": with no digit left after it, the point goes too.
-    char* mantissaEnd = trimZeros(point + 1, exponent, 0);
-    if (mantissaEnd == point + 1) mantissaEnd = point;
-    char* out = mantissaEnd;
-    for (const char* c = exponent; c < written.ptr; ++c)
-        *out++ = *c;
-    *out = '\0';
+    writeScientificDigits(narrow, sizeof narrow, value, kSmallValueDigits, true);
     assignTruncated(text, narrow);
 }
 
@@ -90,9 +71,7 @@ void writeValueText(wchar_t (&text)[kValueTextCapacity], double value) {
         writeSmallScientific(text, value);
     } else {
         char shortForm[kScientificCapacity];
-        const auto end = std::to_chars(shortForm, shortForm + sizeof shortForm - 1, value,
-                                       std::chars_format::general, 6);
-        *end.ptr = '\0';
+        writeScientificDigits(shortForm, sizeof shortForm, value, kWideValueDigits, true);
         assignText(text, shortForm);
     }
 }

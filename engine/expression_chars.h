@@ -10,6 +10,11 @@ inline bool isOneOf(char c, const char* set) {
     return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
+// A digit or the decimal point: a character of a number literal.
+inline bool isNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '.';
+}
+
 // The count of '(' minus the count of ')'.
 inline int openParenthesisCount(const char* text) {
     int count = 0;

@@ -6,6 +6,7 @@
 #include "base/fixed_text.h"
 #include "engine/expression_chars.h"
 #include "engine/format_number.h"
+#include "engine/kept_numbers.h"
 #include "engine/refresh.h"
 
 namespace quillo {
@@ -13,7 +14,8 @@ namespace quillo {
 namespace {
 
 // failed: the key's own computation failed ("I" of 0, "V" of a negative value); noValue: a
-// result key found no value to work on, because the first row shows the error mark.
+// result key found no value to work on, because the first row shows the error mark. Both end
+// in the error result.
 enum class KeyResult { ignored, done, failed, noValue };
 
 constexpr char kLoneSign[] = {signChar, '\0'};
@@ -48,6 +50,7 @@ bool replaceBoth(CalcState& state, const char* text) {
     assignText(state.exprText, text);
     assignText(state.displayText, text);
     state.resultLength = 0;
+    clearKeptNumbers(state.keptNumbers);
     return true;
 }
 
@@ -129,6 +132,7 @@ KeyResult eraseLast(CalcState& state) {
     if (static_cast<std::size_t>(state.resultLength) > length) {
         state.resultLength = static_cast<std::int32_t>(length);
     }
+    dropKeptNumbersBeyond(state.keptNumbers, length);
     return KeyResult::done;
 }
 
@@ -159,9 +163,40 @@ KeyResult resultKey(CalcState& state, char code) {
     return KeyResult::done;
 }
 
-// Insert keys append a register's value whatever stands before it; a negative register
-// keeps its ordinary "-". A register that holds no number (which no key stores) inserts
-// nothing.
+// The digits of the number inside an inserted text ("-3.33", "+7.50%"): [start, end).
+void numberSpan(const char* text, std::size_t& start, std::size_t& end) {
+    start = 0;
+    while (text[start] != '\0' && !isNumberChar(text[start]))
+        ++start;
+    end = start;
+    while (isNumberChar(text[end]))
+        ++end;
+}
+
+// The length of the expression without the number being typed at its end.
+std::size_t lengthBeforeEndingNumber(const CalcState& state) {
+    std::size_t length = textLength(state.exprText);
+    while (length > 0 && isNumberChar(state.exprText[length - 1]))
+        --length;
+    return length;
+}
+
+// The expression is cut to `length` characters, both texts and what is kept of it.
+void cutTo(CalcState& state, std::size_t length) {
+    state.exprText[length] = '\0';
+    assignText(state.displayText, state.exprText);
+    if (static_cast<std::size_t>(state.resultLength) > length) {
+        state.resultLength = static_cast<std::int32_t>(length);
+    }
+    dropKeptNumbersBeyond(state.keptNumbers, length);
+}
+
+// Where Mr's number would stand right after a number (a result's too), it replaces that
+// number, as on a pocket calculator, so that no number is glued onto another; after ")" or
+// "%" it does nothing. The percent keys bring their own operator ("200" then +p% is
+// "200+15%"), so they are appended whatever stands before them. A negative register keeps
+// its ordinary "-". A register that holds no number (which no key stores) inserts nothing.
+// The number inserted keeps its full value.
 KeyResult insertRegister(CalcState& state, char code) {
     if (!hasCategory(state)) return KeyResult::ignored;
     const int c = state.category;
@@ -170,7 +205,24 @@ KeyResult insertRegister(CalcState& state, char code) {
     const NumberText text = code == 'R'   ? formatNumber(value, NumberForm::plain)
                             : code == 'A' ? formatNumber(value, NumberForm::addPercent)
                                           : formatNumber(value, NumberForm::subtractPercent);
-    return doneIf(appendBoth(state, text.narrow));
+    // How much of the expression stays before the inserted text.
+    std::size_t staying = textLength(state.exprText);
+    if (code == 'R') {
+        if (isOneOf(state.lastChar, ")%")) return KeyResult::ignored;
+        if (state.lastChar == resultChar && !exprIsLoneSign(state)) {
+            staying = 0;
+        } else if (isNumberChar(state.lastChar)) {
+            staying = lengthBeforeEndingNumber(state);
+        }
+    }
+    if (staying + textLength(text.narrow) >= kExprCapacity) return KeyResult::ignored;
+    if (staying < textLength(state.exprText)) cutTo(state, staying);
+    if (!appendBoth(state, text.narrow)) return KeyResult::ignored;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    numberSpan(text.narrow, start, end);
+    keepNumber(state.keptNumbers, staying + start, staying + end, std::fabs(value));
+    return KeyResult::done;
 }
 
 // Store keys change a register of the current category; the expression stays. M+ and P store
@@ -245,24 +297,32 @@ bool writeResult(CalcState& state) {
     if (!plainTextFits(state.currentValue, text)) return false;
     if (text.narrow[0] == '-') text.narrow[0] = signChar;
     if (!replaceBoth(state, text.narrow)) return false;
-    state.resultLength = static_cast<std::int32_t>(textLength(state.exprText));
+    const std::size_t length = textLength(state.exprText);
+    state.resultLength = static_cast<std::int32_t>(length);
+    // What continues from the result computes with its full value, not its rounded text.
+    keepNumber(state.keptNumbers, state.exprText[0] == signChar ? 1 : 0, length,
+               std::fabs(state.currentValue));
     return true;
 }
 
-// After an edit: a failure leaves "e" without refresh; a result key without a value leaves
-// the error result, "e" everywhere; an empty expression, a result or a lone sign are shown
-// without evaluation; anything else is evaluated (and a successful evaluation shows the
-// expression on the line again).
+// The error result, as "5/0=" leaves it: the mark "e" with lastChar at it, "e" on the line
+// and in both rows, and no value, so that M+ and P store nothing and the next number begins
+// afresh.
+void showErrorResult(Calculator& calc) {
+    CalcState& state = calc.state;
+    replaceBoth(state, kErrorMark);
+    state.lastChar = kErrorMark[0];
+    state.currentValue = 0.0;
+    refresh(calc, false);
+}
+
+// After an edit: a failed result key, or one without a value, leaves the error result; an
+// empty expression, a result or a lone sign are shown without evaluation; anything else is
+// evaluated (and a successful evaluation shows the expression on the line again).
 void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
     CalcState& state = calc.state;
-    if (result == KeyResult::failed) {
-        replaceBoth(state, kErrorMark);
-        return;
-    }
-    if (result == KeyResult::noValue) {
-        replaceBoth(state, kErrorMark);
-        state.lastChar = kErrorMark[0];
-        refresh(calc, false);
+    if (result == KeyResult::failed || result == KeyResult::noValue) {
+        showErrorResult(calc);
         return;
     }
     if (exprIsEmpty(state)) {
@@ -274,7 +334,7 @@ void complete(Calculator& calc, KeyClass keyClass, KeyResult result) {
     }
     if (keyClass == KeyClass::result) {
         if (!writeResult(state)) {
-            replaceBoth(state, kErrorMark);
+            showErrorResult(calc);
             return;
         }
         state.lastChar = resultChar;
@@ -349,7 +409,7 @@ void putResult(Calculator& calc, double value) {
     CalcState& state = calc.state;
     state.currentValue = value;
     if (!writeResult(state)) {
-        replaceBoth(state, kErrorMark);
+        showErrorResult(calc);
         return;
     }
     state.lastChar = resultChar;

@@ -5,14 +5,11 @@
 
 #include "base/fixed_text.h"
 #include "engine/expression_chars.h"
+#include "engine/kept_numbers.h"
 
 namespace quillo {
 
 namespace {
-
-bool isNumberChar(char c) {
-    return (c >= '0' && c <= '9') || c == '.';
-}
 
 constexpr char kDanglingOperators[] = {'+', '-', 'x', '/', signChar, '\0'};
 
@@ -24,13 +21,53 @@ void putChar(char (&text)[N], std::size_t& length, char c) {
 
 // Converts one literal into the table and returns its letter; letters stop at 'p', so they
 // never reach 'x', the multiplication sign. A literal typed by hand is read from at most 31
-// characters; a result's own number (`anyLength`) whatever its length.
-char literalToken(ExpressionWork& work, const char* run, std::size_t length, bool anyLength) {
+// characters; a result's own number (`anyLength`) whatever its length, and a kept number is
+// worth its full value.
+char literalToken(ExpressionWork& work, const char* run, std::size_t length, bool anyLength,
+                  const double* keptValue) {
     if (work.numberCount >= kNumberTableSize) return kInvalidToken;
+    if (keptValue != nullptr) {
+        work.numberTable[work.numberCount] = *keptValue;
+        return static_cast<char>('a' + work.numberCount++);
+    }
     if (!anyLength && length >= kTypedLiteralCapacity) return kInvalidToken;
     if (!assignText(work.literalText, run, length)) return kInvalidToken;
     work.numberTable[work.numberCount] = std::atof(work.literalText);
     return static_cast<char>('a' + work.numberCount++);
+}
+
+// The number literals of the expression as typed, one after the other, beside those of the
+// token text: each literal there, and each 'X' or 'Y' (a "(1)" or "(2)"), is the next one
+// here.
+struct ExpressionNumbers {
+    const char* text;
+    std::size_t position = 0;
+
+    // The next literal, [start, end); start == end when there is none.
+    void next(std::size_t& start, std::size_t& end) {
+        while (text[position] != '\0' && !isNumberChar(text[position]))
+            ++position;
+        start = position;
+        while (isNumberChar(text[position]))
+            ++position;
+        end = position;
+    }
+};
+
+// The full value of the literal run[0, length) when it is a kept number of the expression:
+// the literal it stands beside there has the same text and is kept.
+const double* keptValueOf(ExpressionNumbers& numbers, const KeptNumbers* kept, const char* run,
+                          std::size_t length, double& value) {
+    if (numbers.text == nullptr) return nullptr;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    numbers.next(start, end);
+    if (kept == nullptr || end - start != length ||
+        std::memcmp(numbers.text + start, run, length) != 0 ||
+        !findKeptNumber(*kept, start, end, value)) {
+        return nullptr;
+    }
+    return &value;
 }
 
 }  // namespace
@@ -75,7 +112,8 @@ const char* replaceAll(ExpressionWork& work, const char* text, const char* patte
 }
 
 const char* tokenizeExpression(ExpressionWork& work, const char* preparedText,
-                               std::size_t resultLength) {
+                               std::size_t resultLength, const char* exprText,
+                               const KeptNumbers* kept) {
     work.numberCount = 0;
     if (preparedText[0] == '\0') {
         assignText(work.workText, "0");
@@ -88,15 +126,24 @@ const char* tokenizeExpression(ExpressionWork& work, const char* preparedText,
     char* text = work.workText;
     std::size_t read = 0;
     std::size_t write = 0;
+    ExpressionNumbers numbers{exprText};
     while (text[read] != '\0') {
         if (!isNumberChar(text[read])) {
+            if (exprText != nullptr && (text[read] == 'X' || text[read] == 'Y')) {
+                std::size_t start = 0;
+                std::size_t end = 0;
+                numbers.next(start, end);
+            }
             text[write++] = text[read++];
             continue;
         }
         const std::size_t start = read;
         while (isNumberChar(text[read]))
             ++read;
-        text[write++] = literalToken(work, text + start, read - start, start < resultLength);
+        double value = 0.0;
+        const double* keptValue = keptValueOf(numbers, kept, text + start, read - start, value);
+        text[write++] =
+            literalToken(work, text + start, read - start, start < resultLength, keptValue);
     }
     text[write] = '\0';
     return text;

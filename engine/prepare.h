@@ -20,9 +20,11 @@ const char* replaceAll(ExpressionWork& work, const char* text, const char* patte
 // "(1)" becomes 'X', "(2)" becomes 'Y' and every number literal the next letter from 'a',
 // its value stored in work.numberTable (work.numberCount of them). A literal of more than 31
 // characters is marked kInvalidToken, unless it begins within the first resultLength
-// characters, a result that the program wrote, which is read at any length. An empty text
-// gives the unconverted "0". The result lies in work.workText.
+// characters, a result that the program wrote, which is read at any length. A literal that
+// is a kept number of exprText (the expression preparedText was made from) is worth its
+// full value. An empty text gives the unconverted "0". The result lies in work.workText.
 const char* tokenizeExpression(ExpressionWork& work, const char* preparedText,
-                               std::size_t resultLength = 0);
+                               std::size_t resultLength = 0, const char* exprText = nullptr,
+                               const KeptNumbers* kept = nullptr);
 
 }  // namespace quillo

@@ -34,7 +34,8 @@ void refresh(Calculator& calc, bool evaluate) {
         if (evaluate) {
             assignTruncated(work.tokenText,
                             tokenizeExpression(work, work.preparedText,
-                                               static_cast<std::size_t>(state.resultLength)));
+                                               static_cast<std::size_t>(state.resultLength),
+                                               state.exprText, &state.keptNumbers));
             state.currentValue = evaluatePostfix(work, state, toPostfix(work, work.tokenText));
         }
     }

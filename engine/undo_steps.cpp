@@ -35,6 +35,7 @@ void forEachKeptField(Point& point, Calc& calc, Visit visit) {
     visit(point.displayText, s.displayText);
     visit(point.lastChar, s.lastChar);
     visit(point.resultLength, s.resultLength);
+    visit(point.keptNumbers, s.keptNumbers);
     visit(point.currentValue, s.currentValue);
     visit(point.valueOneText, s.valueOneText);
     visit(point.convertedValue, s.convertedValue);
@@ -53,6 +54,10 @@ bool sameField(const char (&a)[N], const char (&b)[N]) {
 template <std::size_t N>
 bool sameField(const wchar_t (&a)[N], const wchar_t (&b)[N]) {
     return std::wcscmp(a, b) == 0;
+}
+bool sameField(const KeptNumbers& a, const KeptNumbers& b) {
+    if (a.count != b.count) return false;
+    return std::memcmp(a.entries, b.entries, sizeof a.entries[0] * a.count) == 0;
 }
 template <typename T>
 bool sameField(const T& a, const T& b) {

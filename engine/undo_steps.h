@@ -15,6 +15,7 @@ struct UndoPoint {
     wchar_t displayText[kExprCapacity] = {};
     char lastChar = '#';
     std::int32_t resultLength = 0;  // how much of exprText is a result, read at any length
+    KeptNumbers keptNumbers;        // the full values of the numbers a result or Mr wrote
     double currentValue = 0.0;
     wchar_t valueOneText[kValueTextCapacity] = {};
     double convertedValue = 0.0;

@@ -3,6 +3,8 @@
 #include "fuzz/expression_oracle.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +24,9 @@ constexpr long double kLongRounding = 0x1p-62L;
 // Beyond these magnitudes a double overflows or loses its relative precision.
 constexpr long double kLargest = 1e300L;
 constexpr long double kSmallest = 1e-280L;
-// The engine rounds a sum to the 15 significant digits of its larger term, unless both terms
-// are whole numbers up to 2^53.
-constexpr int kExactDigits = 15;
+// The engine cleans a sum of noise by moving it at most two units in the last place of its
+// larger term (2^-51 of it), unless both terms are whole numbers up to 2^53.
+constexpr long double kNoiseBand = 0x1p-51L;
 constexpr long double kLargestExactWhole = 0x1p53L;
 
 bool isNumberChar(char c) {
@@ -62,7 +64,8 @@ enum class Verdict { value, fails, unchecked };
 
 class Parser {
   public:
-    explicit Parser(const std::string& text) : p_(text.c_str()) {}
+    Parser(const std::string& text, const KeptNumbers* kept)
+        : text_(text.c_str()), p_(text.c_str()), kept_(kept) {}
 
     OracleValue run() {
         const Operand result = sum();
@@ -103,18 +106,16 @@ class Parser {
                std::trunc(x.value) == x.value;
     }
 
-    // How far the engine's rounding of a sum to the exact digits of its larger term can move
-    // it: half a unit of the 15th digit of that term (taken at its largest), and the rounding
-    // of the decimal back to a double. Nothing for two exact whole numbers, or an exact 0.
+    // How far the engine's cleaning of a sum can move it: two units in the last place of its
+    // larger term (taken at its largest), and the rounding of the decimal back to a double.
+    // Nothing for two exact whole numbers, or an exact 0.
     static long double noiseRounding(const Operand& a, const Operand& b, long double sum) {
         if (exactWhole(a) && exactWhole(b)) return 0;
         if (a.error == 0 && b.error == 0 && sum == 0) return 0;
         const long double larger =
             std::fmax(std::fabs(a.value) + a.error, std::fabs(b.value) + b.error);
         if (larger == 0) return 0;
-        const long double lastDigit =
-            std::pow(10.0L, std::floor(std::log10(larger)) + 1 - kExactDigits);
-        return lastDigit * 0.5000001L + std::fabs(sum) * kDoubleRounding * 2;
+        return larger * kNoiseBand * 1.0000001L + std::fabs(sum) * kDoubleRounding * 2;
     }
 
     Operand sum() {
@@ -193,6 +194,10 @@ class Parser {
         const char* start = p_;
         while (isNumberChar(*p_))
             ++p_;
+        // A number a result or Mr wrote is worth its full value while its text is as written
+        // (finishing the text moves no number).
+        double kept = 0;
+        if (keptValue(start - text_, p_ - text_, kept)) return {kept, 0};
         // The longest leading part that reads as a number, as atof reads it ("." is 0).
         const std::string literal(start, p_);
         const long double value = std::strtold(literal.c_str(), nullptr);
@@ -200,16 +205,41 @@ class Parser {
         return {value, std::fabs(static_cast<long double>(inDouble) - value)};
     }
 
+    bool keptValue(std::ptrdiff_t start, std::ptrdiff_t end, double& value) const {
+        if (kept_ == nullptr) return false;
+        for (std::int32_t i = 0; i < kept_->count; ++i) {
+            if (kept_->entries[i].start == start && kept_->entries[i].end == end) {
+                value = kept_->entries[i].value;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const char* text_;
     const char* p_;
+    const KeptNumbers* kept_;
     Verdict verdict_ = Verdict::value;
     bool divisionByZero_ = false;
 };
 
+bool isKept(const KeptNumbers* kept, std::size_t start, std::size_t end) {
+    if (kept == nullptr) return false;
+    for (std::int32_t i = 0; i < kept->count; ++i) {
+        if (static_cast<std::size_t>(kept->entries[i].start) == start &&
+            static_cast<std::size_t>(kept->entries[i].end) == end) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The failures that do not depend on the structure: too many numbers, a number typed by hand
 // of more than 31 characters (one that begins within the first resultLength characters, a
-// result the engine wrote, is read at any length), and "x" or "/" where an operand is
-// expected.
-bool failsWhateverTheStructure(const std::string& text, std::size_t resultLength) {
+// result the engine wrote, is read at any length, and so is a kept number), and "x" or "/"
+// where an operand is expected.
+bool failsWhateverTheStructure(const std::string& text, std::size_t resultLength,
+                               const KeptNumbers* kept) {
     int numbers = 0;
     bool operandExpected = true;
     for (std::size_t i = 0; i < text.size();) {
@@ -218,7 +248,9 @@ bool failsWhateverTheStructure(const std::string& text, std::size_t resultLength
             std::size_t end = i;
             while (end < text.size() && isNumberChar(text[end]))
                 ++end;
-            if ((end - i > kLongestNumber && i >= resultLength) || ++numbers > kMostNumbers) {
+            const bool tooLong =
+                end - i > kLongestNumber && i >= resultLength && !isKept(kept, i, end);
+            if (tooLong || ++numbers > kMostNumbers) {
                 return true;
             }
             i = end;
@@ -256,7 +288,8 @@ long double displayRounding(long double value) {
 
 }  // namespace
 
-OracleValue evaluateExpression(const char* exprText, std::size_t resultLength) {
+OracleValue evaluateExpression(const char* exprText, std::size_t resultLength,
+                               const KeptNumbers* kept) {
     OracleValue unchecked;
     // The lone sign is a number begun, not an expression.
     if (exprText[0] == '\0' || (exprText[0] == kSign && exprText[1] == '\0')) return unchecked;
@@ -267,10 +300,10 @@ OracleValue evaluateExpression(const char* exprText, std::size_t resultLength) {
     }
     OracleValue fails;
     fails.kind = OracleValue::Kind::fails;
-    if (text.empty() || text == "()" || failsWhateverTheStructure(text, resultLength)) {
+    if (text.empty() || text == "()" || failsWhateverTheStructure(text, resultLength, kept)) {
         return fails;
     }
-    return Parser(text).run();
+    return Parser(text, kept).run();
 }
 
 bool displayShows(const wchar_t* text, const OracleValue& v) {
@@ -281,6 +314,9 @@ bool displayShows(const wchar_t* text, const OracleValue& v) {
     const long double shown = std::wcstold(text, &end);
     if (end == text || *end != L'\0') return false;
     const long double margin = v.error * (1 + 1e-9L) + std::fabs(v.value) * 0x1p-60L;
+    // The engine rounds the shortest decimal of the double, which lies within half a unit
+    // in its last place of it.
+    const long double shortest = margin + std::fabs(v.value) * 0x1p-52L;
     if (std::wcschr(text, L'e') != nullptr && std::fabs(shown) >= 1) {
         // Six significant digits, used only where two decimals do not fit 31 characters.
         return std::fabs(v.value) + margin > 9e26L &&
@@ -289,7 +325,8 @@ bool displayShows(const wchar_t* text, const OracleValue& v) {
     // Below 1 the scientific form is used only where the decimals do not fit 31 characters.
     if (std::wcschr(text, L'e') != nullptr && std::fabs(v.value) - margin >= 1e-26L) return false;
     // The rounding is correct, so the value shown lies between those of the two bounds.
-    return displayRounding(v.value - margin) <= shown && shown <= displayRounding(v.value + margin);
+    return displayRounding(v.value - shortest) <= shown &&
+           shown <= displayRounding(v.value + shortest);
 }
 
 }  // namespace quillo::fuzz

@@ -33,7 +33,8 @@ void checkRanges(const Calculator& calc) {
 
 // The settings the file carries are those of `expected`.
 bool sameSettings(const CalcState& a, const CalcState& expected) {
-    const auto same = [](double x, double y) { return x == y; };
+    // Bit for bit: -0 is not 0.
+    const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     bool equal = a.version == expected.version && a.category == expected.category &&
                  same(a.display, expected.display);
     for (int k = 0; k < kCategoryCount; ++k) {
@@ -101,13 +102,10 @@ CalcState stateFrom(FuzzedDataProvider& in) {
     return s;
 }
 
-// What a value is worth after the file: its six decimals, or 0 for what is no number
+// What a value is after the file: itself, bit for bit, or 0 for what is no number
 // (infinities and NaN, which are written as 0).
 double afterTheFile(double value) {
-    if (!std::isfinite(value)) return 0.0;
-    char text[400];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    return std::strtod(text, nullptr);
+    return std::isfinite(value) ? value : 0.0;
 }
 
 CalcState afterTheFile(const CalcState& written) {
@@ -146,8 +144,8 @@ std::string fileText(const std::filesystem::path& path) {
     return text;
 }
 
-// Any state inside the tables is written as the 89 lines and read back as it was, to the six
-// decimals of its values; written again, the file is the same.
+// Any state inside the tables is written as the 89 lines and read back as it was, its values
+// bit for bit; written again, the file is the same.
 void checkRoundTrip(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const CalcState written = stateFrom(in);

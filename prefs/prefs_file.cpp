@@ -1,9 +1,11 @@
 // Writing and reading the preferences file.
 #include "prefs/prefs_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -24,9 +26,12 @@ constexpr char kSeparatorLine[] = "; ---------------------\n";
 constexpr char kPrefsHeader[] = "[Quillo preferences]";
 constexpr char kSpecificSection[] = "[specific]";
 constexpr int kKeyCapacity = 32;
-// A key, "=", "%f" of any double (at most 317 characters: sign, 309 digits, point and six
-// decimals), the line feed and the terminator.
+// A key, "=", the fixed form of any double (at most 327 characters: sign, "0.", and the
+// 324 decimals of the smallest one; the largest has 309 digits and six decimals), the line
+// feed and the terminator.
 constexpr int kFixedLineCapacity = 400;
+// Written at the least, as "%f" does.
+constexpr std::ptrdiff_t kFixedDecimals = 6;
 
 // What the reader accepts for a key; a value it refuses leaves the field as it was.
 enum class ValueRule {
@@ -36,9 +41,10 @@ enum class ValueRule {
 };
 
 // A key of the file: its name, the reader's rule and the field it carries, `whole` when it
-// is written "%d", else `real`, written "%f". In the general part the field is one value; in
-// a category section it is the category's element of an array, and the name is followed by
-// the category as two digits ("unitOne03"). The writer and the reader walk the same tables.
+// is written "%d", else `real`, written in the fixed form (putFixed). In the general part the field
+// is one value; in a category section it is the category's element of an array, and the name is
+// followed by the category as two digits ("unitOne03"). The writer and the reader walk the same
+// tables.
 template <typename Whole, typename Real>
 struct PrefsKey {
     const char* name;
@@ -94,18 +100,28 @@ void putInt(PrefsOutput& out, const char* key, int value) {
     put(out, line);
 }
 
-// "%f" of the standard library, with a decimal point whatever the locale. What is no number
-// (an overflowed register) is written as 0, which is what the reader would take "inf" or
-// "nan" for: the file holds only numbers that read back as written.
+// The fixed form with the digits that read back to the same double, and at least the six
+// decimals of "%f" that earlier versions wrote ("2.500000", "0.0000004"): no exponent, which
+// the readers of those versions would stop at, and a decimal point whatever the locale. What
+// is no number (an overflowed register) is written as 0, which is what the reader would take
+// "inf" or "nan" for: the file holds only numbers that read back as written.
 void putFixed(PrefsOutput& out, const char* key, double value) {
     if (!std::isfinite(value)) value = 0.0;
     char line[kFixedLineCapacity];
     const int keyLength = std::snprintf(line, sizeof line, "%s=", key);
+    char* const last = line + sizeof line - 2;
     const std::to_chars_result end =
-        std::to_chars(line + keyLength, line + sizeof line - 2, value, std::chars_format::fixed, 6);
+        std::to_chars(line + keyLength, last, value, std::chars_format::fixed);
     if (end.ec != std::errc()) out.ok = false;
-    end.ptr[0] = '\n';
-    end.ptr[1] = '\0';
+    char* text = end.ptr;
+    const char* point = std::find(line + keyLength, text, '.');
+    if (point == text && text < last) *text++ = '.';
+    for (std::ptrdiff_t decimals = text - point - 1; decimals < kFixedDecimals && text < last;
+         ++decimals) {
+        *text++ = '0';
+    }
+    text[0] = '\n';
+    text[1] = '\0';
     put(out, line);
 }
 

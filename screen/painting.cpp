@@ -116,6 +116,18 @@ void shownValueText(Screen& screen, HWND window, int k, wchar_t (&shown)[kValueT
     ReleaseDC(window, dc);
 }
 
+void rowTextOf(Screen& screen, HWND window, double value, wchar_t (&shown)[kValueTextCapacity]) {
+    wchar_t text[kValueTextCapacity];
+    writeValueText(text, value);
+    HDC dc = GetDC(window);
+    selectElementFont(screen, dc, kValueFont);
+    const RECT& area = screen.layout.valueRect[0];
+    fitValueText(
+        text, value, area.right - area.left, [dc](const wchar_t* t) { return textWidthOn(dc, t); },
+        shown);
+    ReleaseDC(window, dc);
+}
+
 void ratesDateText(const Screen& screen, wchar_t (&text)[kRatesDateTextCapacity]) {
     assignText(text, screen.ratesDownloading ? kRatesDownloadingPrefix : kRatesDatePrefix);
     appendText(text, screen.calc->state.ratesDate);

@@ -46,6 +46,8 @@ void unitLabelText(const Calculator& calc, int row, wchar_t (&text)[kUnitLabelCa
 // scientific form that fits. shownValueText measures on a drawing context of its own.
 void valueDisplayText(Screen& screen, HDC dc, int k, wchar_t (&shown)[kValueTextCapacity]);
 void shownValueText(Screen& screen, HWND window, int k, wchar_t (&shown)[kValueTextCapacity]);
+// What the first value display would draw for value.
+void rowTextOf(Screen& screen, HWND window, double value, wchar_t (&shown)[kValueTextCapacity]);
 // The text of the rates date area: "Rates updated\n" and the date ("Downloading...\n" and
 // the date while a rates download runs).
 void ratesDateText(const Screen& screen, wchar_t (&text)[kRatesDateTextCapacity]);

@@ -1,7 +1,7 @@
 // Which value texts are numbers, and the scientific form of a value display.
 #include "screen/value_fit.h"
 
-#include <cstdio>
+#include "base/decimal_digits.h"
 
 namespace quillo {
 
@@ -18,7 +18,7 @@ bool isShortForm(const wchar_t* text) {
 
 void writeScientific(wchar_t (&text)[kValueTextCapacity], double value, int digits) {
     char narrow[kValueTextCapacity + 8];
-    std::snprintf(narrow, sizeof narrow, "%.*e", digits - 1, value);
+    writeScientificDigits(narrow, sizeof narrow, value, digits, false);
     assignTruncated(text, narrow);
 }
 

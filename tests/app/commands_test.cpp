@@ -67,14 +67,15 @@ TEST_F(CommandsTest, CategoryChangeKeepsAnErrorAnError) {
     }
 }
 
-TEST_F(CommandsTest, SwapExchangesUnitsAndConvertsTheRoundedResult) {
+// The expression is worked out again: the result on the line continues at full precision.
+TEST_F(CommandsTest, SwapExchangesUnitsAndConvertsTheFullResult) {
     startProgram();
     typeText(L"10/3=");
     EXPECT_STREQ(state().displayText, L"3.33");
     command(IDM_SWAP_UNITS);
     EXPECT_EQ(state().unitOne[2], 1);
     EXPECT_EQ(state().unitTwo[2], 0);
-    EXPECT_DOUBLE_EQ(state().currentValue, 3.33);
+    EXPECT_DOUBLE_EQ(state().currentValue, 10.0 / 3.0);
     EXPECT_STREQ(state().valueTwoText, L"0.000333");  // 3.33 cm² in m², once shown as 0.00
 }
 
@@ -89,6 +90,28 @@ TEST_F(CommandsTest, ViewMemoryShowsTheCurrentCategorysRegistersWithFourDecimals
     command(40035);
     command(IDM_VIEW_MEMORY);
     EXPECT_EQ(boxes.back().text, L"Memory:\t0.0000\nPercent:\t0.0000");
+}
+
+// Four decimals only where they show every digit that matters; else what a row would show.
+TEST_F(CommandsTest, ViewMemoryShowsEveryRegisterAsARowWould) {
+    startProgram();
+    const struct {
+        double memory;
+        double percent;
+        const wchar_t* text;
+    } cases[] = {
+        {0.00001, -0.0000004, L"Memory:\t0.00001\nPercent:\t-0.0000004"},
+        {1.0 / 3.0, 1234567.891, L"Memory:\t0.333\nPercent:\t1234567.8910"},
+        {123456789.0 * 123456789.0 * 123456789.0, -2.675,
+         L"Memory:\t1.881676372e+24\nPercent:\t-2.6750"},
+        {2.0 / 3.0 * 3001, 0.12345, L"Memory:\t2000.67\nPercent:\t0.123"},
+    };
+    for (const auto& c : cases) {
+        state().memory[state().category] = c.memory;
+        state().percent[state().category] = c.percent;
+        command(IDM_VIEW_MEMORY);
+        EXPECT_EQ(boxes.back().text, c.text) << c.memory << ", " << c.percent;
+    }
 }
 
 TEST_F(CommandsTest, UpdateRatesReportsAndRefreshesOnlyInCurrency) {

@@ -99,7 +99,21 @@ TEST_F(DesktopKeysTest, CtrlVTypesTheClipboardOrNothingAndSaysWhy) {
         {L"10 \u00F7 4", L"10/4"},
         {L"2 \u2217 3 \u2212 1", L"2x3-1"},
         {L"1\u202F234.5", L"1234.5"},  // a narrow blank grouping digits
+        {L"1\u00A0234\u00A0567", L"1234567"},
         {L"1,5", L"1.5"},
+        {L"12,5", L"12.5"},
+        {L"1,2345", L"1.2345"},
+        {L"(2+3)x4", L"(2+3)x4"},
+        // A key that does nothing where it stands, or after which two numbers join, a blank
+        // between numbers and a comma before a group of three would type another number.
+        {L"3(4", nullptr},
+        {L"2)3", nullptr},
+        {L"7=8", nullptr},
+        {L"3 4", nullptr},
+        {L"3\n4", nullptr},
+        {L"1\u202F23", nullptr},
+        {L"12,345", nullptr},
+        {L"1,234+1", nullptr},
         {L"1,234.56", nullptr},  // two decimal points
         {L"1.2.3", nullptr},
         {L"1e3", nullptr},
@@ -125,6 +139,15 @@ TEST_F(DesktopKeysTest, CtrlVTypesTheClipboardOrNothingAndSaysWhy) {
             EXPECT_EQ(boxes.back().text.rfind(L"Nothing was pasted: ", 0), 0u);
         }
     }
+    // The box names the character and its place.
+    key(VK_ESCAPE);
+    putOnClipboard(L"3(4");
+    key('V', platform::kControlHeld);
+    EXPECT_NE(boxes.back().text.find(L"character 2 of"), std::wstring::npos) << boxes.back().text;
+    putOnClipboard(L"12,345");
+    key('V', platform::kControlHeld);
+    EXPECT_NE(boxes.back().text.find(L"character 3 of"), std::wstring::npos) << boxes.back().text;
+
     // An empty clipboard types nothing and says nothing.
     key(VK_ESCAPE);
     putOnClipboard(L"");

@@ -116,7 +116,8 @@ TEST_F(ValueDisplayTest, TypedLargeProductIsShownInScientificForm) {
     EXPECT_NE(shownLine("value1").find(L"e+24"), std::wstring::npos) << shownLine("value1");
     expectDrawnWhole(0, state().currentValue);
     expectDrawnWhole(1, state().convertedValue);
-    EXPECT_STREQ(state().valueOneText, L"1881676371789154785165312.00") << "the core's text";
+    // The digits beyond the shortest form that reads back as the same double are zeros.
+    EXPECT_STREQ(state().valueOneText, L"1881676371789154800000000.00") << "the core's text";
 }
 
 }  // namespace

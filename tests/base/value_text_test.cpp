@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/decimal_digits.h"
+
 #include <limits>
 #include <string>
 
@@ -22,7 +24,7 @@ TEST(WriteValueText, TwoDecimalsFromOneOnAndThreeDigitsBelow) {
         {-0.0, L"0.00"},
         {1.0, L"1.00"},
         {-1.0, L"-1.00"},
-        {1.005, L"1.00"},  // 1.00499999999999989...
+        {1.005, L"1.01"},  // held as 1.00499999999999989..., rounded as typed
         {2.5, L"2.50"},
         {-100.0, L"-100.00"},
         // Below 1: three significant digits, trailing zeros trimmed down to two decimals.
@@ -46,7 +48,7 @@ TEST(WriteValueText, TwoDecimalsFromOneOnAndThreeDigitsBelow) {
         {-1.23e-27, L"-1.23e-27"},
         {1e-30, L"1e-30"},
         {-1.5e-300, L"-1.5e-300"},
-        {5e-324, L"4.94e-324"},
+        {5e-324, L"5e-324"},
         // Too long for two decimals: six significant digits.
         {1e30, L"1e+30"},
         {-1e30, L"-1e+30"},
@@ -62,6 +64,45 @@ TEST(WriteValueText, TwoDecimalsFromOneOnAndThreeDigitsBelow) {
     }
 }
 
+// A value is rounded at its last shown digit by its shortest decimal form, half away from
+// zero, not by the binary double just below or above it.
+TEST(WriteValueText, HalfWayValuesRoundAsTyped) {
+    const ValueTextCase cases[] = {
+        {2.675, L"2.68"},          {-2.675, L"-2.68"},          {1.015, L"1.02"},
+        {8.345, L"8.35"},          {0.1235, L"0.124"},          {-0.1235, L"-0.124"},
+        {0.0012345, L"0.00123"},   {9.995, L"10.00"},           {0.9995, L"1.00"},
+        {2.674999, L"2.67"},       {1.0000000005e30, L"1e+30"}, {1.000005e30, L"1.00001e+30"},
+        {1.2345e-30, L"1.23e-30"}, {1.2355e-30, L"1.24e-30"},
+    };
+    for (const ValueTextCase& c : cases) {
+        wchar_t text[kValueTextCapacity];
+        writeValueText(text, c.value);
+        EXPECT_STREQ(text, c.text) << "value " << c.value;
+    }
+}
+
+TEST(WriteScientificDigits, RoundsAsTypedAndKeepsOrTrimsZeros) {
+    const struct {
+        double value;
+        int digits;
+        bool trim;
+        const char* text;
+    } cases[] = {
+        {1.881676372e24, 10, false, "1.881676372e+24"},
+        {1.0000000005e24, 10, false, "1.000000001e+24"},
+        {-1.0000000005e24, 10, true, "-1.000000001e+24"},
+        {1e30, 6, false, "1.00000e+30"},
+        {1e30, 6, true, "1e+30"},
+        {9.9999995e-5, 7, true, "1e-04"},
+        {5e-324, 3, true, "5e-324"},
+    };
+    for (const auto& c : cases) {
+        char text[40];
+        writeScientificDigits(text, sizeof text, c.value, c.digits, c.trim);
+        EXPECT_STREQ(text, c.text) << "value " << c.value << ", " << c.digits << " digits";
+    }
+}
+
 // The expression line gets the same text as the value display, however long it is.
 TEST(WriteDecimalText, TheLineTextIsTheDisplayTextInFull) {
     char text[kDecimalTextCapacity];
@@ -72,8 +113,8 @@ TEST(WriteDecimalText, TheLineTextIsTheDisplayTextInFull) {
     writeDecimalText(text, -0.0);
     EXPECT_STREQ(text, "0.00");
     EXPECT_EQ(writeDecimalText(text, -std::numeric_limits<double>::max()), 313);
-    EXPECT_EQ(writeDecimalText(text, -std::numeric_limits<double>::denorm_min()), 329);
-    EXPECT_EQ(std::string(text).substr(320), "000000494");
+    EXPECT_EQ(writeDecimalText(text, -std::numeric_limits<double>::denorm_min()), 327);
+    EXPECT_EQ(std::string(text).substr(318), "000000005");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ const KeyCase kEditing[] = {
      "\xAC"
      "3",
      nullptr, '>', -3},
-    {"1/3=x3", "0.333x3", nullptr, '3', 0.999},
+    {"1/3=x3", "0.333x3", nullptr, '3', 1},
     {"2x(1)", "2x(1)", nullptr, ')', 8},
     {"07", "7", nullptr, '7', 7},
     {"107", "107", nullptr, '7', 107},
@@ -172,15 +172,15 @@ const KeyCase kDecimalPoint[] = {
 };
 
 const KeyCase kResultKeys[] = {
-    {"0I", "e", nullptr, '0', 0},
-    {"0I5", "e5", "e", '5', 0},
+    {"0I", "e", nullptr, 'e', 0},
+    {"0I5", "5", nullptr, '5', 5},
     {"0I5C", "", nullptr, '>', 0},
     {"0I<", "", nullptr, '>', 0},
     {"4I=", "0.25", nullptr, '>', 0.25},
     {"4V", "2", nullptr, '>', 2},
     {"0V", "", nullptr, '>', 0},
-    {"9NV", "e", nullptr, '>', -9},
-    {"9NVN=", "9", nullptr, '>', 9},
+    {"9NV", "e", nullptr, 'e', 0},
+    {"9NVN=", "e", nullptr, 'e', 0},
     {"0.001N",
      "\xAC"
      "0.001",
@@ -204,7 +204,7 @@ const KeyCase kErrorResult[] = {
     {"5/0N", "e", nullptr, 'e', 0},
     {"5/0I", "e", nullptr, 'e', 0},
     {"5/0V", "e", nullptr, 'e', 0},
-    {"0I5=", "e", nullptr, 'e', 0},
+    {"0I5=", "5", nullptr, '>', 5},
     {"5/0=7", "7", nullptr, '7', 7},
     {"5/0=.5", "0.5", nullptr, '5', 0.5},
     {"5/0=(4", "(4", nullptr, '4', 4},
@@ -215,16 +215,23 @@ const KeyCase kErrorResult[] = {
     {"5/0=+x/%)", "e", nullptr, 'e', 0},
     {"5/0=C", "", nullptr, '>', 0},
     {"5/0=<", "", nullptr, '>', 0},
-    // A failed 1/x or square root leaves the value shown before it, which "=" brings back.
-    {"9NV=",
+    // A failed 1/x or square root is the same error result.
+    {"9NV=", "e", nullptr, 'e', 0},
+    {"9NV7", "7", nullptr, '7', 7},
+    {"9NV.5", "0.5", nullptr, '5', 0.5},
+    {"9NV(4", "(4", nullptr, '4', 4},
+    {"9NV+x/%)", "e", nullptr, 'e', 0},
+    {"9NVC", "", nullptr, '>', 0},
+    {"0I=", "e", nullptr, 'e', 0},
+    {"0I-3",
      "\xAC"
-     "9",
-     nullptr, '>', -9},
+     "3",
+     nullptr, '3', -3},
 };
 
 TEST(HandleKey, EqualsKeepsAnErrorAnError) {
     runKeyTable("kErrorResult", kErrorResult, expectState);
-    const char* const errorKeys[] = {"5/0=", "5/0==", "(=", "5/0N", "0I5=", "5/0=+"};
+    const char* const errorKeys[] = {"5/0=", "5/0==", "(=", "5/0N", "0I", "9NV", "9NVI", "5/0=+"};
     runKeyTable("errorKeys", errorKeys, [](const Calculator& calc, const char*) {
         EXPECT_STREQ(calc.state.displayText, L"e");
         EXPECT_STREQ(calc.state.valueOneText, L"e");
@@ -260,11 +267,10 @@ const LineCase kExpressionLine[] = {
     {"2-5=x(4", L"\u00AC3x(4", L"-12.00"},
     {"2-5=x(4)+(", L"\u00AC3x(4)+(", L"-12.00"},
     {"2-5=x(4)+(3", L"\u00AC3x(4)+(3", L"-9.00"},
-    // The error mark itself is an expression in error until it is cleared.
-    {"0I", L"e", L"0.00"},
-    {"0I5", L"e", L"e"},
-    {"0I5<", L"e", L"e"},
-    {"0I5<<", L"", L"0.00"},
+    // A failed 1/x is the error result: the next digit begins afresh.
+    {"0I", L"e", L"e"},
+    {"0I5", L"5", L"5.00"},
+    {"0I5<", L"", L"0.00"},
     // "-" after "-" fails; "<" back to the lone sign shows the sign, which is no error.
     {"--", L"e", L"e"},
     {"--<", L"\u00AC", L"0.00"},
@@ -328,13 +334,6 @@ TEST(HandleKey, FullPrecisionIsKeptAfterTheResultStep) {
     EXPECT_DOUBLE_EQ(calc->state.currentValue, 1.0 / 3.0);
 }
 
-TEST(HandleKey, FailedReciprocalKeepsTheValueDisplays) {
-    auto calc = startedCalculator();
-    press(*calc, "0I");
-    EXPECT_STREQ(calc->state.valueOneText, L"0.00");
-    EXPECT_STREQ(calc->state.valueTwoText, L"0.00");
-}
-
 TEST(HandleKey, RefusedKeyDoesNotRefresh) {
     auto calc = startedCalculator();
     press(*calc, "5.2");
@@ -354,11 +353,26 @@ struct RegisterCase {
 };
 
 const RegisterCase kRegisters[] = {
-    {"2R", 5, 0, "25", 25, 5, 0},
+    // Mr replaces the number being typed, and after ")" does nothing: never "25".
+    {"2R", 5, 0, "5", 5, 5, 0},
+    {"2.R", 5, 0, "5", 5, 5, 0},
+    {"12+3R", 5, 0, "12+5", 17, 5, 0},
+    {"12+3=R", 5, 0, "5", 5, 5, 0},
+    {"-3R", 5, 0,
+     "\xAC"
+     "5",
+     -5, 5, 0},
+    {"-R", 5, 0,
+     "\xAC"
+     "5",
+     -5, 5, 0},
+    {"2x-R", 5, 0, "2x-5", -10, 5, 0},
+    {"3+R", -5, 0, "3+-5", -2, -5, 0},
+    {"(4)R", 5, 0, "(4)", 4, 5, 0},
+    {"10%R", 5, 0, "10%", 0.1, 5, 0},
     {"R", 5, 0, "5", 5, 5, 0},
     {"R", -3, 0, "-3", -3, -3, 0},
-    // No operator joins the inserted number, so the first value stays the result.
-    {"1+(5)R", 2.5, 0, "1+(5)2.50", 1, 2.5, 0},
+    {"1+(5)R", 2.5, 0, "1+(5)", 6, 2.5, 0},
     {"200A", 0, 15, "200+15%", 230, 0, 15},
     {"200S", 0, 15, "200-15%", 170, 0, 15},
     {"200A", 0, 7.5, "200+7.50%", 215, 0, 7.5},
@@ -393,6 +407,10 @@ TEST(HandleKey, RegistersNeverTakeOrGiveWhatIsNoNumber) {
         {"5/0P", 1, 2, "5/0"},
         {"5/0=W", 1, 2, "e"},
         {"5/0=P", 1, 2, "e"},
+        {"9NVW", 1, 2, "e"},
+        {"9NVP", 1, 2, "e"},
+        {"0IW", 1, 2, "e"},
+        {"9NVR", 1, 2, "1"},
         {"5R", std::numeric_limits<double>::infinity(), 2, "5"},
         {"5A", 1, -std::numeric_limits<double>::infinity(), "5"},
         {"5S", 1, std::numeric_limits<double>::quiet_NaN(), "5"},
@@ -477,7 +495,7 @@ TEST(HandleKey, SmallValuesKeepTheirDigitsAndNoiseNeverShows) {
         {"2/3=", L"0.667", L"0.667"},
         {"1/2=", L"0.50", L"0.50"},
         {"1-9/8=", L"\u00AC0.125", L"-0.125"},
-        {"1/3=x3", L"0.333x3", L"0.999"},
+        {"1/3=x3", L"0.333x3", L"1.00"},
         {"3.0000001=", L"3", L"3.00"},
         {"1/1000000000=I", L"1000000000.00", L"1000000000.00"},
     };
@@ -523,7 +541,7 @@ TEST(HandleKey, KeysThatWouldOverfillTheLineAreRefused) {
         const char* last;  // the 127th character
         const char* key;
     };
-    const Case cases[] = {{"1", "1"}, {"1", "+"}, {"1", "-"}, {"1", "."}, {"1", "R"},
+    const Case cases[] = {{"1", "1"}, {"1", "+"}, {"1", "-"}, {"1", "."}, {"+", "R"},
                           {"1", "A"}, {"+", "("}, {"+", "-"}, {"+", "."}, {"+", "1"}};
     // The row's keys come after a line of 126 characters, the row's 127th and a marker.
     runKeyTable(
@@ -555,18 +573,30 @@ TEST(HandleKey, TextOfSeveralCharactersIsRefusedWhole) {
     EXPECT_NE(calc->state.valueOneText[0], L'e');
 }
 
-TEST(HandleKey, ResultTooLongForTheLineGivesTheErrorMark) {
-    auto calc = startedCalculator();
-    press(*calc, "3");
-    calc->state.currentValue = 1e130;
-    press(*calc, "=");
-    EXPECT_STREQ(calc->state.exprText, "e");
-    EXPECT_STREQ(calc->state.displayText, L"e");
-    EXPECT_EQ(calc->state.lastChar, '3');
-    EXPECT_DOUBLE_EQ(calc->state.currentValue, 1e130);
-    press(*calc, "I");
-    EXPECT_STREQ(calc->state.exprText, "e") << "1e-130 needs 133 characters as well";
-    EXPECT_DOUBLE_EQ(calc->state.currentValue, 1e-130);
+// A result that cannot stand on the line is the error result, from "=" as from a history
+// line; M+ then stores nothing and the next digit begins afresh.
+TEST(HandleKey, ResultTooLongForTheLineIsTheErrorResult) {
+    for (const bool fromHistory : {false, true}) {
+        auto calc = startedCalculator();
+        calc->state.memory[0] = 2;
+        press(*calc, "3");
+        if (fromHistory) {
+            putResult(*calc, 1e216);
+        } else {
+            calc->state.currentValue = 1e216;
+            press(*calc, "=");
+        }
+        EXPECT_STREQ(calc->state.exprText, "e");
+        EXPECT_STREQ(calc->state.displayText, L"e");
+        EXPECT_STREQ(calc->state.valueOneText, L"e");
+        EXPECT_STREQ(calc->state.valueTwoText, L"e");
+        EXPECT_EQ(calc->state.lastChar, 'e');
+        press(*calc, "IW");
+        EXPECT_STREQ(calc->state.exprText, "e");
+        EXPECT_DOUBLE_EQ(calc->state.memory[0], 2);
+        press(*calc, "4");
+        EXPECT_STREQ(calc->state.exprText, "4");
+    }
 }
 
 TEST(StartWithValue, LongestTextThatFitsTheLine) {
@@ -628,6 +658,46 @@ TEST(HandleKey, RandomKeysKeepTheTextsWithinCapacityAndInStep) {
             }
             expectTextsWithinCapacityAndInStep(calc->state, keys);
         }
+    }
+}
+
+// The line shows a result rounded, but what continues from it (a key after "=", a saved
+// value at start-up, a history line, Mr) computes with its full value, until its text is
+// edited: then it is the number typed.
+TEST(HandleKey, AResultContinuesAtFullPrecision) {
+    const struct {
+        double start;   // the saved value at start-up
+        double memory;  // the memory register
+        bool fromHistory;
+        const char* keys;
+        const char* expr;
+        double value;
+    } cases[] = {
+        {0, 0, false, "10/3=x3=", "10", 10},
+        {0, 0, false, "2/3=x3=", "2", 2},
+        {0, 0, false, "10/3=x3=x3=", "30", 30},
+        {0, 0, false, "-2/3=x3",
+         "\xAC"
+         "0.667x3",
+         -2},
+        {2.0 / 3.0, 0, false, "x3", "0.667x3", 2},
+        {0, 2.0 / 3.0, false, "Rx3", "0.667x3", 2},
+        {0, 2.0 / 3.0, false, "1+Rx3", "1+0.667x3", 3},
+        {0, 2.0 / 3.0, false, "R+R", "0.667+0.667", 4.0 / 3.0},
+        {0, 0, true, "x3", "0.667x3", 2},
+        // Edited into, or continued with a digit, the text is the number.
+        {0, 0, false, "10/3=<x3", "3.3x3", 9.9},
+        {0, 0, false, "10/3=<3x3", "3.33x3", 9.99},
+        {0, 0, false, "10/3=4x3", "3.334x3", 10.002},
+        {0, 2.0 / 3.0, false, "R<7x3", "0.667x3", 2.001},
+    };
+    for (const auto& c : cases) {
+        auto calc = startedCalculator(c.start);
+        calc->state.memory[0] = c.memory;
+        if (c.fromHistory) putResult(*calc, 2.0 / 3.0);
+        press(*calc, c.keys);
+        EXPECT_STREQ(calc->state.exprText, c.expr) << "keys " << c.keys;
+        EXPECT_DOUBLE_EQ(calc->state.currentValue, c.value) << "keys " << c.keys;
     }
 }
 

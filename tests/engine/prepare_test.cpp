@@ -89,6 +89,25 @@ const TokenCase kTokenCases[] = {
      {3, 5}},
 };
 
+// A kept number of the expression is worth its full value where its text stands as it was
+// written; "(1)" and "(2)" take their literal with them, so the literals after them are
+// still found.
+TEST_F(PrepareTest, KeptNumbersAreWorthTheirFullValue) {
+    KeptNumbers kept;
+    kept.entries[0] = {4, 9, 2.0 / 3.0};
+    kept.entries[1] = {14, 18, 10.0 / 3.0};
+    kept.count = 2;
+    const char* expr = "(1)+0.667-(2)x3.33";
+    EXPECT_STREQ(tokenizeExpression(*work, expr, 0, expr, &kept), "X+a-Yxb");
+    EXPECT_EQ(work->numberTable[0], 2.0 / 3.0);
+    EXPECT_EQ(work->numberTable[1], 10.0 / 3.0);
+    // The text at a kept place is no longer what was written there: it is read as typed.
+    const char* edited = "(1)+0.66-(2)x3.337";
+    EXPECT_STREQ(tokenizeExpression(*work, edited, 0, edited, &kept), "X+a-Yxb");
+    EXPECT_EQ(work->numberTable[0], 0.66);
+    EXPECT_EQ(work->numberTable[1], 3.337);
+}
+
 TEST_F(PrepareTest, TokenizeGivesLettersAndFillsTheNumberTable) {
     for (const TokenCase& c : kTokenCases) {
         EXPECT_STREQ(tokenizeExpression(*work, c.prepared), c.tokens) << "prepared " << c.prepared;

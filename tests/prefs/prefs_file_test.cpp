@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <span>
 #include <sstream>
 #include <string>
@@ -116,6 +120,66 @@ TEST_F(PrefsFileTest, ReadsBackWhatWasWritten) {
             EXPECT_EQ(loaded.percent[k], saved.percent[k]) << "category " << k;
         }
     }
+}
+
+// The value shown and the registers come back bit for bit, whatever they hold: 10 000
+// random doubles of every magnitude (random bit patterns), the smallest and largest, and -0.
+TEST_F(PrefsFileTest, RegistersComeBackBitForBit) {
+    std::mt19937_64 random(5);
+    std::vector<double> values = {0.0000004,
+                                  0.00012345,
+                                  -0.0,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::max(),
+                                  0.1 + 0.2};
+    while (values.size() < 10000) {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    const std::size_t perFile = 2 * kCategoryCount + 1;
+    for (std::size_t first = 0; first < values.size(); first += perFile) {
+        auto valueAt = [&values, first](std::size_t i) {
+            return values[(first + i) % values.size()];
+        };
+        applyDefaults(state);
+        state.display = valueAt(0);
+        for (int k = 0; k < kCategoryCount; ++k) {
+            state.memory[k] = valueAt(1 + 2 * static_cast<std::size_t>(k));
+            state.percent[k] = valueAt(2 + 2 * static_cast<std::size_t>(k));
+        }
+        ASSERT_TRUE(writePrefs(state, context()));
+        CalcState loaded;
+        ASSERT_TRUE(readPrefs(loaded, context()));
+        EXPECT_EQ(std::memcmp(&loaded.display, &state.display, sizeof(double)), 0)
+            << std::hexfloat << state.display;
+        for (int k = 0; k < kCategoryCount; ++k) {
+            EXPECT_EQ(std::memcmp(&loaded.memory[k], &state.memory[k], sizeof(double)), 0)
+                << std::hexfloat << state.memory[k];
+            EXPECT_EQ(std::memcmp(&loaded.percent[k], &state.percent[k], sizeof(double)), 0)
+                << std::hexfloat << state.percent[k];
+        }
+    }
+}
+
+// A value that needs no more than six decimals is written as earlier versions wrote it, with
+// "%f", so that their files and these read alike in both.
+TEST_F(PrefsFileTest, ValuesOfSixDecimalsAreWrittenAsBefore) {
+    applyDefaults(state);
+    state.memory[3] = 0.000123;
+    state.percent[4] = -2.5;
+    state.display = 1234567.891;
+    ASSERT_TRUE(writePrefs(state, context()));
+    const std::string written = readBytes(prefsFile());
+    EXPECT_NE(written.find("\ndisplay=1234567.891000\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\nmemory03=0.000123\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\npercent04=-2.500000\n"), std::string::npos) << written;
+    CalcState loaded;
+    ASSERT_TRUE(readPrefs(loaded, context()));
+    EXPECT_EQ(loaded.memory[3], 0.000123);
+    EXPECT_EQ(loaded.percent[4], -2.5);
+    EXPECT_EQ(loaded.display, 1234567.891);
 }
 
 // An overflowed register used to be written as "inf", which the reader takes for no number:

@@ -117,7 +117,8 @@ void sayNotSaved(const wchar_t* title, const char* what, const char* file,
     app().messages.showMessage(title, utf8::decode(text).c_str());
 }
 
-void runExitSequence(HWND window) {
+// Writes the settings and the history as Exit does.
+void saveRunState() {
     AppShell& a = app();
     a.calc.state.display = a.calc.state.currentValue;
     std::string reason;
@@ -125,6 +126,10 @@ void runExitSequence(HWND window) {
     if (a.settingsNotSaved) sayNotSaved(L" Settings not saved", "settings", kPrefsFileName, reason);
     if (!writeHistory(a.calc.history, a.core, &reason))
         sayNotSaved(L" History not saved", "history", kHistoryFileName, reason);
+}
+
+void runExitSequence(HWND window) {
+    saveRunState();
     DestroyWindow(window);
 }
 
@@ -143,6 +148,13 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            // The session ends (a log-off, a page that goes away): saved as at Exit, though
+            // nothing may follow.
+            if (wParam && a.mainWindow != nullptr) saveRunState();
             return 0;
         case WM_CLOSE:
             // Closing the window in any way saves the run's settings, like Exit. A close

@@ -115,7 +115,10 @@ void startRatesDownload(HWND window) {
     initTransfers();
     FetchRequest request = ratesRequest(app().core.dataFolder);
     request.cancel = &d.cancel;
-    d.worker = std::thread(runWorker, std::move(request), window);
+    if constexpr (hostRunsThreads)
+        d.worker = std::thread(runWorker, std::move(request), window);
+    else
+        runWorker(std::move(request), window);
     showDownloadRunning(window, true);
 }
 

@@ -38,6 +38,7 @@ class DeviceBackend {
 };
 std::unique_ptr<DeviceBackend> makeHeadlessBackend();
 std::unique_ptr<DeviceBackend> makeSdlBackend();
+std::unique_ptr<DeviceBackend> makeWebBackend();
 DeviceBackend* currentBackend();
 
 }  // namespace platform

@@ -45,7 +45,9 @@ bool deviceStart(const DeviceOptions& options) {
     // Before the backend starts, so that no library takes the signals first; one that came
     // before this start is not this run's.
     if (record.options.closeOnStopSignals && host::catchStopSignals()) host::takeStopSignal();
-    record.backend = options.backend == Backend::sdl ? makeSdlBackend() : makeHeadlessBackend();
+    record.backend = options.backend == Backend::sdl   ? makeSdlBackend()
+                     : options.backend == Backend::web ? makeWebBackend()
+                                                       : makeHeadlessBackend();
     if (!record.backend || !record.backend->start(record.options)) {
         record.startFailure = record.backend ? StartFailure::noDisplay : StartFailure::noBackend;
         record.backend.reset();

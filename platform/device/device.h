@@ -18,7 +18,7 @@ namespace platform {
 
 // ---- Device life cycle --------------------------------------------------------------------
 
-enum class Backend { headless, sdl };
+enum class Backend { headless, sdl, web };
 
 // Where a desktop window's inside (without the frame the window manager adds) lies on the
 // desktop, and its size, in desktop pixels.
@@ -68,6 +68,9 @@ struct DeviceOptions {
     // window backend's module cannot be loaded, the single-copy endpoint cannot be published,
     // an accessibility bus cannot be served); null: such lines are dropped.
     std::function<void(const std::string&)> warn;
+    // web: called after the program was told that the session ends (the page was hidden), when
+    // it has saved: the driver writes the data folder out to the browser's storage.
+    std::function<void()> afterSessionEnd;
 };
 
 // Starts a fresh device. False when the backend cannot start (sdl without a display, or

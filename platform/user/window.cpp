@@ -282,6 +282,8 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM) {
         }
         case WM_ERASEBKGND:
             return 1;
+        case WM_QUERYENDSESSION:
+            return TRUE;  // the session may end
         default:
             return 0;
     }

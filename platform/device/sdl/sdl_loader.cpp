@@ -70,4 +70,10 @@ std::unique_ptr<DeviceBackend> makeSdlBackend() {
     return backend;
 }
 
+// A page's canvas exists only in the web build (device/web/).
+std::unique_ptr<DeviceBackend> makeWebBackend() {
+    if (const auto& warn = deviceOptions().warn) warn("this build draws into no web page");
+    return nullptr;
+}
+
 }  // namespace platform

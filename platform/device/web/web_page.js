@@ -1,0 +1,150 @@
+// The page's side of the web backend (web_backend.cpp), linked into the program as a JavaScript
+// library. Events wait in Module.quilloEvents as arrays [kind, a, b, c, d]; the program takes
+// them one by one and sleeps on a promise while there are none.
+mergeInto(LibraryManager.library, {
+  quilloPageStart: function (width, height) {
+    const canvas = document.getElementById("screen");
+    Module.quilloEvents = [];
+    Module.quilloWake = null;
+    Module.quilloDevice = {width: width, height: height};
+    const push = (event) => {
+      Module.quilloEvents.push(event);
+      if (Module.quilloWake) {
+        const wake = Module.quilloWake;
+        Module.quilloWake = null;
+        wake();
+      }
+    };
+    Module.quilloPush = push;
+    // Where a pointer event lies on the device screen, in device pixels.
+    const devicePoint = (event) => {
+      const box = canvas.getBoundingClientRect();
+      const d = Module.quilloDevice;
+      return [Math.floor((event.clientX - box.left) * d.width / box.width),
+              Math.floor((event.clientY - box.top) * d.height / box.height)];
+    };
+    let penDown = false;
+    canvas.addEventListener("pointerdown", (event) => {
+      if (event.button !== 0) return;
+      event.preventDefault();
+      canvas.focus();
+      canvas.setPointerCapture(event.pointerId);
+      penDown = true;
+      push([0].concat(devicePoint(event)));
+    });
+    canvas.addEventListener("pointermove", (event) => {
+      if (penDown) push([1].concat(devicePoint(event)));
+    });
+    const penUp = (event) => {
+      if (!penDown) return;
+      penDown = false;
+      push([2].concat(devicePoint(event)));
+    };
+    canvas.addEventListener("pointerup", penUp);
+    canvas.addEventListener("pointercancel", penUp);
+    canvas.addEventListener("wheel", (event) => {
+      event.preventDefault();
+      const notches = event.deltaY < 0 ? 1 : -1;
+      push([5].concat(devicePoint(event), [notches * 120]));
+    }, {passive: false});
+    // Keys with a virtual-key code, as the device's keyboard gives them, with the characters
+    // they type, as the platform's key translation makes WM_CHAR from WM_KEYDOWN.
+    const virtualKeys = {
+      Backspace: [0x08, 8], Tab: [0x09, 0], Enter: [0x0D, 13], Escape: [0x1B, 27],
+      PageUp: [0x21, 0], PageDown: [0x22, 0], End: [0x23, 0], Home: [0x24, 0],
+      ArrowLeft: [0x25, 0], ArrowUp: [0x26, 0], ArrowRight: [0x27, 0], ArrowDown: [0x28, 0],
+      Delete: [0x2E, 0], F1: [0x70, 0], F2: [0x71, 0], F3: [0x72, 0], F4: [0x73, 0],
+      F5: [0x74, 0], F6: [0x75, 0], F7: [0x76, 0], F8: [0x77, 0], F9: [0x78, 0],
+      F10: [0x79, 0], F11: [0x7A, 0], F12: [0x7B, 0],
+    };
+    window.addEventListener("keydown", (event) => {
+      const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+      const known = virtualKeys[event.key];
+      if (known) {
+        event.preventDefault();
+        push([4, known[0], modifiers]);
+        if (known[1]) push([3, known[1]]);
+        return;
+      }
+      if ([...event.key].length !== 1) return;
+      const code = event.key.toUpperCase().codePointAt(0);
+      // Letters and digits have virtual-key codes of their own, as on the keyboard.
+      if ((code >= 0x30 && code <= 0x39) || (code >= 0x41 && code <= 0x5A))
+        push([4, code, modifiers]);
+      if (event.ctrlKey || event.altKey || event.metaKey) {
+        // Ctrl with a letter types its control character, as on the desktop.
+        if (event.ctrlKey && !event.altKey && code >= 0x41 && code <= 0x5A) {
+          event.preventDefault();
+          push([3, code - 0x40]);
+        }
+        return;
+      }
+      event.preventDefault();
+      push([3, event.key.codePointAt(0)]);
+    });
+    window.addEventListener("resize", () => push([6]));
+    // A hidden page may be closed without another word: the program saves now, while the page
+    // is still there, when it is waiting for an event; otherwise as soon as it takes this one.
+    const hidden = () => {
+      if (Module.quilloWake !== null) Module._quilloPageHidden();
+      else push([7]);
+    };
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "hidden") hidden();
+    });
+    window.addEventListener("pagehide", hidden);
+  },
+
+  // The output scale in halves that fits the device screen into the page's viewport at its
+  // pixel ratio: whole scales, and halves from 2.5 up, as the desktop window draws them.
+  quilloFittingScaleHalves: function (width, height) {
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.min(window.innerWidth * ratio / width, window.innerHeight * ratio / height);
+    let halves = Math.max(2, Math.floor(fit) * 2);
+    if (fit >= 2.5 && fit - Math.floor(fit) >= 0.5) halves += 1;
+    return halves;
+  },
+
+  // Sizes the canvas to the device screen at the output scale, shown at the pixel ratio.
+  quilloSizeCanvas: function (pixelWidth, pixelHeight) {
+    const canvas = document.getElementById("screen");
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = pixelWidth;
+    canvas.height = pixelHeight;
+    canvas.style.width = (pixelWidth / ratio) + "px";
+    canvas.style.height = (pixelHeight / ratio) + "px";
+    Module.quilloContext = canvas.getContext("2d");
+  },
+
+  // Shows `width` x `height` RGBA pixels at `address` at (x, y) of the canvas.
+  quilloPutPixels: function (x, y, width, height, address) {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, address, width * height * 4);
+    Module.quilloContext.putImageData(new ImageData(bytes, width, height), x, y);
+  },
+
+  quilloSetTitle: function (title) {
+    document.title = UTF8ToString(title);
+  },
+
+  // The next queued event into `event` (five numbers); 0 when there is none.
+  quilloTakeEvent: function (event) {
+    const next = Module.quilloEvents.shift();
+    if (!next) return 0;
+    for (let i = 0; i < 5; i++) HEAP32[(event >> 2) + i] = next[i] || 0;
+    return 1;
+  },
+
+  // Sleeps until the page has an event.
+  quilloWaitForEvent: function () {
+    return Asyncify.handleAsync(async () => {
+      if (Module.quilloEvents.length > 0) return;
+      await new Promise((resolve) => { Module.quilloWake = resolve; });
+    });
+  },
+
+  // Opens `page` (a file name beside the page, with its anchor) in a new tab.
+  quilloOpenPage: function (page) {
+    window.open(new URL(UTF8ToString(page), location.href).href, "_blank", "noopener");
+    return 1;
+  },
+});

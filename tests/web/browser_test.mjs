@@ -1,0 +1,187 @@
+// The web build in a browser: Debian's chromium, headless, driven by puppeteer-core, against the
+// site served by this script on 127.0.0.1. Usage:
+//   node browser_test.mjs SITE_FOLDER TYPED_SCREENSHOT TAPPED_SCREENSHOT RATES_DOCUMENT
+// The screenshots are the headless program's pictures of 12+3x4 at scale 2 on a fresh data
+// folder, typed and tapped; RATES_DOCUMENT the central bank's daily document the site's origin
+// serves. Prints one
+// line per check and "N passed, N failed" at the end; exits 1 when a check failed.
+import {readFileSync, existsSync, statSync} from "node:fs";
+import {createServer} from "node:http";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [siteArgument, typedShot, tappedShot, ratesDocument] = process.argv.slice(2);
+const site = path.resolve(siteArgument);
+const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+               ".json": "application/json", ".webmanifest": "application/manifest+json",
+               ".png": "image/png", ".htm": "text/html", ".xml": "text/xml",
+               ".data": "application/octet-stream"};
+let ratesOnline = true;
+// A static server for the site, and the rates document at rates/ while "online".
+const server = createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+  if (name === "/rates/eurofxref-daily.xml") {
+    if (!ratesOnline) { response.writeHead(503); response.end(); return; }
+    response.writeHead(200, {"Content-Type": "text/xml"});
+    response.end(readFileSync(ratesDocument));
+    return;
+  }
+  const file = path.join(site, name.endsWith("/") ? name + "index.html" : name);
+  if (!file.startsWith(site + path.sep) || !existsSync(file) || !statSync(file).isFile()) {
+    response.writeHead(404);
+    response.end();
+    return;
+  }
+  response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
+  response.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const origin = `http://127.0.0.1:${server.address().port}/`;
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = "") {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${ok || !detail ? "" : ": " + detail}`);
+}
+
+const browser = await puppeteer.launch({
+  executablePath: "/usr/bin/chromium", headless: "new",
+  args: ["--no-sandbox", "--headless=new", "--disable-gpu", "--no-first-run"],
+});
+// Everything is bounded: a hung page fails the run instead of holding it.
+const deadline = setTimeout(() => { console.log("FAIL the test ran out of time"); process.exit(1); },
+                            120000);
+
+// Waits until the page's program is idle (waiting for an event) with `wanted` drawn.
+async function settle(page) {
+  await page.waitForFunction(() => Module.quilloContext && Module.quilloWake !== null,
+                             {timeout: 20000});
+  await new Promise((resolve) => setTimeout(resolve, 150));
+}
+
+// The canvas compared with a PNG, pixel by pixel, in the page: the first pixel that differs.
+async function canvasDiffers(page, png) {
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.getElementById("screen");
+    if (canvas.width !== image.width || canvas.height !== image.height)
+      return `size ${canvas.width}x${canvas.height}, expected ${image.width}x${image.height}`;
+    const other = new OffscreenCanvas(image.width, image.height).getContext("2d");
+    other.drawImage(image, 0, 0);
+    const want = other.getImageData(0, 0, image.width, image.height).data;
+    const have = canvas.getContext("2d").getImageData(0, 0, image.width, image.height).data;
+    let count = 0, most = 0, first = "", box = [1e9, 1e9, -1, -1];
+    for (let i = 0; i < want.length; i += 4) {
+      const d = Math.max(Math.abs(want[i] - have[i]), Math.abs(want[i + 1] - have[i + 1]),
+                         Math.abs(want[i + 2] - have[i + 2]));
+      if (d === 0) continue;
+      count++;
+      most = Math.max(most, d);
+      const px = (i / 4) % image.width, py = Math.floor(i / 4 / image.width);
+      box = [Math.min(box[0], px), Math.min(box[1], py), Math.max(box[2], px), Math.max(box[3], py)];
+      if (!first) {
+        const x = (i / 4) % image.width, y = Math.floor(i / 4 / image.width);
+        first = `pixel ${x},${y} is ${have.slice(i, i + 3)}, expected ${want.slice(i, i + 3)}`;
+      }
+    }
+    // The page's faces are subsets of the system's: FreeType's light hinting, which looks at
+    // what a face covers, may shade a few edge pixels of a glyph a few levels apart.
+    if (count <= 100 && most <= 8) return "";
+    return `${count} pixels differ, by up to ${most}, within ${box}; the first: ${first}`;
+  }, readFileSync(png).toString("base64"));
+}
+
+// Taps the key whose centre is at device pixel (x, y).
+async function tap(page, x, y) {
+  const box = await (await page.$("#screen")).boundingBox();
+  await page.mouse.click(box.x + (x + 0.5) * box.width / 240, box.y + (y + 0.5) * box.height / 320);
+}
+const keys = {"1": [60, 238], "2": [99, 238], "3": [138, 238], "4": [60, 201], "+": [177, 164],
+              "x": [216, 164], "=": [138, 275], "C": [177, 127]};
+
+async function readData(page, name) {
+  return page.evaluate((file) => {
+    try { return FS.readFile("/data/" + file, {encoding: "utf8"}); } catch (e) { return null; }
+  }, name);
+}
+
+// A fresh browser profile's page at 500 x 700 (the screen at scale 2), past the first-start
+// box (no rates yet).
+async function freshPage(errors) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.setViewport({width: 500, height: 700, deviceScaleFactor: 1});
+  await page.goto(origin, {waitUntil: "load"});
+  await settle(page);
+  return page;
+}
+
+try {
+  const errors = [];
+  let page = await freshPage(errors);
+  check("the page's title is the program's", (await page.title()) === "Quillo",
+        await page.title());
+  await page.keyboard.press("Enter");
+  await settle(page);
+  await page.keyboard.type("12+3x4");
+  await settle(page);
+  check("12+3x4 by keys draws what the headless program draws",
+        (await canvasDiffers(page, typedShot)) === "", await canvasDiffers(page, typedShot));
+
+  // The page goes away (as when the tab is closed): the settings are kept.
+  const context = page.browserContext();
+  await page.goto("about:blank");
+  page = await context.newPage();
+  await page.setViewport({width: 500, height: 700, deviceScaleFactor: 1});
+  await page.goto(origin, {waitUntil: "load"});
+  await settle(page);
+  const settings = await readData(page, "Quillo.txt");
+  check("the settings are kept when the tab goes", /display=24\b/.test(String(settings)),
+        String(settings).slice(0, 80));
+
+  page = await freshPage(errors);
+  await page.keyboard.press("Enter");
+  await settle(page);
+  for (const key of ["1", "2", "+", "3", "x", "4"]) await tap(page, ...keys[key]);
+  await settle(page);
+  check("12+3x4 by taps draws what the headless program draws",
+        (await canvasDiffers(page, tappedShot)) === "", await canvasDiffers(page, tappedShot));
+
+  // Download rates from the page's own origin, by keys: F10, Right to Menu, D, Enter.
+  for (const key of ["F10", "ArrowRight", "d", "Enter"]) {
+    await page.keyboard.press(key);
+    await settle(page);
+  }
+  const rates = await readData(page, "Currencies.txt");
+  check("Download rates writes the rates from the page's origin",
+        rates !== null && rates.includes("USD"), String(rates).slice(0, 80));
+  check("no page errors", errors.length === 0, errors.join("; "));
+
+  // A phone: 360 x 740 CSS pixels at ratio 3 fills its width with a crisp screen.
+  const phone = await (await browser.createBrowserContext()).newPage();
+  await phone.setViewport({width: 360, height: 740, deviceScaleFactor: 3, isMobile: true,
+                           hasTouch: true});
+  await phone.goto(origin, {waitUntil: "load"});
+  await settle(phone);
+  const shown = await phone.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const box = canvas.getBoundingClientRect();
+    return {width: canvas.width, cssWidth: box.width, ratio: window.devicePixelRatio};
+  });
+  check("a phone's width is filled", shown.cssWidth >= 300 && shown.cssWidth <= 360,
+        JSON.stringify(shown));
+  check("the phone's screen is drawn at its pixel ratio",
+        Math.abs(shown.width - shown.cssWidth * shown.ratio) < 1, JSON.stringify(shown));
+  await phone.screenshot({path: process.env.QUILLO_WEB_SHOT || "/tmp/quillo-web-phone.png"});
+} catch (failure) {
+  check("the browser test ran to its end", false, String(failure).split("\n")[0]);
+} finally {
+  clearTimeout(deadline);
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

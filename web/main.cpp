@@ -1,0 +1,57 @@
+// The web driver: the program in a page. The data folder is /data, kept in the browser's
+// storage (IndexedDB) by the page, which fills it before the program starts; the program writes
+// it out again whenever it has saved (at Exit, or when the page is hidden). The page's own
+// address gives the rates' address: the copy of the rates document beside the page.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/app_shell.h"
+#include "app/rates_download.h"
+#include "linux/resource_registration.h"
+#include "platform/device/device.h"
+
+// The page's side (web_driver.js): the data folder written out to the browser's storage, and
+// the closed screen.
+extern "C" {
+void quilloStoreDataFolder();
+void quilloShowClosed();
+}
+
+namespace {
+
+constexpr char kDataFolder[] = "/data";
+constexpr int kRatesTimeoutSeconds = 30;
+
+// The one option the page passes: --rates-url ADDRESS.
+std::string ratesUrlOf(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--rates-url") == 0) return argv[i + 1];
+    return "rates/eurofxref-daily.xml";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::error_code error;
+    std::filesystem::create_directories(kDataFolder, error);
+    platform::DeviceOptions options;
+    options.backend = platform::Backend::web;
+    options.helpFolder = kDataFolder;
+    options.warn = [](const std::string& line) {
+        std::fprintf(stderr, "quillo: %s\n", line.c_str());
+    };
+    options.afterSessionEnd = quilloStoreDataFolder;
+    if (!platform::deviceStart(options)) return 1;
+    quillo::registerAppResources();
+    quillo::resetApp(kDataFolder);
+    quillo::configureRatesDownload(ratesUrlOf(argc, argv), kRatesTimeoutSeconds);
+    wchar_t commandLine[] = L"";
+    const int code = ::WinMain(platform::deviceInstance(), nullptr, commandLine, SW_SHOW);
+    quillo::releaseScreenFont(quillo::app().screen);
+    platform::deviceStop();
+    quilloStoreDataFolder();
+    quilloShowClosed();
+    return code;
+}

@@ -150,6 +150,30 @@ try {
   check("12+3x4 by taps draws what the headless program draws",
         (await canvasDiffers(page, tappedShot)) === "", await canvasDiffers(page, tappedShot));
 
+  // A screen reader's view: the accessible layer over the canvas names the 30 keys, and a press
+  // through it is a press of the key.
+  const snapshot = await page.accessibility.snapshot();
+  const buttons = [];
+  const walk = (node) => {
+    if (node.role === "button") buttons.push(node.name);
+    (node.children || []).forEach(walk);
+  };
+  walk(snapshot);
+  const keyNames = ["seven", "plus", "eight", "equals", "square root", "memory recall"];
+  check("the accessible layer names the 30 keys",
+        buttons.length >= 30 && keyNames.every((name) => buttons.includes(name)),
+        buttons.join(", "));
+  await page.keyboard.press("Escape");
+  for (const name of ["clear", "seven", "plus", "eight", "equals"]) {
+    await page.evaluate((label) =>
+      document.querySelector(`#accessible button[aria-label="${label}"]`).click(), name);
+    await settle(page);
+  }
+  const heard = await page.evaluate(() =>
+    [...document.querySelectorAll("#accessible [aria-live]")].map((e) => e.textContent));
+  check("7+8= pressed through the accessible layer is heard as 15",
+        heard.some((text) => /\b15\b/.test(text)), heard.join(" | "));
+
   // Download rates from the page's own origin, by keys: F10, Right to Menu, D, Enter.
   for (const key of ["F10", "ArrowRight", "d", "Enter"]) {
     await page.keyboard.press(key);

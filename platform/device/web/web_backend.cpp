@@ -19,6 +19,7 @@
 
 #include "platform/device/device_record.h"
 #include "platform/device/output_scale.h"
+#include "platform/device/web/web_accessibility.h"
 #include "text/utf8.h"
 
 // The page's side (web_page.js).
@@ -36,7 +37,7 @@ namespace platform {
 
 namespace {
 
-enum PageEvent { penDown, penMove, penUp, character, keyDown, wheel, resized, hidden };
+enum PageEvent { penDown, penMove, penUp, character, keyDown, wheel, resized, hidden, press };
 
 class WebBackend final : public DeviceBackend {
   public:
@@ -64,6 +65,7 @@ class WebBackend final : public DeviceBackend {
             }
         }
         showTitle();
+        web::showAccessibleTree(accessible_);
     }
 
     bool waitForInput() override {
@@ -114,6 +116,8 @@ class WebBackend final : public DeviceBackend {
                 return followPageSize();
             case hidden:
                 return endSession();
+            case press:
+                return web::pressAccessibleElement(accessible_, event[1]);
             default:
                 return;
         }
@@ -163,6 +167,7 @@ class WebBackend final : public DeviceBackend {
     }
 
     bool rescaled_ = false;
+    web::AccessibleLayer accessible_;
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
     Surface band_;

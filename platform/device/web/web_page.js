@@ -93,6 +93,30 @@ mergeInto(LibraryManager.library, {
       if (document.visibilityState === "hidden") hidden();
     });
     window.addEventListener("pagehide", hidden);
+    // Places the accessible layer's elements over what they stand for on the canvas.
+    Module.quilloPlaceAccessible = function () {
+      const canvas = document.getElementById("screen");
+      const layer = document.getElementById("accessible");
+      if (!canvas || !layer || !Module.quilloDevice) return;
+      const box = canvas.getBoundingClientRect();
+      const scale = box.width / Module.quilloDevice.width;
+      layer.style.left = box.left + window.scrollX + "px";
+      layer.style.top = box.top + window.scrollY + "px";
+      layer.style.width = box.width + "px";
+      layer.style.height = box.height + "px";
+      const place = (element, originX, originY) => {
+        for (const child of element.children) {
+          const r = child.quilloRect;
+          if (!r) continue;
+          child.style.left = (r[0] - originX) * scale + "px";
+          child.style.top = (r[1] - originY) * scale + "px";
+          child.style.width = (r[2] - r[0]) * scale + "px";
+          child.style.height = (r[3] - r[1]) * scale + "px";
+          place(child, r[0], r[1]);
+        }
+      };
+      place(layer, 0, 0);
+    };
   },
 
   // The output scale in halves that fits the device screen into the page's viewport at its
@@ -146,5 +170,73 @@ mergeInto(LibraryManager.library, {
   quilloOpenPage: function (page) {
     window.open(new URL(UTF8ToString(page), location.href).href, "_blank", "noopener");
     return 1;
+  },
+
+  // The accessible layer over the canvas: one element per node of the device's accessible tree
+  // (`json`, in tree order with each node's parent), kept by the node's id so that a screen
+  // reader's place survives an update. The elements are invisible and let the pen's taps through
+  // to the canvas; a screen reader's press on one is the node's press. Texts are polite live
+  // regions: a changed value is read out with its row's name.
+  quilloShowAccessible: function (json) {
+    const canvas = document.getElementById("screen");
+    let layer = document.getElementById("accessible");
+    if (!layer) {
+      layer = document.createElement("div");
+      layer.id = "accessible";
+      layer.setAttribute("aria-label", "Quillo");
+      layer.style.cssText = "position:absolute;opacity:0;pointer-events:none;overflow:hidden";
+      canvas.parentNode.insertBefore(layer, canvas.nextSibling);
+      Module.quilloAccessible = new Map();
+      window.addEventListener("resize", () => Module.quilloPlaceAccessible());
+    }
+    const nodes = JSON.parse(UTF8ToString(json));
+    const elements = Module.quilloAccessible;
+    const tags = {button: "button", menuitem: "div", text: "div", label: "div"};
+    const roles = {frame: "group", menubar: "menubar", menu: "menu", menuitem: "menuitem",
+                   alert: "alertdialog", dialog: "dialog", text: "status"};
+    const seen = new Set();
+    nodes.forEach((node, index) => {
+      if (node.role === "application") return;
+      const key = node.role + ":" + node.id;
+      seen.add(key);
+      let element = elements.get(key);
+      if (!element) {
+        element = document.createElement(tags[node.role] || "div");
+        if (roles[node.role]) element.setAttribute("role", roles[node.role]);
+        if (node.role === "text") element.setAttribute("aria-live", "polite");
+        element.style.position = "absolute";
+        element.addEventListener("click", (event) => {
+          event.stopPropagation();
+          if (element.quilloPressable) Module.quilloPush([8, element.quilloIndex]);
+        });
+        elements.set(key, element);
+      }
+      element.quilloIndex = index;
+      element.quilloPressable = !!node.pressable;
+      element.quilloRect = node.rect;
+      const parent = node.parent >= 0 && nodes[node.parent].role !== "application"
+                         ? elements.get(nodes[node.parent].role + ":" + nodes[node.parent].id)
+                         : layer;
+      if (element.parentNode !== parent) parent.appendChild(element);
+      const spoken = node.role === "text" && node.name ? node.name + ", " + node.text
+                                                        : node.text || node.name;
+      if (element.textContent !== spoken) element.textContent = spoken;
+      if (node.name && node.role !== "text") element.setAttribute("aria-label", node.name);
+      if (node.role === "menuitem") {
+        element.setAttribute("role", node.checked ? "menuitemcheckbox" : "menuitem");
+        if (node.checked) element.setAttribute("aria-checked", "true");
+        else element.removeAttribute("aria-checked");
+      }
+      if (node.focused) element.setAttribute("aria-current", "true");
+      else element.removeAttribute("aria-current");
+    });
+    // (No destructuring in for-of here: emscripten's minifier of this version breaks it.)
+    elements.forEach((element, key) => {
+      if (!seen.has(key)) {
+        element.remove();
+        elements.delete(key);
+      }
+    });
+    Module.quilloPlaceAccessible();
   },
 });

@@ -28,7 +28,8 @@ cmake_install() {
     shift
     emcmake cmake -S "$folder" -B "$folder/build-web" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+        -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS=-w -Wno-dev "$@" \
+        >/dev/null
     [[ -n ${configure_only:-} ]] && return
     cmake --build "$folder/build-web" -j "$jobs" >/dev/null
     cmake --install "$folder/build-web" >/dev/null

@@ -143,6 +143,7 @@ try {
         String(settings).slice(0, 80));
 
   page = await freshPage(errors);
+  const context2 = page.browserContext();
   await page.keyboard.press("Enter");
   await settle(page);
   for (const key of ["1", "2", "+", "3", "x", "4"]) await tap(page, ...keys[key]);
@@ -173,6 +174,26 @@ try {
     [...document.querySelectorAll("#accessible [aria-live]")].map((e) => e.textContent));
   check("7+8= pressed through the accessible layer is heard as 15",
         heard.some((text) => /\b15\b/.test(text)), heard.join(" | "));
+
+  // Copy and paste through the system clipboard.
+  await context2.overridePermissions(origin, ["clipboard-read", "clipboard-write",
+                                              "clipboard-sanitized-write"]);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("c");
+  await page.keyboard.up("Control");
+  await settle(page);
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  check("Ctrl+C puts the result on the system clipboard", /^15(\.00)?$/.test(copied), copied);
+  await page.evaluate(() => navigator.clipboard.writeText("6x7"));
+  for (const key of ["Escape"]) await page.keyboard.press(key);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("v");
+  await page.keyboard.up("Control");
+  await settle(page);
+  const pasted = await page.evaluate(() =>
+    [...document.querySelectorAll("#accessible [aria-live]")].map((e) => e.textContent));
+  check("Ctrl+V types what the system clipboard holds", pasted.some((t) => /6x7/.test(t)),
+        pasted.join(" | "));
 
   // Download rates from the page's own origin, by keys: F10, Right to Menu, D, Enter.
   for (const key of ["F10", "ArrowRight", "d", "Enter"]) {

@@ -7,13 +7,17 @@
 // as the pen (a tap is a pen tap; the page turns off double-tap zoom), keys and typed text as
 // device input, the wheel, a resize as a new scale, the page being hidden as the end of a
 // session (WM_QUERYENDSESSION, WM_ENDSESSION: the program saves), the page's title from the
-// top window's.
+// top window's, the system clipboard (written at once; read with the browser's permission, else
+// the device's own copy), the accessible tree as elements over the canvas
+// (web_accessibility.cpp).
 // Leaves out: raising (the page is where it is), the single-copy endpoint (each tab is a device
-// of its own), the desktop's clipboard (the device keeps its own), stop signals.
+// of its own), stop signals.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,8 @@ void quilloPutPixels(int x, int y, int width, int height, const void* address);
 void quilloSetTitle(const char* title);
 int quilloTakeEvent(int* event);
 void quilloWaitForEvent();  // suspends the program until the page has an event
+int quilloWriteClipboard(const char* text);
+char* quilloReadClipboard();  // suspends the program until the browser answers
 }
 
 namespace platform {
@@ -83,6 +89,18 @@ class WebBackend final : public DeviceBackend {
     }
 
     void pollInput() override { takeEvents(); }
+
+    bool putClipboardText(const std::wstring& text) override {
+        return quilloWriteClipboard(utf8::encode(text).c_str()) != 0;
+    }
+
+    std::optional<std::wstring> clipboardText() override {
+        char* text = quilloReadClipboard();
+        if (!text) return std::nullopt;
+        std::wstring wide = utf8::decode(text);
+        std::free(text);
+        return wide;
+    }
     void raise() override {}
     bool sharesEndpoints() const override { return false; }
 

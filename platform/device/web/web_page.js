@@ -239,4 +239,27 @@ mergeInto(LibraryManager.library, {
     });
     Module.quilloPlaceAccessible();
   },
+
+  // The system clipboard: written without waiting (the browser may refuse it, and the device
+  // keeps its own copy), read with the browser's permission, which may be asked for; 0 when
+  // the browser gives no text within two seconds. The text is a malloc'ed UTF-8 string.
+  quilloWriteClipboard: function (text) {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(() => {});
+    return 1;
+  },
+
+  quilloReadClipboard__deps: ["malloc"],
+  quilloReadClipboard: function () {
+    return Asyncify.handleAsync(async () => {
+      if (!navigator.clipboard || !navigator.clipboard.readText) return 0;
+      const timeout = new Promise((resolve) => setTimeout(() => resolve(null), 2000));
+      const text = await Promise.race([navigator.clipboard.readText().catch(() => null), timeout]);
+      if (text === null) return 0;
+      const size = lengthBytesUTF8(text) + 1;
+      const buffer = _malloc(size);
+      stringToUTF8(text, buffer, size);
+      return buffer;
+    });
+  },
 });

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "app/app_shell.h"
 #include "app/rates_download.h"
@@ -67,6 +68,15 @@ void saveWindowPlace() {
                      utf8::pathAsUtf8(file).c_str(), reason.c_str());
 }
 
+// The state and the cache folder hold one file each, written as every file is: what a write
+// killed part way left there goes too.
+void removeUserFolderLeftovers(const timespec& since) {
+    if (const std::filesystem::path state = userStateFolder(); !state.empty())
+        removeLeftoversOf(state, {kWindowStateFileName}, since);
+    if (const std::filesystem::path cache = userCacheFolder(); !cache.empty())
+        removeLeftoversOf(cache, {kFontCacheFileName}, since);
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> moduleFolders() {
@@ -114,8 +124,11 @@ bool startDevice(const platform::DeviceOptions& device, const Options& options,
 }
 
 int runProgram(const Options& options) {
+    timespec start{};
+    ::clock_gettime(CLOCK_REALTIME, &start);
     const std::filesystem::path folder = dataFolderOfRun(options);
     if (!prepareDataFolderForRun(folder)) return 1;
+    removeUserFolderLeftovers(start);
     std::string error;
     int script = -1;
     if (options.headless && (script = openScript(options.scriptFile, error)) < 0) {

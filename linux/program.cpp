@@ -98,7 +98,11 @@ platform::DeviceOptions deviceOptionsFor(const Options& options,
     // Quitting from outside saves as the close button does.
     device.closeOnStopSignals = true;
     device.singleCopyScope = singleCopyScope(dataFolder);
-    if (!options.headless) device.windowPlace = readWindowState(windowStateFile());
+    if (!options.headless) {
+        std::string problem;
+        device.windowPlace = readWindowState(windowStateFile(), &problem);
+        if (!problem.empty()) std::fprintf(stderr, "quillo: %s\n", problem.c_str());
+    }
     device.moduleFolders = moduleFolders();
     device.fontCacheFile = fontCacheFile();
     device.warn = [](const std::string& line) {

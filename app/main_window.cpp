@@ -123,8 +123,8 @@ void runExitSequence(HWND window) {
     std::string reason;
     a.settingsNotSaved = !writePrefs(a.calc.state, a.core, &reason);
     if (a.settingsNotSaved) sayNotSaved(L" Settings not saved", "settings", kPrefsFileName, reason);
-    if (!writeHistory(a.calc.history, a.core, &reason))
-        sayNotSaved(L" History not saved", "history", kHistoryFileName, reason);
+    a.historyNotSaved = !writeHistory(a.calc.history, a.core, &reason);
+    if (a.historyNotSaved) sayNotSaved(L" History not saved", "history", kHistoryFileName, reason);
     DestroyWindow(window);
 }
 

@@ -158,7 +158,7 @@ int runProgram(const Options& options) {
     platform::deviceStop();
     if (script > STDIN_FILENO) ::close(script);
     // A window's user was shown the box; a script's caller learns it from the status.
-    const bool notSaved = options.headless && app().settingsNotSaved;
+    const bool notSaved = options.headless && (app().settingsNotSaved || app().historyNotSaved);
     return code == 0 && notSaved ? kSettingsNotSavedExitCode : code;
 }
 

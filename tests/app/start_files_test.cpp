@@ -1,0 +1,112 @@
+// A headless run against files that are not what they should be: each file the start reads
+// that is a pipe, a link to an endless device, an enormous sparse file or a folder is said in
+// one box naming it, and the run goes on with that file's defaults and ends as usual. Also the
+// leftovers of killed writes in the state and cache folders, and the status of a run whose
+// history could not be saved.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "linux/program.h"
+#include "tests/app/run_quillo.h"
+
+namespace quillo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostileFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+    bool replaceable;  // whether the file written at the exit can take its place
+};
+
+const HostileFile kHostileFiles[] = {
+    {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+     "it is not a regular file", true},
+    {"link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+     "it is not a regular file", true},
+    {"sparse 1 GiB",
+     [](const fs::path& f) {
+         writeFile(f, "");
+         fs::resize_file(f, std::uintmax_t{1} << 30);
+     },
+     "it is larger than", true},
+    {"folder", [](const fs::path& f) { fs::create_directory(f); }, "it is not a regular file",
+     false},
+};
+
+struct ReadFile {
+    const char* file;
+    const char* title;
+    bool writtenAtExit;
+};
+
+const ReadFile kReadFiles[] = {
+    {"Quillo.txt", " Settings not read", true},
+    {"History.txt", " History not read", true},
+    {"Currencies.txt", " Currencies not read", false},
+};
+
+// `timeout` ends a run that hangs: its status is then 124, never the run's own. A folder at
+// the name of a file written at the exit cannot be replaced: that run says so in its status.
+TEST(StartFiles, EveryHostileFileIsSaidAndTheRunGoesOn) {
+    for (const HostileFile& hostile : kHostileFiles) {
+        for (const ReadFile& read : kReadFiles) {
+            SCOPED_TRACE(std::string(hostile.name) + " at " + read.file);
+            const auto folder = freshDataFolder("hostile");
+            hostile.make(folder / read.file);
+            const RunResult r = runScript(folder, "type 6x7=\nshow\n", "", "timeout 20 ");
+            const bool saved = hostile.replaceable || !read.writtenAtExit;
+            EXPECT_EQ(r.exitCode, saved ? 0 : kSettingsNotSavedExitCode) << r.err;
+            const std::string said = std::string("message: ") + read.title + " | " +
+                                     (folder / read.file).string() +
+                                     " is not read: " + hostile.reason;
+            EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("value1: 42.00\n"), std::string::npos) << r.out;
+        }
+    }
+}
+
+// The state and cache folders are cleaned of what killed writes left there; a name that only
+// looks alike stays.
+TEST(StartFiles, LeftoversInTheStateAndCacheFoldersGo) {
+    const auto folder = freshDataFolder("other_leftovers");
+    const auto home = freshDataFolder("other_leftovers_home");
+    fs::create_directories(home / "state" / "quillo");
+    fs::create_directories(home / "cache" / "quillo");
+    const fs::path leftovers[] = {home / "state" / "quillo" / "Window.txt.part-a1B2c3",
+                                  home / "cache" / "quillo" / "Fonts.txt.part-Zz9yY8"};
+    const fs::path kept = home / "state" / "quillo" / "Window.txt.mine";
+    for (const fs::path& file : leftovers)
+        writeFile(file, "cut short");
+    writeFile(kept, "mine");
+    const RunResult r = runScript(folder, "show\n", "",
+                                  "XDG_STATE_HOME='" + (home / "state").string() +
+                                      "' XDG_CACHE_HOME='" + (home / "cache").string() + "' ");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const fs::path& file : leftovers)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::exists(kept));
+}
+
+// A history that cannot be written (a folder holding a file stands at its name) ends the run
+// with the status of unsaved settings, after the line that says so.
+TEST(StartFiles, AHistoryNotSavedEndsWithItsStatus) {
+    const auto folder = freshDataFolder("history_not_saved");
+    fs::create_directories(folder / "History.txt" / "inside");
+    const RunResult r = runScript(folder, "type 1+1=\nexit\n");
+    EXPECT_EQ(r.exitCode, kSettingsNotSavedExitCode);
+    EXPECT_NE(r.err.find("quillo: The history could not be saved to " +
+                         (folder / "History.txt").string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(folder / "Quillo.txt")) << "the settings are saved all the same";
+}
+
+}  // namespace
+}  // namespace quillo::test

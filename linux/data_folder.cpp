@@ -20,6 +20,7 @@
 #include "prefs/history_file.h"
 #include "prefs/prefs_file.h"
 #include "resources/help_page.h"
+#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -50,7 +51,7 @@ bool ensureFolder(const fs::path& folder, std::string& error) {
                             : fs::exists(folder, kind)     ? std::string("it is not a folder")
                             : fs::is_symlink(folder, kind) ? std::string("it is a broken link")
                                                            : std::string("it does not exist");
-    error = "cannot create the data folder " + folder.string() + ": " + why;
+    error = "cannot create the data folder " + utf8::pathForMessage(folder) + ": " + why;
     return false;
 }
 
@@ -59,10 +60,10 @@ void warnAboutSharedFolder(const fs::path& folder, std::vector<std::string>& war
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return;
     if (info.st_uid != ::geteuid()) {
-        warnings.push_back("warning: the data folder " + folder.string() +
+        warnings.push_back("warning: the data folder " + utf8::pathForMessage(folder) +
                            " belongs to another user");
     } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        warnings.push_back("warning: the data folder " + folder.string() +
+        warnings.push_back("warning: the data folder " + utf8::pathForMessage(folder) +
                            " can be written by other users");
     }
 }
@@ -139,7 +140,7 @@ bool prepareDataFolder(const fs::path& folder, std::string& error,
     // written only leaves Help without a page.
     std::string reason;
     if (!fileHolds(file, page) && !replaceFile(file, page, &reason))
-        notes.push_back("cannot write the help page " + file.string() + ": " + reason);
+        notes.push_back("cannot write the help page " + utf8::pathForMessage(file) + ": " + reason);
     if (warnings != nullptr) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return true;
 }

@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "app/app_shell.h"
 #include "app/rates_download.h"
 #include "base/build_settings.h"
+#include "base/quoted_text.h"
 #include "linux/data_folder.h"
 #include "linux/resource_registration.h"
 #include "linux/script_runner.h"
@@ -65,7 +67,7 @@ void saveWindowPlace() {
     if (file.empty() || !place) return;
     if (!writeWindowState(file, *place, reason))
         std::fprintf(stderr, "quillo: the window's place could not be saved to %s: %s\n",
-                     utf8::pathAsUtf8(file).c_str(), reason.c_str());
+                     utf8::pathForMessage(file).c_str(), reason.c_str());
 }
 
 // The state and the cache folder hold one file each, written as every file is: what a write
@@ -75,6 +77,21 @@ void removeUserFolderLeftovers(const timespec& since) {
         removeLeftoversOf(state, {kWindowStateFileName}, since);
     if (const std::filesystem::path cache = userCacheFolder(); !cache.empty())
         removeLeftoversOf(cache, {kFontCacheFileName}, since);
+}
+
+// A video driver the user named is the likely reason, and is named too.
+void sayNoDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && *driver != '\0') {
+        std::fprintf(stderr,
+                     "quillo: cannot open a window with the video driver SDL_VIDEODRIVER=%s; "
+                     "unset it to let SDL choose, or use --headless to run without a window\n",
+                     quotedText(driver).c_str());
+        return;
+    }
+    std::fprintf(stderr,
+                 "quillo: cannot open a display for the window; use --headless to run without "
+                 "one\n");
 }
 
 }  // namespace
@@ -142,10 +159,7 @@ int runProgram(const Options& options) {
     }
     if (!startDevice(options, folder)) {
         // Without its backend module the device's warning line has said why.
-        if (platform::deviceStartFailure() == platform::StartFailure::noDisplay)
-            std::fprintf(stderr,
-                         "quillo: cannot open a display for the window; use --headless to run "
-                         "without one\n");
+        if (platform::deviceStartFailure() == platform::StartFailure::noDisplay) sayNoDisplay();
         return 1;
     }
     configureRatesDownload(options.ratesUrl, options.ratesTimeout);

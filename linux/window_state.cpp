@@ -45,7 +45,7 @@ std::optional<platform::WindowPlace> readWindowState(const std::filesystem::path
     if (opened.stream == nullptr) {
         if (problem != nullptr && opened.problem != FileProblem::missing)
             *problem =
-                "the window state " + utf8::pathAsUtf8(file) + " is not read: " + opened.reason;
+                "the window state " + utf8::pathForMessage(file) + " is not read: " + opened.reason;
         return std::nullopt;
     }
     std::string text(kWindowStateLimit, '\0');

@@ -35,4 +35,23 @@ inline std::string pathAsUtf8(const std::filesystem::path& path) {
     return utf8FromNative(path.native());
 }
 
+// A path from outside (an environment variable may be 100 000 characters long) as one line
+// of a message can carry it: up to 1024 bytes as they are, else its start and its end around
+// "...", each cut before a character, never inside one.
+inline std::string pathForMessage(const std::filesystem::path& path) {
+    constexpr std::size_t kLongest = 1024, kHead = 640, kTail = 320;
+    const std::string text = pathAsUtf8(path);
+    if (text.size() <= kLongest) return text;
+    const auto continues = [&](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    std::size_t head = kHead;
+    while (head > 0 && continues(head))
+        --head;
+    std::size_t tail = text.size() - kTail;
+    while (tail < text.size() && continues(tail))
+        ++tail;
+    return text.substr(0, head) + "..." + text.substr(tail);
+}
+
 }  // namespace utf8

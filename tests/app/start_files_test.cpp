@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -106,6 +107,30 @@ TEST(StartFiles, AHistoryNotSavedEndsWithItsStatus) {
               std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::exists(folder / "Quillo.txt")) << "the settings are saved all the same";
+}
+
+// What a run prints on standard error, with `environment` before the command.
+std::string errorsOf(const std::string& environment, const std::string& options) {
+    const auto scratch = freshDataFolder("errors_of");
+    const std::string command = environment + " '" + QUILLO_PROGRAM + "' " + options + " 2>'" +
+                                (scratch / "err.txt").string() + "' >/dev/null";
+    std::system(command.c_str());
+    return readFile(scratch / "err.txt");
+}
+
+// A video driver named by the user is named when no window can be opened; a home folder of
+// 100 000 characters makes a line of about a kilobyte, not of 100 000 characters.
+TEST(StartFiles, MessagesNameTheDriverAndCutLongValues) {
+    const auto folder = freshDataFolder("driver");
+    EXPECT_NE(errorsOf("SDL_VIDEODRIVER=bogus DISPLAY=:0", "--data-dir '" + folder.string() + "'")
+                  .find("with the video driver SDL_VIDEODRIVER=\"bogus\""),
+              std::string::npos);
+    const std::string err =
+        errorsOf("HOME=/" + std::string(100000, 'h') + " QUILLO_HOME= XDG_DATA_HOME=",
+                 "--headless --script /dev/null");
+    EXPECT_NE(err.find("quillo: cannot create the data folder /hhh"), std::string::npos) << err;
+    EXPECT_NE(err.find("..."), std::string::npos);
+    EXPECT_LT(err.size(), 1200u);
 }
 
 }  // namespace

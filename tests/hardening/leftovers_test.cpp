@@ -63,6 +63,12 @@ TEST(Leftovers, StartRemovesWhatKilledWritesLeftAndNothingElse) {
         [&] { writeDefaultRates(ctx); },
         [&] { replaceFile(folder / "Quillo.htm", std::string(4096, 'h')); },
         [&] { writeRatesFile(folder.path(), someRates(), "a note"); },
+        [&] {
+            ResultHistory history;
+            for (int i = 0; i < 40; ++i)
+                addResult(history, L"12345679x9", i);
+            writeHistory(history, ctx);
+        },
     };
     constexpr int kRounds = 25;
     int kills = 0;

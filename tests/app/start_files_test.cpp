@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -107,6 +108,31 @@ TEST(StartFiles, AHistoryNotSavedEndsWithItsStatus) {
               std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::exists(folder / "Quillo.txt")) << "the settings are saved all the same";
+}
+
+// Copies of the program on one data folder, eight at a time, each saving new settings at its
+// end while others start: every one of them saves (a start never takes another copy's write in
+// progress for a leftover), and nothing is left behind.
+TEST(StartFiles, CopiesStartingWhileOthersSaveLoseNothing) {
+    const auto folder = freshDataFolder("copies");
+    const auto codes = folder.parent_path() / "copies_codes.txt";
+    const std::string command =
+        "seq 1 200 | xargs -P 8 -I{} sh -c \"printf 'type {}\\nexit\\n' | '" +
+        std::string(QUILLO_PROGRAM) + "' --headless --data-dir '" + folder.string() +
+        "' >/dev/null 2>&1; echo \\$? >> '" + codes.string() + "'\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::string> statuses = lines(readFile(codes));
+    EXPECT_EQ(statuses.size(), 200u);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "0"), 200)
+        << "copies lost their settings";
+    EXPECT_EQ(lines(readFile(folder / "Quillo.txt")).size(), 89u);
+    int others = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        others += name != "Quillo.txt" && name != "History.txt" && name != "Currencies.txt" &&
+                  name != "Quillo.htm";
+    }
+    EXPECT_EQ(others, 0) << "a temporary file was left";
 }
 
 // What a run prints on standard error, with `environment` before the command.

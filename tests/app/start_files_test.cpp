@@ -140,7 +140,8 @@ std::string errorsOf(const std::string& environment, const std::string& options)
     const auto scratch = freshDataFolder("errors_of");
     const std::string command = environment + " '" + QUILLO_PROGRAM + "' " + options + " 2>'" +
                                 (scratch / "err.txt").string() + "' >/dev/null";
-    std::system(command.c_str());
+    // The program's status does not matter here: only what it said.
+    if (std::system(command.c_str()) == -1) ADD_FAILURE() << "the shell did not start";
     return readFile(scratch / "err.txt");
 }
 

@@ -253,4 +253,38 @@ TEST(FontCacheText, PathsWithATabAreKeptAndWithALineFeedLeftOut) {
     EXPECT_EQ(platform::parseFontCache(platform::fontCacheText(entries)), kept);
 }
 
+// A cache that is no regular file or larger than any cache of a few faces is not read, and
+// said in a line; the run then asks fontconfig.
+TEST(FontCacheFile, APipeALinkToADeviceOrAHugeFileIsNotRead) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("quillo_font_cache_file_" + std::to_string(getpid()));
+    const fs::path file = folder / "Fonts.txt";
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* reason;
+    } cases[] = {
+        {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "it is not a regular file"},
+        {"sparse 1 GiB",
+         [](const fs::path& f) {
+             std::ofstream{f}.close();
+             fs::resize_file(f, std::uintmax_t{1} << 30);
+         },
+         "it is larger than 64 KiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make(file);
+        std::string problem;
+        EXPECT_TRUE(platform::readFontCache(file, &problem).empty());
+        EXPECT_EQ(problem, "the font cache " + file.string() + " is not read: " + c.reason);
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace

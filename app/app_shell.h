@@ -26,9 +26,10 @@ struct AppShell {
     Screen screen;
     WindowMessageSink messages;
     CoreContext core;
-    // Set when the exit sequence could not write the settings: the run then ends with a status
-    // that says so.
+    // Set when the exit sequence could not write the settings or the history: the run then
+    // ends with a status that says so.
     bool settingsNotSaved = false;
+    bool historyNotSaved = false;
 };
 
 // The one shell of the run.

@@ -124,8 +124,8 @@ void saveRunState() {
     std::string reason;
     a.settingsNotSaved = !writePrefs(a.calc.state, a.core, &reason);
     if (a.settingsNotSaved) sayNotSaved(L" Settings not saved", "settings", kPrefsFileName, reason);
-    if (!writeHistory(a.calc.history, a.core, &reason))
-        sayNotSaved(L" History not saved", "history", kHistoryFileName, reason);
+    a.historyNotSaved = !writeHistory(a.calc.history, a.core, &reason);
+    if (a.historyNotSaved) sayNotSaved(L" History not saved", "history", kHistoryFileName, reason);
 }
 
 void runExitSequence(HWND window) {

@@ -3,32 +3,20 @@
 
 #include <cstring>
 #include <string_view>
-#include <system_error>
 
 #include "base/utf8_text.h"
 #include "text/utf8.h"
 
 namespace quillo {
 
-namespace {
-
-// By the path's own form: a narrow name on Windows would lose what the code page cannot hold.
-std::FILE* openForReading(const std::filesystem::path& file) {
-#ifdef _WIN32
-    return _wfopen(file.c_str(), L"rb");
-#else
-    return std::fopen(file.c_str(), "rb");
-#endif
-}
-
-}  // namespace
-
-WideLineReader::WideLineReader(const std::filesystem::path& file) {
+WideLineReader::WideLineReader(const std::filesystem::path& file, std::uintmax_t limit)
+    : unread_(limit) {
     // Only a regular file is read: a folder, a pipe without a writer or an endless device
     // such as /dev/zero would end the load early, block it or never let it end.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return;
-    file_ = openForReading(file);
+    OpenedFile opened = openRegularFile(file, limit);
+    file_ = opened.stream;
+    problem_ = opened.problem;
+    reason_ = std::move(opened.reason);
     if (file_ == nullptr) return;
     refill();
     static constexpr unsigned char byteOrderMark[] = {0xEF, 0xBB, 0xBF};
@@ -46,8 +34,11 @@ void WideLineReader::refill() {
     begin_ = 0;
     end_ = kept;
     while (!fileEnded_ && end_ < utf8::kLongestSequence) {
-        const std::size_t got = std::fread(bytes_ + end_, 1, sizeof bytes_ - end_, file_);
+        const std::size_t room = sizeof bytes_ - end_;
+        const std::size_t wanted = unread_ < room ? static_cast<std::size_t>(unread_) : room;
+        const std::size_t got = wanted == 0 ? 0 : std::fread(bytes_ + end_, 1, wanted, file_);
         end_ += got;
+        unread_ -= got;
         if (got == 0) fileEnded_ = true;
     }
 }

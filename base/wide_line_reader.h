@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include "files/regular_file.h"
 
 namespace quillo {
 
@@ -16,13 +20,17 @@ inline constexpr int kLineCapacity = 1024;  // 1023 characters and the terminato
 // ordinary character, and a zero byte is read as the character 0.
 class WideLineReader {
   public:
-    explicit WideLineReader(const std::filesystem::path& file);
+    // Opens `file` as openRegularFile does: only a regular file of at most `limit` bytes, and
+    // never more than `limit` bytes are read, however the file grows meanwhile.
+    WideLineReader(const std::filesystem::path& file, std::uintmax_t limit);
     ~WideLineReader();
     WideLineReader(const WideLineReader&) = delete;
     WideLineReader& operator=(const WideLineReader&) = delete;
 
-    // False when the file could not be opened (a folder cannot be opened either).
+    // False when the file could not be opened: `problem` and `reason` say why.
     bool isOpen() const { return file_ != nullptr; }
+    FileProblem problem() const { return problem_; }
+    const std::string& reason() const { return reason_; }
 
     // Reads at most 1023 characters, up to and including the next line feed, which stays in
     // the line; a longer line comes in pieces of 1023 (a surrogate pair, where wchar_t has
@@ -35,6 +43,9 @@ class WideLineReader {
     void refill();
 
     std::FILE* file_ = nullptr;
+    FileProblem problem_ = FileProblem::missing;
+    std::string reason_;
+    std::uintmax_t unread_ = 0;  // bytes the limit still lets in
     unsigned char bytes_[8192];
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

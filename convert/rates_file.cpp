@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 #include <system_error>
 
 #include "base/build_settings.h"
@@ -23,7 +24,12 @@ constexpr int kMessageCapacity = 1024;
 constexpr std::size_t kRatesDateLength = 10;
 constexpr std::size_t kCodeLength = 3;
 
-enum class RatesLoad { completed, fileMissing, dateRejected };
+enum class RatesLoad { completed, fileMissing, fileNotRead, dateRejected };
+
+struct RatesOutcome {
+    RatesLoad load = RatesLoad::completed;
+    int leftOut = 0;  // rate lines that would have counted, past the last slot
+};
 
 std::filesystem::path ratesPath(const CoreContext& ctx) {
     return ctx.dataFolder / kRatesFileName;
@@ -51,15 +57,33 @@ void showDefaultRatesNotWritten(const CoreContext& ctx, const std::string& reaso
     showMessage(ctx, L" Missing Currencies", text);
 }
 
+void showRatesNotRead(const CoreContext& ctx, const std::string& reason) {
+    wchar_t file[kMessageCapacity];
+    writeAbsolutePathText(file, ratesPath(ctx));
+    const std::wstring text =
+        notReadText(file, reason, L"Currency has the rates loaded before, if any.");
+    showMessage(ctx, L" Currencies not read", text.c_str());
+}
+
+// The text said after a load that had to leave rates out.
+std::wstring leftOutText(int leftOut) {
+    return std::to_wstring(leftOut) + (leftOut == 1 ? L" more rate was" : L" more rates were") +
+           L" left out: the program holds " + std::to_wstring(kCurrencySlotCount) + L" currencies.";
+}
+
 void showRejectedDate(const CoreContext& ctx) {
     showMessage(ctx, L" Format problem: Currencies",
                 L"First line must formatted as YYYY-MM-DD. Currency rates are not updated");
 }
 
-void showUpdateReport(const CoreContext& ctx, int count) {
+void showUpdateReport(const CoreContext& ctx, int count, int leftOut) {
     wchar_t text[kMessageCapacity] = {};
     std::swprintf(text, kMessageCapacity, L"%d rates updated from file:\n", count);
     appendTruncated(text, utf8::shownPath(ratesPath(ctx)).c_str());
+    if (leftOut > 0) {
+        appendTruncated(text, L"\n");
+        appendTruncated(text, leftOutText(leftOut).c_str());
+    }
     appendTruncated(text, L"\n\nMenu, Download rates gets current ones from\n");
     appendTruncated(text, downloadAddress(ctx).c_str());
     showMessage(ctx, L" Currency rates refresh", text);
@@ -166,14 +190,19 @@ bool acceptDateLine(CalcState& state, const wchar_t* line) {
     return true;
 }
 
+double rateOfLine(const wchar_t* line, TextSpan& code) {
+    const wchar_t* cursor = line;
+    TextSpan rateToken;
+    if (!nextToken(cursor, code)) return -1.0;
+    return nextToken(cursor, rateToken) ? leadingDecimal(rateToken) : 0.0;
+}
+
 // Puts a code and its rate into the slot of the next currency; true when the rate counts.
 // A line that does not count stays in its slot until the next rate line overwrites it.
 bool storeRateLine(UnitCatalog& units, int counted, const wchar_t* line) {
-    const wchar_t* cursor = line;
     TextSpan code;
-    TextSpan rateToken;
-    if (!nextToken(cursor, code)) return false;
-    const double rate = nextToken(cursor, rateToken) ? leadingDecimal(rateToken) : 0.0;
+    const double rate = rateOfLine(line, code);
+    if (rate < 0.0) return false;
     const int slot = kFirstCurrencySlot + counted;
     nameCurrency(units.unitNames[slot], code);
     units.unitFactors[slot] = rate;
@@ -181,37 +210,46 @@ bool storeRateLine(UnitCatalog& units, int counted, const wchar_t* line) {
 }
 
 // The date line is the first line that is not skipped, every later one a rate line. Once
-// all 190 currency slots hold a counted rate, the lines after are ignored.
-RatesLoad readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
-    WideLineReader reader(ratesPath(ctx));
+// all 190 currency slots hold a counted rate, the rate lines after are only counted.
+RatesOutcome readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
+    WideLineReader reader(ratesPath(ctx), kRatesFileLimit);
     if (!reader.isOpen()) {
+        if (reader.problem() != FileProblem::missing) {
+            showRatesNotRead(ctx, reader.reason());
+            return {RatesLoad::fileNotRead};
+        }
         showMissingRates(ctx);
-        return RatesLoad::fileMissing;
+        return {RatesLoad::fileMissing};
     }
     const ChosenCurrencies chosen = chosenCurrencies(state, units);
     bool dateSeen = false;
     int counted = 0;
+    int leftOut = 0;
     wchar_t line[kLineCapacity];
-    while (counted < kCurrencySlotCount && reader.readLine(line)) {
+    while (reader.readLine(line)) {
         if (isSkippedLine(line)) continue;
-        if (dateSeen) {
-            if (storeRateLine(units, counted, line)) ++counted;
-        } else if (acceptDateLine(state, line)) {
+        if (!dateSeen) {
+            if (!acceptDateLine(state, line)) {
+                showRejectedDate(ctx);
+                return {RatesLoad::dateRejected};
+            }
             dateSeen = true;
+        } else if (counted < kCurrencySlotCount) {
+            if (storeRateLine(units, counted, line)) ++counted;
         } else {
-            showRejectedDate(ctx);
-            return RatesLoad::dateRejected;
+            TextSpan code;
+            if (rateOfLine(line, code) > 0.0) ++leftOut;
         }
     }
     units.unitCount[kCurrencyCategory] = counted;
     keepCurrencySelections(state, units, chosen, counted);
-    return RatesLoad::completed;
+    return {RatesLoad::completed, leftOut};
 }
 
 }  // namespace
 
 bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
-    return readRatesFile(state, units, ctx) == RatesLoad::completed;
+    return readRatesFile(state, units, ctx).load == RatesLoad::completed;
 }
 
 bool writeDefaultRates(const CoreContext& ctx, std::string* reason) {
@@ -222,7 +260,14 @@ bool writeDefaultRates(const CoreContext& ctx, std::string* reason) {
 }
 
 void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
-    if (readRatesFile(state, units, ctx) != RatesLoad::fileMissing) return;
+    const RatesOutcome outcome = readRatesFile(state, units, ctx);
+    if (outcome.leftOut > 0) {
+        wchar_t file[kMessageCapacity];
+        writeAbsolutePathText(file, ratesPath(ctx));
+        const std::wstring text = std::wstring(file) + L":\n" + leftOutText(outcome.leftOut);
+        showMessage(ctx, L" Currencies left out", text.c_str());
+    }
+    if (outcome.load != RatesLoad::fileMissing) return;
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(ratesPath(ctx), error))) return;
     // The missing file has been reported; a default file that cannot be written says why,
@@ -233,8 +278,9 @@ void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext&
 }
 
 bool updateRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
-    if (!loadRates(state, units, ctx)) return false;
-    showUpdateReport(ctx, units.unitCount[kCurrencyCategory]);
+    const RatesOutcome outcome = readRatesFile(state, units, ctx);
+    if (outcome.load != RatesLoad::completed) return false;
+    showUpdateReport(ctx, units.unitCount[kCurrencyCategory], outcome.leftOut);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // "Update rates" command.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/calc_state.h"
@@ -12,10 +13,14 @@
 namespace quillo {
 
 inline constexpr char kRatesFileName[] = "Currencies.txt";
+// As large as a downloaded rates document may be; a larger file is not read.
+inline constexpr std::uintmax_t kRatesFileLimit = 1024 * 1024;
 
 // Reads the rates file into slots 126 on, sets unitCount[13] and ratesDate. True when the
-// file was read to its end; false, with a message and nothing changed, when it cannot be
-// opened or its date line is rejected. After a completed load each Currency selection names
+// file was read to its end; false, with a message and nothing changed, when it is missing,
+// cannot be read (no read permission, not a regular file, larger than kRatesFileLimit) or its
+// date line is rejected. Rates past the 190 the slots hold are left out, and the message after
+// the load says how many. After a completed load each Currency selection names
 // the currency of the code it named before (the first currency when that code is gone); a
 // selection that named none (before the first load) stays by position, within the count.
 bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx);

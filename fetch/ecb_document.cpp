@@ -70,9 +70,8 @@ void readRateCube(EcbReader& reader, const std::string& code, const char* rateTe
                         "the Cube currency " + quotedText(code) + " is not three capital letters");
     if (rateText == nullptr) return stopWith(reader, "Cube currency=\"" + code + "\" has no rate");
     double rate = 0.0;
-    if (!readRate(rateText, rate))
-        return stopWith(reader, "the rate " + quotedText(rateText) + " of " + code +
-                                    " is not a number above 0");
+    if (const std::string fault = readRate(rateText, rate); !fault.empty())
+        return stopWith(reader, "the rate " + quotedText(rateText) + " of " + code + " " + fault);
     if (code == "EUR") {
         // The document's rates are per euro: a euro entry can only be 1.
         if (rate != 1.0) return stopWith(reader, "the rate of EUR, the reference, is not 1");

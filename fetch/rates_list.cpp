@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "base/quoted_text.h"
 
@@ -25,8 +28,8 @@ int daysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-// Digits with at most one point, then an optional exponent whose sign can only be "+": the
-// rates file takes "-" as a separator, so a negative exponent could never be read back.
+// Digits with at most one point, then an optional exponent with an optional sign (a negative
+// one is only read to tell a rate too small to hold from other faults).
 bool isPlainDecimal(const std::string& text) {
     std::size_t i = 0;
     std::size_t digits = 0;
@@ -44,7 +47,7 @@ bool isPlainDecimal(const std::string& text) {
     if (i == text.size()) return true;
     if (text[i] != 'e' && text[i] != 'E') return false;
     ++i;
-    if (i < text.size() && text[i] == '+') ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     if (i == text.size()) return false;
     for (; i < text.size(); ++i)
         if (!isDigit(text[i])) return false;
@@ -68,14 +71,40 @@ bool isCurrencyCode(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool readRate(const std::string& text, double& rate) {
-    if (!isPlainDecimal(text)) return false;
+std::string readRate(const std::string& text, double& rate) {
+    constexpr char notANumber[] = "is not a number above 0";
+    if (!isPlainDecimal(text)) return notANumber;
+    const bool anyDigitAboveZero = text.find_first_of("123456789") < text.find_first_of("eE");
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
-    if (!std::isfinite(value) || !(value > 0.0)) return false;
+    if (result.ptr != text.data() + text.size()) return notANumber;
+    if (!anyDigitAboveZero) return notANumber;
+    constexpr char overflow[] = "is too large: conversions with it would overflow";
+    // Out of range is an exponent past what a double holds, either way.
+    if (result.ec == std::errc::result_out_of_range)
+        return text.find("e-") != std::string::npos || text.find("E-") != std::string::npos
+                   ? "is too small to hold"
+                   : overflow;
+    if (result.ec != std::errc() || !std::isfinite(value)) return notANumber;
+    if (value < std::numeric_limits<double>::min()) return "is too small to hold";
+    // The loader would take the "-" of a negative exponent as a separator.
+    if (text.find("e-") != std::string::npos || text.find("E-") != std::string::npos)
+        return notANumber;
+    if (value < kSmallestRate) return "is too small: conversions with it would overflow";
+    if (value > kLargestRate) return overflow;
     rate = value;
-    return true;
+    return {};
+}
+
+// The latest date a list may carry: tomorrow (UTC), so that a list dated today anywhere on
+// Earth is taken.
+std::string latestRatesDate() {
+    using namespace std::chrono;
+    const year_month_day tomorrow{floor<days>(system_clock::now()) + days(1)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(tomorrow.year()),
+                  static_cast<unsigned>(tomorrow.month()), static_cast<unsigned>(tomorrow.day()));
+    return text;
 }
 
 std::string tooManyCurrencies() {
@@ -84,6 +113,8 @@ std::string tooManyCurrencies() {
 
 std::string checkRatesList(RatesList& list) {
     if (!isRatesDate(list.date)) return "no date of the rates (YYYY-MM-DD)";
+    if (list.date > latestRatesDate())
+        return "the date of the rates, " + list.date + ", is after tomorrow";
     if (list.rates.empty()) return "no currency rates";
     if (list.rates.size() > static_cast<std::size_t>(kMaxFetchedCurrencies))
         return tooManyCurrencies();
@@ -93,8 +124,8 @@ std::string checkRatesList(RatesList& list) {
         const CurrencyRate& r = list.rates[i];
         if (!isCurrencyCode(r.code))
             return "the currency code " + quotedText(r.code) + " is not three capital letters";
-        if (!std::isfinite(r.rate) || !(r.rate > 0.0))
-            return std::string("the rate of ").append(r.code) + " is not above 0";
+        if (!std::isfinite(r.rate) || !(r.rate >= kSmallestRate && r.rate <= kLargestRate))
+            return std::string("the rate of ").append(r.code) + " is not within 1e-100 to 1e+100";
         if (i > 0 && list.rates[i - 1].code == r.code)
             return std::string("the currency ").append(r.code) + " is listed twice";
     }

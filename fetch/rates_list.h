@@ -30,12 +30,19 @@ bool isRatesDate(const std::string& text);
 // True for exactly three letters A to Z.
 bool isCurrencyCode(const std::string& text);
 // Reads a whole text as a plain decimal number (digits, an optional point, an optional
-// exponent "e+NN" or "eNN"); false for anything else, and for a value that is not finite and
-// above 0.
-bool readRate(const std::string& text, double& rate);
+// exponent "e+NN", "eNN" or "e-NN") into `rate`. Returns what is wrong with it as the end of a
+// line ("is not a number above 0", "is too small to hold", "is too large: conversions with it
+// would overflow"), or an empty text for a rate between kSmallestRate and kLargestRate.
+std::string readRate(const std::string& text, double& rate);
 
-// Sorts the rates by code and checks the whole list: a date, 1 to 190 currencies, every code
-// three capital letters, every rate finite and above 0, no code twice. Returns the first
+// Rates outside these make conversions overflow or vanish: any value the display can show,
+// converted between two such rates, stays a finite number.
+inline constexpr double kSmallestRate = 1e-100;
+inline constexpr double kLargestRate = 1e100;
+
+// Sorts the rates by code and checks the whole list: a date no later than tomorrow (UTC), 1 to
+// 190 currencies, every code three capital letters, every rate within the limits above, no
+// code twice. Returns the first
 // fault as one line, or an empty text when the list is sound.
 std::string checkRatesList(RatesList& list);
 

@@ -49,9 +49,9 @@ std::string readLine(RatesList& list, std::string_view line, int number) {
             number, "the currency code " + quotedText(tokens[0]) + " is not three capital letters");
     if (tokens.size() < 2) return lineFault(number, tokens[0] + " has no rate");
     double rate = 0.0;
-    if (!readRate(tokens[1], rate))
-        return lineFault(number, "the rate " + quotedText(tokens[1]) + " of " + tokens[0] +
-                                     " is not a number above 0");
+    if (const std::string fault = readRate(tokens[1], rate); !fault.empty())
+        return lineFault(number,
+                         "the rate " + quotedText(tokens[1]) + " of " + tokens[0] + " " + fault);
     if (list.rates.size() >= static_cast<std::size_t>(kMaxFetchedCurrencies))
         return lineFault(number, tooManyCurrencies());
     list.rates.push_back(CurrencyRate{tokens[0], rate});

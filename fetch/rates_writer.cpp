@@ -35,8 +35,9 @@ std::string rateText(double rate) {
 
 // A folder of this write alone, which only the user can enter (created so, with no moment at
 // a wider mode), so that no one else's file or link can stand at the name the new file is
-// created under, nor anyone read the trial file.
-bool makePrivateFolder(const fs::path& folder, fs::path& made) {
+// created under, nor anyone read the trial file. It is held for as long as it exists, so a copy
+// starting meanwhile does not take it for a leftover.
+std::unique_ptr<WriterHold> makePrivateFolder(const fs::path& folder, fs::path& made) {
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -44,12 +45,14 @@ bool makePrivateFolder(const fs::path& folder, fs::path& made) {
 #ifdef _WIN32
         // A new folder takes the data folder's access rights: the user's own under %APPDATA%.
         std::error_code error;
-        if (fs::create_directory(made, error)) return true;
+        if (!fs::create_directory(made, error)) continue;
 #else
-        if (::mkdir(made.c_str(), 0700) == 0) return true;
+        if (::mkdir(made.c_str(), 0700) != 0) continue;
 #endif
+        auto hold = std::make_unique<WriterHold>(made);
+        if (hold->held()) return hold;
     }
-    return false;
+    return nullptr;
 }
 
 // Records the loader's messages: a sound file gives none.
@@ -119,13 +122,15 @@ std::string ratesFileText(const RatesList& list, const std::string& note) {
 std::string writeRatesFile(const fs::path& folder, const RatesList& list, const std::string& note) {
     const std::string text = ratesFileText(list, note);
     fs::path privateFolder;
-    if (!makePrivateFolder(folder, privateFolder)) {
+    std::unique_ptr<WriterHold> hold = makePrivateFolder(folder, privateFolder);
+    if (!hold) {
         return std::string("cannot make a temporary folder in ")
             .append(utf8::shownPathUtf8(folder));
     }
     const std::string fault = checkReadBack(privateFolder, text, list);
     std::error_code error;
     fs::remove_all(privateFolder, error);
+    hold.reset();
     if (!fault.empty()) return fault;
     std::string reason;
     if (!replaceFile(folder / kRatesFileName, text, &reason)) {

@@ -2,8 +2,10 @@
 // device could be endless, and a file of another size cannot be the same.
 #include "files/file_contents.h"
 
-#include <fstream>
+#include <cstdio>
 #include <string>
+
+#include "files/regular_file.h"
 
 namespace quillo {
 
@@ -11,11 +13,13 @@ bool fileHolds(const std::filesystem::path& file, std::string_view content) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::symlink_status(file, error);
     if (error || !std::filesystem::is_regular_file(status)) return false;
-    if (std::filesystem::file_size(file, error) != content.size() || error) return false;
-    std::ifstream in(file, std::ios::binary);
-    std::string held(content.size(), '\0');
-    if (!in.read(held.data(), static_cast<std::streamsize>(held.size()))) return false;
-    return held == content && in.peek() == std::char_traits<char>::eof();
+    // Checked again on the file opened: whatever stands at the name by then.
+    OpenedFile opened = openRegularFile(file, content.size());
+    if (opened.stream == nullptr) return false;
+    std::string held(content.size() + 1, '\0');
+    const std::size_t got = std::fread(held.data(), 1, held.size(), opened.stream);
+    std::fclose(opened.stream);
+    return got == content.size() && held.compare(0, got, content) == 0;
 }
 
 }  // namespace quillo

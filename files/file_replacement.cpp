@@ -3,26 +3,44 @@
 #include "files/file_replacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace quillo {
 
 namespace {
 
 constexpr mode_t kNewFileMode = 0600;
+// A name a cleaner took in the instant between its creation and its hold is made anew.
+constexpr int kHoldAttempts = 16;
 
 // The mode of the regular file that will be replaced, when the user owns it, without set-id,
 // sticky or execute bits: a file planted by someone else, or made set-id, hands on nothing.
-// 0600 otherwise.
+// 0600 otherwise. The user can always read and write the new file: a file of mode 0000 is
+// not handed on, or the settings saved in it would be lost at every start.
 mode_t modeToKeep(const std::filesystem::path& target) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-        return info.st_mode & 0666;
+        return (info.st_mode & 0666) | kNewFileMode;
     return kNewFileMode;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Locks `fd` without waiting and checks that it is still what `path` names. A file system
+// without flock has no holds to honour: the lock then counts as taken.
+bool holdIfStillNamed(int fd, const std::filesystem::path& path) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named);
 }
 
 // A rename is durable only once the folder that holds the names is synced too.
@@ -37,16 +55,31 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::move(target)) {
-    std::string pattern =
-        target_.string() + kTemporaryMarker + std::string(kTemporarySuffixLength, 'X');
-    // mkstemp creates the file with O_EXCL, so a link planted at the name is never followed.
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    int fd = -1;
+    for (int attempt = 0; attempt < kHoldAttempts && fd < 0; ++attempt) {
+        std::string pattern =
+            target_.string() + kTemporaryMarker + std::string(kTemporarySuffixLength, 'X');
+        // mkstemp creates the file with O_EXCL, so a link planted at the name is never followed.
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) {
+            fail("cannot create a temporary file");
+            return;
+        }
+        if (holdIfStillNamed(fd, pattern)) {
+            temp_ = pattern;
+        } else {
+            ::close(fd);  // the cleaner that holds it removes it
+            fd = -1;
+        }
+    }
     if (fd < 0) {
-        fail("cannot create a temporary file");
+        errno = EBUSY;
+        fail("cannot hold a temporary file");
         return;
     }
-    temp_ = pattern;
-    if (::fchmod(fd, modeToKeep(target_)) != 0 || (stream_ = ::fdopen(fd, "wb")) == nullptr) {
+    holdFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (holdFd_ < 0 || ::fchmod(fd, modeToKeep(target_)) != 0 ||
+        (stream_ = ::fdopen(fd, "wb")) == nullptr) {
         fail("cannot prepare the temporary file");
         ::close(fd);
     }
@@ -55,6 +88,7 @@ FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::mo
 FileReplacement::~FileReplacement() {
     if (stream_ != nullptr) std::fclose(stream_);
     if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+    if (holdFd_ >= 0) ::close(holdFd_);
 }
 
 bool FileReplacement::fail(const char* step) {
@@ -73,9 +107,43 @@ bool FileReplacement::commit() {
     if (!written) return false;
     if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail("cannot rename");
     committed_ = true;
+    ::close(holdFd_);
+    holdFd_ = -1;
     // The new file is in place; a folder that cannot be synced leaves it in place all the same.
     syncFolder(target_.parent_path());
     return true;
+}
+
+WriterHold::WriterHold(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    if (holdIfStillNamed(fd, path)) {
+        fd_ = fd;
+    } else {
+        ::close(fd);
+    }
+}
+
+WriterHold::~WriterHold() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool removeUnheldLeftover(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Only a lock taken at once counts: a file system without flock removes nothing.
+    bool removed = false;
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && sameFile(held, named)) {
+        std::error_code error;
+        // remove_all takes links inside as links: nothing outside the folder is touched.
+        removed = S_ISDIR(held.st_mode) ? std::filesystem::remove_all(path, error) > 0
+                                        : ::unlink(path.c_str()) == 0;
+    }
+    ::close(fd);
+    return removed;
 }
 
 }  // namespace quillo

@@ -14,7 +14,9 @@ class FileReplacement {
   public:
     // Creates the temporary file "TARGET.part-XXXXXX" beside `target`, exclusively (never through a
     // link), with the read and write bits of the file it will replace when the user owns that
-    // file, else 0600.
+    // file (the user's own read and write bits always among them), else 0600. The file is held
+    // (see WriterHold) from before anyone can take it for a leftover until it is renamed or
+    // removed.
     explicit FileReplacement(std::filesystem::path target);
     // Removes the temporary file unless commit succeeded.
     ~FileReplacement();
@@ -36,6 +38,7 @@ class FileReplacement {
     std::filesystem::path target_;
     std::filesystem::path temp_;
     std::FILE* stream_ = nullptr;
+    int holdFd_ = -1;  // keeps the hold after the stream is closed, until the rename
     bool committed_ = false;
     std::string failure_;
 };
@@ -48,6 +51,28 @@ inline constexpr std::size_t kTemporarySuffixLength = 6;
 // True when `name` is one a FileReplacement of the file named `target` gives its temporary file
 // (what a write killed part way leaves behind).
 bool isReplacementLeftover(std::string_view name, std::string_view target);
+
+// A live writer's temporary file or private folder is never a leftover: the writer holds an
+// exclusive lock (flock) on it for as long as it exists, and a cleaner removes only what it can
+// lock at once (removeUnheldLeftover). A writer killed part way holds nothing any more.
+class WriterHold {
+  public:
+    // Holds the file or folder at `path`, which this process has just made. False from `held`
+    // when it is no longer the one at that name (a cleaner removed it in the instant before):
+    // the writer then makes another.
+    explicit WriterHold(const std::filesystem::path& path);
+    ~WriterHold();
+    WriterHold(const WriterHold&) = delete;
+    WriterHold& operator=(const WriterHold&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+// Removes the temporary file or private folder at `path` (a folder with all it holds, links
+// inside taken as links) unless a live writer holds it; waits for nothing. True when removed.
+bool removeUnheldLeftover(const std::filesystem::path& path);
 
 // Makes the missing `folder` of a file only its user may read (a cache, a state file): its
 // parents as the umask says, the folder itself for the owner alone. What cannot be made is left

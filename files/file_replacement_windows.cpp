@@ -111,4 +111,14 @@ bool FileReplacement::commit() {
     return true;
 }
 
+// Windows removes no leftovers while the program runs, and an open folder cannot be removed
+// there: the hold is only kept for the interface.
+WriterHold::WriterHold(const std::filesystem::path&) : fd_(0) {}
+
+WriterHold::~WriterHold() = default;
+
+bool removeUnheldLeftover(const std::filesystem::path&) {
+    return false;
+}
+
 }  // namespace quillo

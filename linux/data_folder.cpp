@@ -11,11 +11,13 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "convert/rates_file.h"
 #include "fetch/rates_writer.h"
 #include "files/file_contents.h"
 #include "files/file_replacement.h"
+#include "prefs/history_file.h"
 #include "prefs/prefs_file.h"
 #include "resources/help_page.h"
 #include "text/path_text.h"
@@ -71,8 +73,8 @@ bool olderThan(const struct stat& info, const timespec& since) {
            (info.st_mtim.tv_sec == since.tv_sec && info.st_mtim.tv_nsec < since.tv_nsec);
 }
 
-bool isOwnTemporaryName(const std::string& name) {
-    for (const char* target : {kPrefsFileName, kRatesFileName, kHelpPageFile})
+bool isTemporaryNameOf(const std::string& name, const std::vector<std::string_view>& targets) {
+    for (std::string_view target : targets)
         if (isReplacementLeftover(name, target)) return true;
     return false;
 }
@@ -97,26 +99,27 @@ fs::path dataFolderOfRun(const Options& options) {
     return ec ? chosen : absolute.lexically_normal();
 }
 
-int removeLeftovers(const fs::path& folder, const timespec& since) {
+int removeLeftoversOf(const fs::path& folder, const std::vector<std::string_view>& targets,
+                      const timespec& since) {
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        const bool file = isOwnTemporaryName(name);
+        const bool file = isTemporaryNameOf(name, targets);
         if (!file && !isTrialFolderLeftover(name)) continue;
         struct stat info {};
         if (::lstat(it->path().c_str(), &info) != 0 || info.st_uid != ::geteuid() ||
-            !olderThan(info, since))
+            !olderThan(info, since) || (file ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode)))
             continue;
-        std::error_code gone;
-        if (file && S_ISREG(info.st_mode)) {
-            removed += fs::remove(it->path(), gone) ? 1 : 0;
-        } else if (!file && S_ISDIR(info.st_mode)) {
-            // remove_all takes links inside as links: nothing outside the folder is touched.
-            removed += fs::remove_all(it->path(), gone) > 0 ? 1 : 0;
-        }
+        // A live copy's write in progress is held, and stays.
+        removed += removeUnheldLeftover(it->path()) ? 1 : 0;
     }
     return removed;
+}
+
+int removeLeftovers(const fs::path& folder, const timespec& since) {
+    return removeLeftoversOf(
+        folder, {kPrefsFileName, kHistoryFileName, kRatesFileName, kHelpPageFile}, since);
 }
 
 bool prepareDataFolder(const fs::path& folder, std::string& error,

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "linux/options.h"
@@ -31,8 +32,14 @@ bool prepareDataFolder(const std::filesystem::path& folder, std::string& error,
 bool prepareDataFolderForRun(const std::filesystem::path& folder);
 
 // Removes from `folder` the temporary files of the program's own writes ("Quillo.txt.part-XXXXXX"
-// and the like) and the private folders of its rates fetches, when they belong to the user and
-// were last changed before `since`; nothing else. Returns how many it removed.
+// and the like) and the private folders of its rates fetches, when they belong to the user,
+// were last changed before `since` and no live copy holds them (a write in progress); nothing
+// else. Returns how many it removed.
 int removeLeftovers(const std::filesystem::path& folder, const timespec& since);
+
+// The same for a folder of the program's other files: the temporary files of writes of
+// `targets` (names in that folder, "Window.txt").
+int removeLeftoversOf(const std::filesystem::path& folder,
+                      const std::vector<std::string_view>& targets, const timespec& since);
 
 }  // namespace quillo

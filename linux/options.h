@@ -68,7 +68,8 @@ inline constexpr char kHelp[] =
     "  -V, --version    show the version and exit\n"
     "\n"
     "Exit status: 0 when all went well; 1 on a bad command line, when the program\n"
-    "cannot start, or when a rates download fails; 2 on a script error.\n"
+    "cannot start, or when a rates download fails; 2 on a script error; 3 when a\n"
+    "headless run could not save its settings or its history at the end.\n"
     "\n"
     "The manual page describes the script commands, the data folder and its files:\n"
     "man quillo\n";

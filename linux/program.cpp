@@ -7,11 +7,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "app/app_shell.h"
 #include "app/rates_download.h"
 #include "base/build_settings.h"
+#include "base/quoted_text.h"
 #include "linux/data_folder.h"
 #include "linux/resource_registration.h"
 #include "linux/script_runner.h"
@@ -67,6 +70,30 @@ void saveWindowPlace() {
                      utf8::shownPathUtf8(file).c_str(), reason.c_str());
 }
 
+// The state and the cache folder hold one file each, written as every file is: what a write
+// killed part way left there goes too.
+void removeUserFolderLeftovers(const timespec& since) {
+    if (const std::filesystem::path state = userStateFolder(); !state.empty())
+        removeLeftoversOf(state, {kWindowStateFileName}, since);
+    if (const std::filesystem::path cache = userCacheFolder(); !cache.empty())
+        removeLeftoversOf(cache, {kFontCacheFileName}, since);
+}
+
+// A video driver the user named is the likely reason, and is named too.
+void sayNoDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && *driver != '\0') {
+        std::fprintf(stderr,
+                     "quillo: cannot open a window with the video driver SDL_VIDEODRIVER=%s; "
+                     "unset it to let SDL choose, or use --headless to run without a window\n",
+                     quotedText(driver).c_str());
+        return;
+    }
+    std::fprintf(stderr,
+                 "quillo: cannot open a display for the window; use --headless to run without "
+                 "one\n");
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> moduleFolders() {
@@ -88,7 +115,11 @@ platform::DeviceOptions deviceOptionsFor(const Options& options,
     // Quitting from outside saves as the close button does.
     device.closeOnStopSignals = true;
     device.singleCopyScope = singleCopyScope(dataFolder);
-    if (!options.headless) device.windowPlace = readWindowState(windowStateFile());
+    if (!options.headless) {
+        std::string problem;
+        device.windowPlace = readWindowState(windowStateFile(), &problem);
+        if (!problem.empty()) std::fprintf(stderr, "quillo: %s\n", problem.c_str());
+    }
     device.moduleFolders = moduleFolders();
     device.fontCacheFile = fontCacheFile();
     device.warn = [](const std::string& line) {
@@ -114,8 +145,11 @@ bool startDevice(const platform::DeviceOptions& device, const Options& options,
 }
 
 int runProgram(const Options& options) {
+    timespec start{};
+    ::clock_gettime(CLOCK_REALTIME, &start);
     const std::filesystem::path folder = dataFolderOfRun(options);
     if (!prepareDataFolderForRun(folder)) return 1;
+    removeUserFolderLeftovers(start);
     std::string error;
     int script = -1;
     if (options.headless && (script = openScript(options.scriptFile, error)) < 0) {
@@ -125,10 +159,7 @@ int runProgram(const Options& options) {
     }
     if (!startDevice(options, folder)) {
         // Without its backend module the device's warning line has said why.
-        if (platform::deviceStartFailure() == platform::StartFailure::noDisplay)
-            std::fprintf(stderr,
-                         "quillo: cannot open a display for the window; use --headless to run "
-                         "without one\n");
+        if (platform::deviceStartFailure() == platform::StartFailure::noDisplay) sayNoDisplay();
         return 1;
     }
     configureRatesDownload(options.ratesUrl, options.ratesTimeout);
@@ -141,7 +172,7 @@ int runProgram(const Options& options) {
     platform::deviceStop();
     if (script > STDIN_FILENO) ::close(script);
     // A window's user was shown the box; a script's caller learns it from the status.
-    const bool notSaved = options.headless && app().settingsNotSaved;
+    const bool notSaved = options.headless && (app().settingsNotSaved || app().historyNotSaved);
     return code == 0 && notSaved ? kSettingsNotSavedExitCode : code;
 }
 

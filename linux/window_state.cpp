@@ -2,11 +2,14 @@
 #include "linux/window_state.h"
 
 #include <charconv>
-#include <fstream>
+#include <cstdio>
+#include <sstream>
 #include <string_view>
 
 #include "files/file_replacement.h"
+#include "files/regular_file.h"
 #include "linux/user_folders.h"
+#include "text/path_text.h"
 
 namespace quillo {
 
@@ -14,6 +17,8 @@ namespace {
 
 // Room for any desktop: coordinates and sizes within a few screens of 16K pixels.
 constexpr int kCoordinateLimit = 1 << 16;
+// Four short lines and a comment; a larger file is not ours.
+constexpr std::uintmax_t kWindowStateLimit = 4096;
 
 struct StateKey {
     std::string_view name;
@@ -34,9 +39,19 @@ std::filesystem::path windowStateFile() {
     return folder.empty() ? folder : folder / kWindowStateFileName;
 }
 
-std::optional<platform::WindowPlace> readWindowState(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
+std::optional<platform::WindowPlace> readWindowState(const std::filesystem::path& file,
+                                                     std::string* problem) {
+    OpenedFile opened = openRegularFile(file, kWindowStateLimit);
+    if (opened.stream == nullptr) {
+        if (problem != nullptr && opened.problem != FileProblem::missing)
+            *problem =
+                "the window state " + utf8::shownPathUtf8(file) + " is not read: " + opened.reason;
+        return std::nullopt;
+    }
+    std::string text(kWindowStateLimit, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), opened.stream));
+    std::fclose(opened.stream);
+    std::istringstream in(text);
     platform::WindowPlace place;
     bool seen[std::size(kKeys)] = {};
     std::string line;

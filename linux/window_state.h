@@ -23,8 +23,11 @@ inline constexpr char kWindowStateFileName[] = "Window.txt";
 std::filesystem::path windowStateFile();
 
 // The place the file holds; nothing when it is missing or is not four whole numbers in range
-// (such a file is ignored: the window opens as on a first start).
-std::optional<platform::WindowPlace> readWindowState(const std::filesystem::path& file);
+// (such a file is ignored: the window opens as on a first start). A file that is there but is
+// not read (not a regular file, larger than 4 KiB, unreadable) also gives nothing, with a line
+// for the user in `problem` when given.
+std::optional<platform::WindowPlace> readWindowState(const std::filesystem::path& file,
+                                                     std::string* problem = nullptr);
 
 // Writes the file whole, making its folder (for the user alone) when missing. False, with the
 // reason, when it cannot be written.

@@ -84,8 +84,14 @@ bool writeHistory(const ResultHistory& history, const CoreContext& ctx, std::str
 
 bool readHistory(ResultHistory& history, const CoreContext& ctx) {
     history.count = 0;
-    WideLineReader reader(ctx.dataFolder / kHistoryFileName);
-    if (!reader.isOpen()) return true;
+    const std::filesystem::path file = ctx.dataFolder / kHistoryFileName;
+    WideLineReader reader(file, kHistoryFileLimit);
+    if (!reader.isOpen()) {
+        if (reader.problem() == FileProblem::missing) return true;
+        showMessage(ctx, kBadFileTitle,
+                    notReadText(file, reader.reason(), L"The history starts empty.").c_str());
+        return false;
+    }
     ResultHistory read;
     wchar_t line[kLineCapacity];
     for (int number = 1; reader.readLine(line); ++number) {

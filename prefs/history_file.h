@@ -6,6 +6,7 @@
 // back as the same number. Lines starting with ";" and empty lines are skipped.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/core_context.h"
@@ -14,6 +15,8 @@
 namespace quillo {
 
 inline constexpr char kHistoryFileName[] = "History.txt";
+// 50 results of at most 127 characters each fit in a small part of this.
+inline constexpr std::uintmax_t kHistoryFileLimit = 256 * 1024;
 
 // Writes the file whole, unless it holds this history already. False, with the reason in
 // `reason` when given, when the file could not be written; the previous file then stays.
@@ -23,6 +26,7 @@ bool writeHistory(const ResultHistory& history, const CoreContext& ctx,
 // Reads the file into an empty history; the newest 50 results are kept. A missing file is an
 // empty history. A file with a line that is no result is not used at all: the history starts
 // empty and a box says which line (once: the next exit writes the file anew). False then.
+// A file that is there but cannot be read (see readPrefs) is said the same way.
 bool readHistory(ResultHistory& history, const CoreContext& ctx);
 
 }  // namespace quillo

@@ -318,8 +318,17 @@ bool writePrefs(const CalcState& state, const CoreContext& ctx, std::string* rea
 }
 
 bool readPrefs(CalcState& state, const CoreContext& ctx) {
-    WideLineReader reader(ctx.dataFolder / kPrefsFileName);
-    if (!reader.isOpen()) return false;
+    const std::filesystem::path file = ctx.dataFolder / kPrefsFileName;
+    WideLineReader reader(file, kPrefsFileLimit);
+    if (!reader.isOpen()) {
+        if (reader.problem() != FileProblem::missing) {
+            showMessage(
+                ctx, L" Settings not read",
+                notReadText(file, reader.reason(), L"The settings start from their defaults.")
+                    .c_str());
+        }
+        return false;
+    }
     // A key the file lacks keeps its default: an empty file starts like a first start.
     applyDefaults(state);
     int section = kBeforeHeader;

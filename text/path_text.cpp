@@ -24,6 +24,22 @@ std::string validUtf8(const Native& native) {
         return encode(native);
 }
 
+// `text` as one line of a message can carry it (see shownPath).
+std::string cutToOneLine(const std::string& text) {
+    constexpr std::size_t kLongest = 1024, kHead = 640, kTail = 320;
+    if (text.size() <= kLongest) return text;
+    const auto continues = [&](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    std::size_t head = kHead;
+    while (head > 0 && continues(head))
+        --head;
+    std::size_t tail = text.size() - kTail;
+    while (tail < text.size() && continues(tail))
+        ++tail;
+    return text.substr(0, head) + "..." + text.substr(tail);
+}
+
 }  // namespace
 
 std::wstring shownPath(const std::filesystem::path& path) {
@@ -31,7 +47,7 @@ std::wstring shownPath(const std::filesystem::path& path) {
 }
 
 std::string shownPathUtf8(const std::filesystem::path& path) {
-    return validUtf8(absoluteForm(path).native());
+    return cutToOneLine(validUtf8(absoluteForm(path).native()));
 }
 
 }  // namespace utf8

@@ -11,7 +11,9 @@ namespace utf8 {
 // nothing is looked up on disk), without "." and ".." steps. A POSIX path is bytes read as
 // UTF-8, a Windows path UTF-16; a byte that starts no valid sequence, or a surrogate without
 // its pair, shows as U+FFFD, as file managers show such a name, never as a guessed character
-// of another encoding (the path's wide form would throw on it).
+// of another encoding (the path's wide form would throw on it). A path from outside may be
+// long (an environment variable may be 100 000 characters long): one longer than 1024 bytes
+// shows as its start and its end around "...", each cut before a character, never inside one.
 std::wstring shownPath(const std::filesystem::path& path);
 
 // The same text in UTF-8, for a narrow message.

@@ -53,24 +53,28 @@ std::string familyFor(const LOGFONTW& logFont) {
     return kDeviceFamily;
 }
 
-// A file from the cache when it is there unchanged, else fontconfig's answer, which then goes into
-// the cache for the next start.
-bool findFontFile(int weight, const std::string& family, FontFile& file) {
+// A file from the cache when it is there unchanged (`fromCache` then true), else fontconfig's
+// answer, which then goes into the cache for the next start.
+bool findFontFile(int weight, const std::string& family, FontFile& file, bool& fromCache) {
     FontState& state = device().fonts;
     const FileKey key{weight, family};
+    fromCache = false;
     if (auto known = state.files.find(key); known != state.files.end()) {
         file = known->second;
         return true;
     }
     const std::filesystem::path& cacheFile = device().options.fontCacheFile;
     if (!state.cacheRead) {
-        state.cached = readFontCache(cacheFile);
+        std::string problem;
+        state.cached = readFontCache(cacheFile, &problem);
         state.cacheRead = true;
+        if (!problem.empty() && device().options.warn) device().options.warn(problem);
     }
     auto cached = state.cached.find(key);
     if (cached != state.cached.end() &&
         fileStampOf(cached->second.file.path) == cached->second.stamp) {
         file = state.files[key] = cached->second.file;
+        fromCache = true;
         return true;
     }
     std::optional<FontFile> found = lookUpFontFile(state, weight, family);
@@ -90,17 +94,33 @@ FT_Face sharedFace(const FontFile& file) {
     if (auto known = state.fileFaces.find(key); known != state.fileFaces.end())
         return static_cast<FT_Face>(known->second);
     FT_Face ft = nullptr;
-    if (FT_New_Face(state.library, file.path.c_str(), file.index, &ft) != 0) return nullptr;
+    if (FT_New_Face(state.library, file.path.c_str(), file.index, &ft) != 0) ft = nullptr;
+    // A file that is no font is remembered as such: it is not opened again for every text.
     state.fileFaces[key] = ft;
     return ft;
+}
+
+// A cached file that does not open as a font (replaced in place, a tampered cache) loses its
+// entry, in the cache file too, and fontconfig is asked once for the face.
+FT_Face faceOfCachedFile(int weight, const std::string& family, FontFile& file) {
+    FontState& state = device().fonts;
+    const FileKey key{weight, family};
+    state.files.erase(key);
+    state.cached.erase(key);
+    writeFontCache(device().options.fontCacheFile, state.cached);
+    bool fromCache = false;
+    if (!findFontFile(weight, family, file, fromCache)) return nullptr;
+    return sharedFace(file);
 }
 
 std::unique_ptr<FontFace> openFace(LONG height, LONG width, int weight, const std::string& family) {
     FontState& state = device().fonts;
     if (!state.library && FT_Init_FreeType(&state.library) != 0) return nullptr;
     FontFile file;
-    if (!findFontFile(weight, family, file)) return nullptr;
+    bool fromCache = false;
+    if (!findFontFile(weight, family, file, fromCache)) return nullptr;
     FT_Face ft = sharedFace(file);
+    if (ft == nullptr && fromCache) ft = faceOfCachedFile(weight, family, file);
     FT_Size size = nullptr;
     if (ft == nullptr || FT_New_Size(ft, &size) != 0) return nullptr;
     FT_Activate_Size(size);

@@ -4,18 +4,21 @@
 #include <sys/stat.h>
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "files/file_contents.h"
 #include "files/file_replacement.h"
+#include "files/regular_file.h"
 
 namespace platform {
 
 namespace {
 
 constexpr std::string_view kHeader = "font files 1";
+// The second line: the fontconfig settings the entries were found under.
+constexpr char kConfigPrefix[] = "config\t";
 constexpr std::size_t kFieldsBeforePath = 5;
 // No cache of a few faces comes near this; a larger file is not ours and is not read.
 constexpr std::uintmax_t kLargestCache = 64 * 1024;
@@ -103,19 +106,67 @@ std::string fontCacheText(const FontCacheEntries& entries) {
     return text;
 }
 
-FontCacheEntries readFontCache(const std::filesystem::path& file) {
-    std::error_code error;
-    if (file.empty() || !std::filesystem::is_regular_file(file, error) ||
-        std::filesystem::file_size(file, error) > kLargestCache || error)
+std::string fontConfigStamp() {
+    std::vector<std::filesystem::path> files;
+    const auto fromEnvironment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] == '/' ? std::filesystem::path(value)
+                                                   : std::filesystem::path();
+    };
+    if (auto chosen = fromEnvironment("FONTCONFIG_FILE"); !chosen.empty()) files.push_back(chosen);
+    const std::filesystem::path config = fromEnvironment("XDG_CONFIG_HOME");
+    const std::filesystem::path home = fromEnvironment("HOME");
+    const std::filesystem::path userFolder = !config.empty() ? config / "fontconfig"
+                                             : !home.empty() ? home / ".config" / "fontconfig"
+                                                             : std::filesystem::path();
+    if (!userFolder.empty()) {
+        files.push_back(userFolder / "fonts.conf");
+        files.push_back(userFolder / "conf.d");
+    }
+    if (!home.empty()) files.push_back(home / ".fonts.conf");
+    for (const char* system :
+         {"/etc/fonts/fonts.conf", "/etc/fonts/local.conf", "/etc/fonts/conf.d"})
+        files.push_back(system);
+    std::string stamp;
+    for (const std::filesystem::path& file : files) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0) {
+            stamp += "-;";
+            continue;
+        }
+        stamp.append(std::to_string(info.st_size)).append(",");
+        stamp.append(std::to_string(info.st_mtim.tv_sec)).append(".");
+        stamp.append(std::to_string(info.st_mtim.tv_nsec)).append(";");
+    }
+    return stamp;
+}
+
+FontCacheEntries readFontCache(const std::filesystem::path& file, std::string* problem) {
+    if (file.empty()) return {};
+    quillo::OpenedFile opened = quillo::openRegularFile(file, kLargestCache);
+    if (opened.stream == nullptr) {
+        if (problem != nullptr && opened.problem != quillo::FileProblem::missing)
+            *problem = "the font cache " + file.string() + " is not read: " + opened.reason;
         return {};
-    std::ifstream in(file, std::ios::binary);
-    return parseFontCache(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    std::string text(kLargestCache, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), opened.stream));
+    std::fclose(opened.stream);
+    // Entries found under other fontconfig settings may no longer be what fontconfig would say.
+    const std::size_t headerEnd = text.find('\n');
+    const std::size_t configEnd =
+        headerEnd == std::string::npos ? std::string::npos : text.find('\n', headerEnd + 1);
+    if (configEnd == std::string::npos ||
+        std::string_view(text).substr(headerEnd + 1, configEnd - headerEnd - 1) !=
+            std::string(kConfigPrefix) + fontConfigStamp())
+        return {};
+    return parseFontCache(text);
 }
 
 void writeFontCache(const std::filesystem::path& file, const FontCacheEntries& entries) {
     if (file.empty()) return;
-    const std::string text = fontCacheText(entries);
+    std::string text = fontCacheText(entries);
+    text.insert(text.find('\n') + 1, std::string(kConfigPrefix) + fontConfigStamp() + "\n");
     if (quillo::fileHolds(file, text)) return;
     quillo::makeOwnersFolder(file.parent_path());
     quillo::replaceFile(file, text);

@@ -124,4 +124,12 @@ std::string endpointPath(std::string_view key, std::string* reason) {
     return folder + "/" + socketName(key);
 }
 
+bool isEndpointSocketName(std::string_view name) {
+    if (name.size() != kSocketNamePrefix.size() + 16 || !name.starts_with(kSocketNamePrefix))
+        return false;
+    for (char c : name.substr(kSocketNamePrefix.size()))
+        if ((c < '0' || c > '9') && (c < 'a' || c > 'f')) return false;
+    return true;
+}
+
 }  // namespace platform::host

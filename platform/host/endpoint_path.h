@@ -11,4 +11,7 @@ namespace platform::host {
 // with the reason in `reason` when given, when no private folder can be had.
 std::string endpointPath(std::string_view key, std::string* reason = nullptr);
 
+// True when `name` is one endpointPath gives a socket (any key, any display), without a folder.
+bool isEndpointSocketName(std::string_view name);
+
 }  // namespace platform::host

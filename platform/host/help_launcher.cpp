@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/host/host_services.h"
 
@@ -105,11 +107,32 @@ std::optional<fs::path> existingPageFile(const fs::path& helpFolder, const std::
     return file;
 }
 
+// The intermediate child's wait for the opener: xdg-open without any browser, or with one that
+// refuses to run, ends within this with a failure; an opener still running then has shown, or
+// is showing, the page.
+constexpr auto kOpenerVerdictTime = std::chrono::milliseconds(1000);
+constexpr auto kOpenerPollStep = std::chrono::milliseconds(10);
+
+// True when the opener started and either ended with status 0 within kOpenerVerdictTime or is
+// still running then. Runs in the intermediate child, whose SIGCHLD is the default again.
+bool openerWorks(pid_t opener) {
+    const auto deadline = std::chrono::steady_clock::now() + kOpenerVerdictTime;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(opener, &status, WNOHANG);
+        if (ended == opener) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0 && errno != EINTR) return true;  // nothing to wait for: take it as started
+        if (std::chrono::steady_clock::now() >= deadline) return true;
+        std::this_thread::sleep_for(kOpenerPollStep);
+    }
+}
+
 // Runs in the intermediate child: the program starts in a session of its own with default
 // signal handling and an empty signal mask, whatever the caller had set.
 bool spawnProgram(char* const argv[], posix_spawnattr_t* attributes, char* const environment[]) {
     pid_t child = 0;
-    return posix_spawnp(&child, argv[0], nullptr, attributes, argv, environment) == 0;
+    return posix_spawnp(&child, argv[0], nullptr, attributes, argv, environment) == 0 &&
+           openerWorks(child);
 }
 
 bool prepareAttributes(posix_spawnattr_t& attributes) {
@@ -124,9 +147,10 @@ bool prepareAttributes(posix_spawnattr_t& attributes) {
            posix_spawnattr_setflags(&attributes, flags) == 0;
 }
 
-// Double fork: an intermediate child spawns the program, reports through a pipe whether it
-// started and exits at once, so the program is adopted by init and the caller waits only for the
-// spawn. The pipe, not the exit status, carries the answer: with SIGCHLD ignored there is none.
+// Double fork: an intermediate child spawns the program, waits briefly for its verdict, reports
+// it through a pipe and exits, so a program still running is adopted by init and the caller
+// waits at most kOpenerVerdictTime. The pipe, not the exit status, carries the answer: with
+// SIGCHLD ignored there is none.
 bool startDetached(const std::string& program, const std::string& argument) {
     char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
                           nullptr};
@@ -142,6 +166,7 @@ bool startDetached(const std::string& program, const std::string& argument) {
     pid_t intermediate = fork();
     if (intermediate == 0) {
         close(report[0]);
+        signal(SIGCHLD, SIG_DFL);  // the caller's may be ignored, and the opener is waited for
         char started = spawnProgram(argv, &attributes, environment.data()) ? 1 : 0;
         ssize_t written = write(report[1], &started, 1);
         _exit(written == 1 ? 0 : 1);

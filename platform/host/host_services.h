@@ -75,9 +75,10 @@ inline constexpr std::string_view kBrowserProgram = "xdg-open";
 // `helpFolder`: NAME is a plain file name (letters, digits, ".", "_", "-", "+"; no leading "-",
 // no "..", at most 255 characters) of a regular file in the folder, ANCHOR letters, digits, "_",
 // "-" and ".". Starts `program` (found on PATH, no shell) with the page's file:// URL as its only
-// argument, detached: the caller never waits for it and no zombie is left. False when the command
-// line is invalid, the file is missing or the program cannot be started. `program` exists for
-// tests; callers leave it at its default.
+// argument, detached: the caller waits at most a second for its verdict and no zombie is left.
+// False when the command line is invalid, the file is missing, the program cannot be started or
+// it ends with a failure within that second (xdg-open without a browser that works). `program`
+// exists for tests; callers leave it at its default.
 bool openHelp(const std::filesystem::path& helpFolder, std::wstring_view commandLine,
               std::string_view program = kBrowserProgram);
 

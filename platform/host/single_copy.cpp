@@ -16,6 +16,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/host/endpoint_path.h"
@@ -122,6 +123,20 @@ ScopedFd lockEndpoint(const std::string& socketPath) {
     return ScopedFd(-1);
 }
 
+// The lock of an endpoint when nobody else holds it at this moment; a copy in the middle of its
+// start holds it, and is waited for by nobody.
+ScopedFd tryLockEndpoint(const std::string& socketPath) {
+    const std::string lockPath = socketPath + ".lock";
+    ScopedFd fd(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    struct stat held {};
+    struct stat named {};
+    if (!fd || flock(fd.fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd.fd, &held) != 0 ||
+        lstat(lockPath.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+        held.st_dev != named.st_dev)
+        return ScopedFd(-1);
+    return fd;
+}
+
 ScopedFd bindListener(const std::string& path) {
     sockaddr_un address;
     if (!fillAddress(path, address)) return ScopedFd(-1);
@@ -152,6 +167,26 @@ bool removeStaleSocket(const std::string& path) {
         return false;
     }
     return unlink(path.c_str()) == 0;
+}
+
+// What windows that were killed left in the runtime folder: their sockets, which nobody
+// listens on any more, and lock files. Each is removed under its lock, as its own process would
+// have removed it; a live copy's socket stays, and a lock a copy holds in its start is left to
+// it. A lock file is only needed while it is held, so it goes in any case.
+void removeDeadEndpoints(const std::string& ownPath) {
+    const std::filesystem::path folder = std::filesystem::path(ownPath).parent_path();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.ends_with(".lock")) name.resize(name.size() - 5);
+        const std::string socketPath = (folder / name).string();
+        if (!isEndpointSocketName(name) || socketPath == ownPath) continue;
+        ScopedFd lock = tryLockEndpoint(socketPath);
+        if (!lock) continue;
+        removeStaleSocket(socketPath);
+        unlink((socketPath + ".lock").c_str());
+    }
 }
 
 bool startListening(EndpointState& state, const std::string& path) {
@@ -253,10 +288,20 @@ bool publishEndpoint(std::string_view key, std::string* reason) {
         if (reason) *reason = "cannot lock " + path + ".lock: " + std::strerror(errno);
         return false;
     }
-    if (startListening(state, path)) return true;
+    if (startListening(state, path)) {
+        removeDeadEndpoints(path);
+        return true;
+    }
     if (reason) {
-        *reason = errno == EADDRINUSE ? "another copy on this display holds it"
-                                      : "cannot listen at " + path + ": " + std::strerror(errno);
+        const int error = errno;
+        struct stat info {};
+        if (error != EADDRINUSE) {
+            *reason = "cannot listen at " + path + ": " + std::strerror(error);
+        } else if (lstat(path.c_str(), &info) == 0 && info.st_uid != geteuid()) {
+            *reason = path + " is owned by another user";
+        } else {
+            *reason = "another copy on this display holds it";
+        }
     }
     return false;
 }

@@ -2,12 +2,17 @@
 // destroyed by another client, the X server gone, a stop signal. Each time the run's settings are
 // saved whole, the process ends with 0 and the single-copy endpoint is gone. Also: one copy per
 // data folder, and the hand-over while a start-up box waits for the user.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 
@@ -190,6 +195,80 @@ TEST_F(WindowTest, SecondCopyDuringTheStartUpBoxHandsOverAndEnds) {
     EXPECT_TRUE(requestWindowClose(x.name(), std::stoul(window)));
     endProgram(first, status);
     EXPECT_TRUE(endpointSockets().empty());
+}
+
+// A listening socket that takes connections and never says a word: the kernel completes each
+// connection, nobody reads or answers.
+struct SilentServer {
+    int fd = -1;
+    std::string address;  // as D-Bus names it
+    ~SilentServer() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void listenSilentlyOnUnix(SilentServer& server, const fs::path& path) {
+    server.fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(server.fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server.fd, 16), 0);
+    server.address = "unix:path=" + path.string();
+}
+
+void listenSilentlyOnLoopback(SilentServer& server) {
+    server.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(server.fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server.fd, 16), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(server.fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    server.address = "tcp:host=127.0.0.1,port=" + std::to_string(ntohs(address.sin_port));
+}
+
+// An accessibility bus that accepts and never answers, named on the root window (which any
+// client of the display may set) or in the environment: the window appears all the same, says
+// in one line that accessibility is not available, and a stop signal saves and ends it.
+TEST_F(WindowTest, ASilentAccessibilityBusNeverStopsTheWindow) {
+    for (const bool onRootWindow : {true, false}) {
+        SCOPED_TRACE(onRootWindow ? "unix socket on the root window"
+                                  : "loopback in the environment");
+        SilentServer server;
+        if (onRootWindow) {
+            listenSilentlyOnUnix(server, runtimeFolder / "silent-bus");
+            ASSERT_EQ(
+                runTool("xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS '" + server.address + "'",
+                        x.name()),
+                0);
+        } else {
+            listenSilentlyOnLoopback(server);
+            runTool("xprop -root -remove AT_SPI_BUS", x.name());
+            ::setenv("AT_SPI_BUS_ADDRESS", server.address.c_str(), 1);
+        }
+        const auto folder = freshDataFolder(onRootWindow ? "silent_bus_root" : "silent_bus_env");
+        const auto errors = folder.parent_path() / (folder.filename().string() + "_stderr.txt");
+        const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string(), "--scale", "1"},
+                                    x.name(), errors.string());
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+        const std::string window = waitForWindow(x.name());
+        ASSERT_FALSE(window.empty()) << "no window with a silent bus";
+        runTool("xdotool windowfocus --sync " + window, x.name());
+        runTool("xdotool key Return", x.name());
+        runTool("xdotool type --delay 50 '6*7='", x.name());
+        EXPECT_EQ(copiedValue(x.name()), "42.00");
+        kill(program, SIGTERM);
+        int status = 0;
+        endProgram(program, status);
+        expectSavedCalculation(folder);
+        EXPECT_NE(readFile(errors).find("quillo: accessibility is not available: the accessibility "
+                                        "bus \"" +
+                                        server.address + "\" did not answer within 2 s"),
+                  std::string::npos)
+            << readFile(errors);
+    }
 }
 
 }  // namespace

@@ -15,8 +15,10 @@ namespace {
 
 using namespace std::string_literals;
 
+constexpr std::uintmax_t kTestLimit = 1024 * 1024;
+
 std::vector<std::wstring> readAllPieces(const std::filesystem::path& file) {
-    WideLineReader reader(file);
+    WideLineReader reader(file, kTestLimit);
     std::vector<std::wstring> pieces;
     wchar_t line[kLineCapacity];
     while (reader.readLine(line))
@@ -117,7 +119,7 @@ TEST(WideLineReader, CharacterAboveU10000IsNeverCutBetweenPieces) {
 TEST(WideLineReader, MissingFileOrFolderIsNotOpen) {
     TempDataFolder folder;
     for (const std::filesystem::path& file : {folder / "none.txt", folder.path()}) {
-        WideLineReader reader(file);
+        WideLineReader reader(file, kTestLimit);
         wchar_t line[kLineCapacity];
         EXPECT_FALSE(reader.isOpen()) << file;
         EXPECT_FALSE(reader.readLine(line)) << file;

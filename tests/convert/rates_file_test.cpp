@@ -39,6 +39,12 @@ ShownMessage missingMessage(const std::filesystem::path& dataFolder,
                                         address + L"\nor put a rates file at\n" +
                                         ratesFileShown(dataFolder)};
 }
+// A file that is there and is not read.
+ShownMessage notReadMessage(const std::filesystem::path& dataFolder, const std::wstring& reason) {
+    return {L" Currencies not read", ratesFileShown(dataFolder) + L" is not read: " + reason +
+                                         L".\nCurrency has the rates loaded before, if any."};
+}
+
 const ShownMessage formatMessage{
     L" Format problem: Currencies",
     L"First line must formatted as YYYY-MM-DD. Currency rates are not updated"};
@@ -233,12 +239,26 @@ TEST_F(RatesFileTest, NoMoreThan190Currencies) {
         file += 'X';
         file += std::to_string(i) + " " + std::to_string(i) + "\n";
     }
-    writeRates(file);
+    writeRates(file + "X201 0\n; a comment\n");
     state.unitTwo[kCurrencyCategory] = 195;
     ASSERT_TRUE(load());
     EXPECT_EQ(units.unitCount[kCurrencyCategory], kCurrencySlotCount);
     EXPECT_EQ(slot(189), (Currency{L"X19\t(?)", 190.0}));
     EXPECT_EQ(state.unitTwo[kCurrencyCategory], 189);
+
+    // The report and the start say how many were left out: the 10 that would have counted.
+    const std::wstring leftOut = L"10 more rates were left out: the program holds 190 currencies.";
+    ASSERT_TRUE(updateRates(state, units, context()));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].title, L" Currency rates refresh");
+    EXPECT_EQ(sink.shown[0].text,
+              L"190 rates updated from file:\n" + ratesFileShown(folder.path()) + L"\n" + leftOut +
+                  L"\n\nMenu, Download rates gets current ones from\n" + builtInAddress);
+    sink.shown.clear();
+    loadRatesAtStartup(state, units, context());
+    EXPECT_EQ(sink.shown,
+              (std::vector<ShownMessage>{
+                  {L" Currencies left out", ratesFileShown(folder.path()) + L":\n" + leftOut}}));
 }
 
 TEST_F(RatesFileTest, LongLinesComeInPieces) {
@@ -248,8 +268,8 @@ TEST_F(RatesFileTest, LongLinesComeInPieces) {
     EXPECT_EQ(loadedCurrencies(), (std::vector<Currency>{{L"USD\tUSA, Dollar", 1.5},
                                                          {L"EUR\tEuro Countries, Euro", 2.0}}));
 
-    // 8 MB on one line: every piece after the date is a code without a rate.
-    writeRates("2006-11-11 " + std::string(8 << 20, '7'));
+    // A line as long as the file may be: every piece after the date is a code without a rate.
+    writeRates("2006-11-11 " + std::string(kRatesFileLimit - 11, '7'));
     ASSERT_TRUE(load());
     EXPECT_EQ(ratesDate(), L"2006-11-11");
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
@@ -353,7 +373,8 @@ TEST_F(RatesFileTest, StartupLoadNeverReplacesWhatIsThere) {
     // A folder where the file should be cannot be read, and is not replaced either.
     std::filesystem::create_directory(ratesFile());
     loadRatesAtStartup(state, units, context());
-    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage(folder.path())});
+    EXPECT_EQ(sink.shown, std::vector<ShownMessage>{
+                              notReadMessage(folder.path(), L"it is not a regular file")});
     EXPECT_TRUE(std::filesystem::is_directory(ratesFile()));
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
 }
@@ -397,10 +418,18 @@ TEST_F(RatesFileTest, UpdateReportOnlyAfterACompletedLoad) {
         {"completed without rates", "2006-11-11\n", true, {updateReport(0, folder.path())}},
         {"missing file", nullptr, false, {missingMessage(folder.path())}},
         {"rejected date line", "0000-00-00\n", false, {formatMessage}},
+        {"past the size limit",
+         nullptr,
+         false,
+         {notReadMessage(folder.path(), L"it is larger than 1 MiB")}},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(ratesFile());
         if (c.file != nullptr) writeRates(c.file);
+        if (c.name == std::string("past the size limit")) {
+            writeRates(defaultRatesFile);
+            std::filesystem::resize_file(ratesFile(), kRatesFileLimit + 1);
+        }
         sink.shown.clear();
         EXPECT_EQ(updateRates(state, units, context()), c.loaded) << c.name;
         EXPECT_EQ(sink.shown, c.messages) << c.name;

@@ -1,6 +1,7 @@
 // Hostile data folders: the folder missing or a file, the rates or preferences file being a
-// folder, a symbolic link, unreadable, a pipe, a device, or one enormous line. Each load ends
-// with the usual results and messages; none crashes or hangs.
+// folder, a symbolic link, unreadable, a pipe, a device, an enormous file, or one long line.
+// Each load ends at once with the usual results, or with a box that names the file and why it
+// was not read; none crashes or hangs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,13 @@ ShownMessage missingMessage(const fs::path& dataFolder) {
                                         dataFolder.wstring() + L"/Currencies.txt"};
 }
 
+// What the rates loader says of a file that is there and is not read.
+ShownMessage ratesNotRead(const fs::path& dataFolder, const std::wstring& reason) {
+    return {L" Currencies not read", dataFolder.wstring() + L"/Currencies.txt is not read: " +
+                                         reason +
+                                         L".\nCurrency has the rates loaded before, if any."};
+}
+
 const char goodRates[] = "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n";
 const char goodPrefs[] = "[Quillo preferences]\r\ncategory=5\r\n";
 
@@ -40,37 +48,39 @@ struct Shape {
     const char* name;
     MakeShape make;
     bool readable;  // whether the file can be read as an ordinary file
+    bool there;     // whether something that is no file stands at the name
 };
 
 const std::vector<Shape>& shapes() {
     static const std::vector<Shape> all = {
         {"data folder missing",
-         [](const TempDataFolder& f, const char*, const char*) { return f / "missing"; }, false},
+         [](const TempDataFolder& f, const char*, const char*) { return f / "missing"; }, false,
+         false},
         {"data folder is a file",
          [](const TempDataFolder& f, const char*, const char* good) {
              writeBytes(f / "plain", good);
              return f / "plain";
          },
-         false},
+         false, false},
         {"file is a folder",
          [](const TempDataFolder& f, const char* file, const char*) {
              fs::create_directories(f.path() / file / "inside");
              return f.path();
          },
-         false},
+         false, true},
         {"file is a link to a good file",
          [](const TempDataFolder& f, const char* file, const char* good) {
              writeBytes(f / "good", good);
              fs::create_symlink(f / "good", f.path() / file);
              return f.path();
          },
-         true},
+         true, false},
         {"file is a dangling link",
          [](const TempDataFolder& f, const char* file, const char*) {
              fs::create_symlink(f / "nowhere", f.path() / file);
              return f.path();
          },
-         false},
+         false, false},
         {"data folder is a link to a good folder",
          [](const TempDataFolder& f, const char* file, const char* good) {
              fs::create_directory(f / "real");
@@ -78,7 +88,7 @@ const std::vector<Shape>& shapes() {
              fs::create_directory_symlink(f / "real", f / "linked");
              return f / "linked";
          },
-         true},
+         true, false},
     };
     return all;
 }
@@ -109,7 +119,9 @@ TEST_F(HostileFolderTest, RatesFile) {
             EXPECT_EQ(units.unitCount[kCurrencyCategory], 4);
             EXPECT_STREQ(state.ratesDate, L"2006-11-11");
         } else {
-            EXPECT_EQ(sink.shown, std::vector<ShownMessage>{missingMessage(data)});
+            const ShownMessage said = shape.there ? ratesNotRead(data, L"it is not a regular file")
+                                                  : missingMessage(data);
+            EXPECT_EQ(sink.shown, std::vector<ShownMessage>{said});
             EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
             EXPECT_STREQ(state.ratesDate, L"");
         }
@@ -145,7 +157,8 @@ TEST_F(HostileFolderTest, RatesFileAtStartup) {
         EXPECT_EQ(sink.shown.size(), expected[i].messages);
         // The missing file first; then, where no default file could be written, why.
         if (!sink.shown.empty()) {
-            EXPECT_EQ(sink.shown[0], missingMessage(data));
+            EXPECT_EQ(sink.shown[0], shape.there ? ratesNotRead(data, L"it is not a regular file")
+                                                 : missingMessage(data));
         }
         if (sink.shown.size() == 2) {
             EXPECT_EQ(sink.shown[1].text.rfind(L"The default rates could not be written to\n", 0),
@@ -172,19 +185,36 @@ TEST_F(HostileFolderTest, PrefsFile) {
     }
 }
 
+// A file of mode 0000 is said, never taken as missing, and the settings written over it at the
+// next exit can be read again.
 TEST_F(HostileFolderTest, UnreadableFiles) {
     writeBytes(folder / kRatesFileName, goodRates);
     writeBytes(folder / kPrefsFileName, goodPrefs);
-    fs::permissions(folder / kRatesFileName, fs::perms::none);
-    fs::permissions(folder / kPrefsFileName, fs::perms::none);
+    writeBytes(folder / kHistoryFileName, "1+1 = 2\n");
+    for (const char* file : {kRatesFileName, kPrefsFileName, kHistoryFileName})
+        fs::permissions(folder / file, fs::perms::none);
 
     checkAsOrdinaryUser(folder.path(), [&]() -> std::string {
+        const std::wstring denied = L" is not read: Permission denied.\n";
         if (loadRates(state, units, at(folder.path()))) return "unreadable rates loaded";
-        if (sink.shown != std::vector<ShownMessage>{missingMessage(folder.path())})
-            return "not the missing-rates message alone";
+        if (sink.shown !=
+            std::vector<ShownMessage>{ratesNotRead(folder.path(), L"Permission denied")})
+            return "not the rates-not-read message alone";
         loadRatesAtStartup(state, units, at(folder.path()));
         if (units.unitCount[kCurrencyCategory] != 0) return "currencies from an unreadable file";
+        sink.shown.clear();
         if (readPrefs(state, at(folder.path()))) return "unreadable preferences read";
+        ResultHistory history;
+        if (readHistory(history, at(folder.path()))) return "unreadable history taken as none";
+        const std::wstring prefsText = (folder / kPrefsFileName).wstring() + denied +
+                                       L"The settings start from their defaults.";
+        const std::wstring historyText =
+            (folder / kHistoryFileName).wstring() + denied + L"The history starts empty.";
+        if (sink.shown != std::vector<ShownMessage>{{L" Settings not read", prefsText},
+                                                    {L" History not read", historyText}})
+            return "not the settings and history messages";
+        if (!writePrefs(state, at(folder.path()))) return "settings not written over the file";
+        if (!readPrefs(state, at(folder.path()))) return "the written settings cannot be read";
         return {};
     });
     fs::permissions(folder / kRatesFileName, fs::perms::owner_read);
@@ -223,47 +253,48 @@ int readHistoryFrom(const fs::path& data) {
     return readHistory(history, {data, nullptr}) ? 1 : 2;
 }
 
-// A named pipe without a writer blocks an ordinary open for reading forever. It cannot be read
-// as a file: expected to load nothing, like a folder.
-TEST_F(HostileFolderTest, PipeIsNoFile) {
-    ASSERT_EQ(::mkfifo((folder / kRatesFileName).c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((folder / kPrefsFileName).c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((folder / kHistoryFileName).c_str(), 0600), 0);
-    EXPECT_ENDS_WITH(loadRatesFrom(folder.path()), 2);
-    EXPECT_ENDS_WITH(readPrefsFrom(folder.path()), 2);
-    EXPECT_ENDS_WITH(readHistoryFrom(folder.path()), 1);
-}
-
-// A link to /dev/zero gives zero bytes without end: lines of the character 0, each skipped.
-TEST_F(HostileFolderTest, LinkToEndlessDeviceEnds) {
-    fs::create_symlink("/dev/zero", folder / kRatesFileName);
-    fs::create_symlink("/dev/zero", folder / kPrefsFileName);
-    fs::create_symlink("/dev/zero", folder / kHistoryFileName);
-    EXPECT_ENDS_WITH(loadRatesFrom(folder.path()), 2);
-    EXPECT_ENDS_WITH(readPrefsFrom(folder.path()), 2);
-    EXPECT_ENDS_WITH(readHistoryFrom(folder.path()), 1);
+// A named pipe without a writer blocks an ordinary open for reading forever; a link to
+// /dev/zero gives zero bytes without end; a sparse file of 1 GiB costs seconds to go through.
+// None is read: each load refuses it at once.
+TEST_F(HostileFolderTest, FilesThatWouldBlockOrNeverEnd) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"sparse 1 GiB",
+         [](const fs::path& file) {
+             writeBytes(file, "");
+             fs::resize_file(file, std::uintmax_t{1} << 30);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataFolder own;
+        for (const char* file : {kRatesFileName, kPrefsFileName, kHistoryFileName})
+            c.make(own / file);
+        EXPECT_ENDS_WITH(loadRatesFrom(own.path()), 2);
+        EXPECT_ENDS_WITH(readPrefsFrom(own.path()), 2);
+        EXPECT_ENDS_WITH(readHistoryFrom(own.path()), 2);
+    }
 }
 
 // ---- One enormous line ----
 
-constexpr std::size_t kEnormous = 100u << 20;
-
-// `start`, then `unit` repeated up to 100 MB, without a line feed: one line.
-void writeEnormousLine(const fs::path& file, std::string_view start, std::string_view unit) {
-    std::string block;
-    while (block.size() < (1u << 20))
-        block += unit;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << start;
-    for (std::size_t written = start.size(); written < kEnormous; written += block.size()) {
-        out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    }
+// `start`, then `unit` repeated up to `size` bytes, without a line feed: one line.
+void writeEnormousLine(const fs::path& file, std::string_view start, std::string_view unit,
+                       std::size_t size) {
+    std::string text(start);
+    while (text.size() + unit.size() <= size)
+        text += unit;
+    writeBytes(file, text);
 }
 
-// Every piece of the line is read and none counts, so the whole 100 MB goes through the
-// reader in pieces of 1023 characters.
+// Every piece of the line is read and none counts, so the whole file, as large as a rates file
+// may be, goes through the reader in pieces of 1023 characters.
 TEST_F(HostileFolderTest, EnormousRatesLine) {
-    writeEnormousLine(folder / kRatesFileName, "2006-11-11\n", "ZZZ 0 ");
+    writeEnormousLine(folder / kRatesFileName, "2006-11-11\n", "ZZZ 0 ", kRatesFileLimit);
     EXPECT_TRUE(loadRates(state, units, at(folder.path())));
     EXPECT_TRUE(sink.shown.empty());
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
@@ -271,7 +302,7 @@ TEST_F(HostileFolderTest, EnormousRatesLine) {
 
     // As the date line itself: only its first 10 characters are kept, and the rate lines
     // (pieces of the same line) stop at 190 currencies.
-    writeEnormousLine(folder / kRatesFileName, "", "1 EUR ");
+    writeEnormousLine(folder / kRatesFileName, "", "1 EUR ", kRatesFileLimit);
     EXPECT_TRUE(loadRates(state, units, at(folder.path())));
     EXPECT_EQ(units.unitCount[kCurrencyCategory], kCurrencySlotCount);
     EXPECT_STREQ(state.ratesDate, L"1 EUR 1 EU");
@@ -280,11 +311,12 @@ TEST_F(HostileFolderTest, EnormousRatesLine) {
 // Before the header every key line is ignored, so the reader goes through all of it; after
 // the header every piece that begins with the key sets it.
 TEST_F(HostileFolderTest, EnormousPrefsLine) {
-    writeEnormousLine(folder / kPrefsFileName, "", "category=7 ");
+    writeEnormousLine(folder / kPrefsFileName, "", "category=7 ", kPrefsFileLimit);
     EXPECT_TRUE(readPrefs(state, at(folder.path())));
     EXPECT_EQ(state.category, 2) << "no header: the key is not read, the default stays";
 
-    writeEnormousLine(folder / kPrefsFileName, "[Quillo preferences]\n", "category=7 ");
+    writeEnormousLine(folder / kPrefsFileName, "[Quillo preferences]\n", "category=7 ",
+                      kPrefsFileLimit);
     EXPECT_TRUE(readPrefs(state, at(folder.path())));
     EXPECT_EQ(state.category, 7);
 }

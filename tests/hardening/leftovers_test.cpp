@@ -20,6 +20,7 @@
 #include "fetch/rates_writer.h"
 #include "files/file_replacement.h"
 #include "linux/data_folder.h"
+#include "prefs/history_file.h"
 #include "prefs/prefs_file.h"
 #include "tests/base/temp_data_folder.h"
 
@@ -62,6 +63,12 @@ TEST(Leftovers, StartRemovesWhatKilledWritesLeftAndNothingElse) {
         [&] { writeDefaultRates(ctx); },
         [&] { replaceFile(folder / "Quillo.htm", std::string(4096, 'h')); },
         [&] { writeRatesFile(folder.path(), someRates(), "a note"); },
+        [&] {
+            ResultHistory history;
+            for (int i = 0; i < 40; ++i)
+                addResult(history, L"12345679x9", i);
+            writeHistory(history, ctx);
+        },
     };
     constexpr int kRounds = 25;
     int kills = 0;
@@ -117,6 +124,66 @@ TEST(Leftovers, StartRemovesWhatKilledWritesLeftAndNothingElse) {
     EXPECT_TRUE(fs::exists(folder / "Quillo.txt.part-NEWONE"));
     std::printf("%d writes killed, %d leftovers, all removed at the next start; %zu others kept\n",
                 kills, leftovers, kept.size());
+}
+
+// A moment after every file made so far, as a copy starting later would take it.
+timespec later() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    now.tv_sec += 60;
+    return now;
+}
+
+// A write in progress is held: a start, however much later, leaves it, and the write lands.
+TEST(Leftovers, AWriteInProgressIsNeverALeftover) {
+    TempDataFolder folder;
+    FileReplacement settings(folder / kPrefsFileName);
+    ASSERT_NE(settings.stream(), nullptr);
+    std::fputs("[Quillo preferences]\n", settings.stream());
+    fs::create_directory(folder / ".Currencies.download.17");
+    const WriterHold download(folder / ".Currencies.download.17");
+    ASSERT_TRUE(download.held());
+    fs::create_directory(folder / ".Currencies.download.18");  // a killed download's
+
+    EXPECT_EQ(removeLeftovers(folder.path(), later()), 1);
+    EXPECT_TRUE(fs::exists(folder / ".Currencies.download.17"));
+    EXPECT_FALSE(fs::exists(folder / ".Currencies.download.18"));
+    EXPECT_TRUE(settings.commit()) << settings.failure();
+    EXPECT_EQ(readBytes(folder / kPrefsFileName), "[Quillo preferences]\n");
+}
+
+// Two copies on one folder: one saving its settings and history and writing a download, again
+// and again, while the other starts again and again (a window reopened at once, a scheduled
+// --fetch-rates while the window closes). Every save and every download lands.
+TEST(Leftovers, ACopyStartingNeverRemovesAnotherCopysWrites) {
+    TempDataFolder folder;
+    constexpr int kRounds = 200;
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const CoreContext ctx = folder.context(nullptr);
+        int lost = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            CalcState state;
+            state.display = round;  // new settings each time, so each is written
+            ResultHistory history;
+            addResult(history, L"1+1", round);
+            lost += writePrefs(state, ctx) ? 0 : 1;
+            lost += writeHistory(history, ctx) ? 0 : 1;
+            lost += writeRatesFile(folder.path(), someRates(), "round").empty() ? 0 : 1;
+        }
+        ::_exit(lost > 100 ? 100 : lost);
+    }
+    int starts = 0;
+    int status = 0;
+    std::string error;
+    while (::waitpid(writer, &status, WNOHANG) == 0) {
+        ASSERT_TRUE(prepareDataFolder(folder.path(), error)) << error;
+        ++starts;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "writes lost to a starting copy";
+    std::printf("%d rounds of 3 writes during %d starts of another copy, %d lost\n", kRounds,
+                starts, WEXITSTATUS(status));
 }
 
 }  // namespace

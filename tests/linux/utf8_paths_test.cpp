@@ -20,7 +20,7 @@ std::wstring typedByScript(const std::string& bytes) {
 std::wstring readFromFile(const std::string& bytes) {
     TempDataFolder folder;
     writeBytes(folder / "line.txt", bytes);
-    WideLineReader reader(folder / "line.txt");
+    WideLineReader reader(folder / "line.txt", 4096);
     wchar_t line[kLineCapacity];
     return reader.readLine(line) ? std::wstring(line) : L"<nothing read>";
 }

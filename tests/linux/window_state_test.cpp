@@ -62,5 +62,40 @@ TEST_F(WindowStateFile, AFileThatIsNotFourWholeNumbersInRangeIsIgnored) {
     EXPECT_TRUE(readWindowState(file).has_value()) << "comments, blank lines and any order";
 }
 
+// What would block the start (a pipe), never end (a link to /dev/zero) or bloat it (a sparse
+// file of 1 GiB) is not read, and said in a line; a missing file is no problem.
+TEST_F(WindowStateFile, AFileThatIsNoRegularFileOrTooLargeIsSaid) {
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char* reason;
+    } cases[] = {
+        {"pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"link to /dev/zero",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "it is not a regular file"},
+        {"sparse 1 GiB",
+         [](const std::filesystem::path& f) {
+             std::ofstream{f}.close();
+             std::filesystem::resize_file(f, std::uintmax_t{1} << 30);
+         },
+         "it is larger than 4 KiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(file.parent_path());
+        c.make(file);
+        std::string problem;
+        EXPECT_FALSE(readWindowState(file, &problem).has_value());
+        EXPECT_EQ(problem, "the window state " + file.string() + " is not read: " + c.reason);
+    }
+    std::filesystem::remove_all(folder);
+    std::string problem;
+    EXPECT_FALSE(readWindowState(file, &problem).has_value());
+    EXPECT_TRUE(problem.empty()) << problem;
+}
+
 }  // namespace
 }  // namespace quillo

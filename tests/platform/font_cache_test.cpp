@@ -39,6 +39,11 @@ std::string stampFields(const fs::path& file) {
            std::to_string(info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec);
 }
 
+// The header and the fontconfig settings the cache is made under.
+std::string cacheHead() {
+    return "font files 1\nconfig\t" + platform::fontConfigStamp() + "\n";
+}
+
 std::string entryLine(int weight, const fs::path& file) {
     return std::to_string(weight) + "\tsans-serif\t0\t" + stampFields(file) + "\t" + file.string() +
            "\n";
@@ -51,6 +56,8 @@ std::map<std::string, std::vector<std::string>> entriesOf(const fs::path& file) 
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "font files 1");
+    std::getline(in, line);
+    EXPECT_EQ(line, "config\t" + platform::fontConfigStamp());
     while (std::getline(in, line)) {
         std::vector<std::string> fields;
         std::istringstream split(line);
@@ -116,7 +123,7 @@ class FontCacheTest : public ::testing::Test {
     // regular face bold, which no lookup would give.
     void plantCache(const std::string& before = "") {
         fs::create_directories(cacheFile.parent_path());
-        writeText(cacheFile, "font files 1\n" + before + entryLine(FW_NORMAL, planted));
+        writeText(cacheFile, cacheHead() + before + entryLine(FW_NORMAL, planted));
     }
 
     fs::path folder;
@@ -135,7 +142,7 @@ TEST_F(FontCacheTest, AColdStartWritesTheFilesFoundAndAWarmStartLeavesTheCacheAl
     EXPECT_EQ(averageWidth(FW_BOLD), boldWidth);
     platform::deviceStop();
     EXPECT_EQ(readText(cacheFile),
-              "font files 1\n" + entryLine(FW_NORMAL, regularFile) + entryLine(FW_BOLD, boldFile));
+              cacheHead() + entryLine(FW_NORMAL, regularFile) + entryLine(FW_BOLD, boldFile));
     EXPECT_EQ(fs::status(cacheFile.parent_path()).permissions() & fs::perms::all,
               fs::perms::owner_all);
 
@@ -185,8 +192,7 @@ TEST_F(FontCacheTest, AFileThatChangedOrWentIsLookedUpAgain) {
         start(cacheFile);
         EXPECT_EQ(averageWidth(FW_NORMAL), regularWidth) << c.change;
         platform::deviceStop();
-        EXPECT_EQ(readText(cacheFile), "font files 1\n" + entryLine(FW_NORMAL, regularFile))
-            << c.change;
+        EXPECT_EQ(readText(cacheFile), cacheHead() + entryLine(FW_NORMAL, regularFile)) << c.change;
     }
 }
 
@@ -208,7 +214,7 @@ TEST_F(FontCacheTest, WhatIsNotAnEntryIsIgnored) {
     EXPECT_EQ(averageWidth(FW_BOLD), boldWidth);    // looked up: no line above is its entry
     platform::deviceStop();
     EXPECT_EQ(readText(cacheFile),
-              "font files 1\n" + entryLine(FW_NORMAL, planted) + entryLine(FW_BOLD, boldFile));
+              cacheHead() + entryLine(FW_NORMAL, planted) + entryLine(FW_BOLD, boldFile));
 
     // A file of another kind is ignored whole.
     for (const std::string& text : {std::string("font files 2\n") + entryLine(FW_NORMAL, planted),
@@ -220,7 +226,7 @@ TEST_F(FontCacheTest, WhatIsNotAnEntryIsIgnored) {
         start(cacheFile);
         EXPECT_EQ(averageWidth(FW_NORMAL), regularWidth) << text;
         platform::deviceStop();
-        EXPECT_EQ(readText(cacheFile), "font files 1\n" + entryLine(FW_NORMAL, regularFile));
+        EXPECT_EQ(readText(cacheFile), cacheHead() + entryLine(FW_NORMAL, regularFile));
     }
     EXPECT_TRUE(warnings.empty());
 }
@@ -245,6 +251,40 @@ TEST(FontCacheText, PathsWithATabAreKeptAndWithALineFeedLeftOut) {
     platform::FontCacheEntries kept = entries;
     kept.erase({700, "sans-serif"});
     EXPECT_EQ(platform::parseFontCache(platform::fontCacheText(entries)), kept);
+}
+
+// A cache that is no regular file or larger than any cache of a few faces is not read, and
+// said in a line; the run then asks fontconfig.
+TEST(FontCacheFile, APipeALinkToADeviceOrAHugeFileIsNotRead) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("quillo_font_cache_file_" + std::to_string(getpid()));
+    const fs::path file = folder / "Fonts.txt";
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* reason;
+    } cases[] = {
+        {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "it is not a regular file"},
+        {"sparse 1 GiB",
+         [](const fs::path& f) {
+             std::ofstream{f}.close();
+             fs::resize_file(f, std::uintmax_t{1} << 30);
+         },
+         "it is larger than 64 KiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make(file);
+        std::string problem;
+        EXPECT_TRUE(platform::readFontCache(file, &problem).empty());
+        EXPECT_EQ(problem, "the font cache " + file.string() + " is not read: " + c.reason);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

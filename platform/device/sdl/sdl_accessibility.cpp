@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/a11y/atk_module.h"
+#include "platform/a11y/bus_probe.h"
 #include "platform/device/device_record.h"
 #include "platform/device/modules.h"
 #include "platform/device/output_scale.h"
@@ -63,33 +64,48 @@ Display* x11Display(SDL_Window* window) {
     return info.info.x11.display;
 }
 
-bool rootHasBusProperty(SDL_Window* window) {
+// The root window's AT_SPI_BUS, where the desktop names its accessibility bus; empty when none.
+std::string rootBusProperty(SDL_Window* window) {
     Display* display = x11Display(window);
-    if (display == nullptr) return false;
+    if (display == nullptr) return {};
     const Atom property = XInternAtom(display, "AT_SPI_BUS", True);
-    if (property == None) return false;
+    if (property == None) return {};
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* value = nullptr;
     const int got = XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024,
                                        False, XA_STRING, &type, &format, &items, &after, &value);
+    std::string address;
+    if (got == Success && value != nullptr && format == 8)
+        address.assign(reinterpret_cast<const char*>(value), items);
     if (value) XFree(value);
-    return got == Success && items > 0;
+    return address;
 }
 
-bool busAnswers(SDL_Window* window) {
+// The address the bridge will connect to, as it looks for one: the environment first.
+std::string busAddress(SDL_Window* window) {
     const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
-    return (address && *address) || rootHasBusProperty(window);
+    return address != nullptr && *address != '\0' ? std::string(address) : rootBusProperty(window);
+}
+
+void warn(const std::string& line) {
+    if (const auto& warn = deviceOptions().warn) warn(line);
 }
 
 }  // namespace
 
 void startAccessibility(SDL_Window* window) {
     AccessibilityState& s = state();
-    if (s.module || !busAnswers(window)) return;
-    s.window = window;
+    if (s.module) return;
+    const std::string address = busAddress(window);
+    if (address.empty()) return;
     std::string reason;
+    // The bridge's own connection would wait for a silent bus without end, before the window
+    // is ever shown and while no stop signal is taken.
+    if (!busAnswersInTime(address, reason))
+        return warn("accessibility is not available: " + reason);
+    s.window = window;
     s.library = openModule(kModuleFile, reason);
     using Entry = const AtkModule* (*)();
     auto entry = s.library ? reinterpret_cast<Entry>(dlsym(s.library, kAtkModuleSymbol)) : nullptr;
@@ -101,7 +117,7 @@ void startAccessibility(SDL_Window* window) {
         return;
     }
     // Serves nobody; kept loaded, as the bridge's libraries may not be unloaded safely.
-    if (const auto& warn = deviceOptions().warn) warn("accessibility is not available: " + reason);
+    warn("accessibility is not available: " + reason);
 }
 
 bool accessibilityActive() {

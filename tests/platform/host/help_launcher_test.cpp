@@ -1,6 +1,7 @@
 // Help launcher: the page URL handed to the browser, the command lines refused, and a browser
 // that cannot be started. The browser is a fake program that records its arguments.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,6 +204,32 @@ TEST_F(HelpLauncherTest, ProgramThatCannotStartFails) {
     for (const auto& [name, program] : programs) {
         EXPECT_FALSE(host::openHelp(helpFolder, L"file:Page.htm", program)) << name;
     }
+}
+
+// An opener that ends with a failure at once (xdg-open finding no browser that works) is a
+// failure to open the page; one still running after the brief wait has opened it. Either way
+// the call comes back within about a second, with SIGCHLD ignored as the program has it.
+TEST_F(HelpLauncherTest, AnOpenerThatFailsAtOnceFails) {
+    const struct {
+        const char* script;
+        bool opened;
+    } openers[] = {
+        {"#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n", false},
+        {"#!/bin/sh\nexit 0\n", true},
+        {"#!/bin/sh\nexec >/dev/null 2>&1\nsleep 3\n", true},
+    };
+    const auto previous = signal(SIGCHLD, SIG_IGN);
+    for (const auto& opener : openers) {
+        SCOPED_TRACE(opener.script);
+        const fs::path program = base / "bin" / "opener";
+        std::ofstream(program) << opener.script;
+        fs::permissions(program, fs::perms::owner_all);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(host::openHelp(helpFolder, L"file:Page.htm", program.string()), opener.opened);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        fs::remove(program);
+    }
+    signal(SIGCHLD, previous);
 }
 
 TEST_F(HelpLauncherTest, DefaultProgramIsXdgOpenFromPath) {

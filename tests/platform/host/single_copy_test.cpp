@@ -216,6 +216,67 @@ TEST_F(SingleCopyTest, ListenerOfAnotherUserIsNotBelieved) {
     close(done[1]);
 }
 
+// Another user's socket at the name is no copy of this user's: the reason says whose it is.
+TEST_F(SingleCopyTest, ASocketOfAnotherUserIsSaidAsSuch) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a socket of another user";
+    const std::string path = host::endpointPath(kKey);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    close(fd);
+    ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
+    std::string reason;
+    EXPECT_FALSE(host::publishEndpoint(kKey, &reason));
+    EXPECT_EQ(reason, path + " is owned by another user");
+    EXPECT_TRUE(fs::is_socket(path));
+}
+
+// Windows killed on other displays left their sockets and lock files; the next copy that
+// publishes removes them, and leaves a live copy's socket alone.
+TEST_F(SingleCopyTest, WhatKilledCopiesLeftIsRemovedAtTheNextPublish) {
+    std::vector<std::string> dead;
+    for (const char* display : {":1", ":2", ":3"}) {
+        setenv("DISPLAY", display, 1);
+        dead.push_back(host::endpointPath(kKey));
+        pid_t killed = forkChild([] { return host::publishEndpoint(kKey) ? 0 : 2; });
+        ASSERT_EQ(exitStatusOf(killed), 0);
+        ASSERT_TRUE(fs::is_socket(dead.back()));
+        std::ofstream{dead.back() + ".lock"}.close();
+    }
+    setenv("DISPLAY", ":4", 1);
+    const std::string lockAlone = host::endpointPath(kKey) + ".lock";
+    std::ofstream{lockAlone}.close();
+    setenv("DISPLAY", ":5", 1);
+    const std::string live = host::endpointPath(kKey);
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t liveCopy = forkChild([&] {
+        if (!host::publishEndpoint(kKey)) return 2;
+        writeByte(ready[1], 'p');
+        readByte(done[0]);
+        host::unpublishEndpoint();
+        return 0;
+    });
+    ASSERT_EQ(readByte(ready[0]), 'p');
+
+    setenv("DISPLAY", ":7", 1);
+    ASSERT_TRUE(host::publishEndpoint(kKey));
+    for (const std::string& path : dead) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+        EXPECT_FALSE(fs::exists(path + ".lock")) << path;
+    }
+    EXPECT_FALSE(fs::exists(lockAlone));
+    EXPECT_TRUE(fs::is_socket(live)) << "a live copy's socket was removed";
+    writeByte(done[1], 'd');
+    EXPECT_EQ(exitStatusOf(liveCopy), 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        close(fd);
+}
+
 TEST_F(SingleCopyTest, HostileKeysGiveDistinctPlainNamesInTheRuntimeFolder) {
     const std::vector<std::pair<const char*, std::string>> keys = {
         {"parent folder", "../x"},

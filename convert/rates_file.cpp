@@ -58,10 +58,8 @@ void showDefaultRatesNotWritten(const CoreContext& ctx, const std::string& reaso
 }
 
 void showRatesNotRead(const CoreContext& ctx, const std::string& reason) {
-    wchar_t file[kMessageCapacity];
-    writeAbsolutePathText(file, ratesPath(ctx));
     const std::wstring text =
-        notReadText(file, reason, L"Currency has the rates loaded before, if any.");
+        notReadText(ratesPath(ctx), reason, L"Currency has the rates loaded before, if any.");
     showMessage(ctx, L" Currencies not read", text.c_str());
 }
 
@@ -262,9 +260,8 @@ bool writeDefaultRates(const CoreContext& ctx, std::string* reason) {
 void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
     const RatesOutcome outcome = readRatesFile(state, units, ctx);
     if (outcome.leftOut > 0) {
-        wchar_t file[kMessageCapacity];
-        writeAbsolutePathText(file, ratesPath(ctx));
-        const std::wstring text = std::wstring(file) + L":\n" + leftOutText(outcome.leftOut);
+        const std::wstring text =
+            utf8::shownPath(ratesPath(ctx)) + L":\n" + leftOutText(outcome.leftOut);
         showMessage(ctx, L" Currencies left out", text.c_str());
     }
     if (outcome.load != RatesLoad::fileMissing) return;

@@ -45,7 +45,7 @@ std::string sizeLimitText(std::uintmax_t limit) {
 
 std::wstring notReadText(const std::filesystem::path& file, const std::string& reason,
                          std::wstring_view outcome) {
-    return utf8::pathAsWide(file)
+    return utf8::shownPath(file)
         .append(L" is not read: ")
         .append(utf8::decode(reason))
         .append(L".\n")

@@ -40,7 +40,9 @@ PROGRAM_FILES = {"Quillo.txt", "Currencies.txt", "Quillo.htm", "History.txt"}
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer", "SUMMARY: AddressSanitizer")
 
-NUMBER = r"-?[0-9]+\.[0-9]{6}"
+# A value as the writer writes it: fixed notation with the digits that read back the same, at
+# least six decimals.
+NUMBER = r"-?[0-9]+\.[0-9]{6,}"
 
 
 def prefs_line_patterns():

@@ -16,6 +16,12 @@ const KeyDef& keyAt(int col, int row) {
     return keyTable[row * kKeypadColumns + col];
 }
 
+// Where a key's label is centred: its whole cell, grid lines included, in the full paint and
+// when the key alone is drawn again, so that a tapped key's label stays where it was.
+RECT labelCell(const ScreenLayout& l, int col, int row) {
+    return RECT{l.colX[col], l.rowY[row], l.colX[col] + l.colWidth, l.rowY[row] + l.rowHeight};
+}
+
 void drawLabel(HDC dc, const KeyDef& key, RECT cell, COLORREF colour) {
     SetTextColor(dc, colour);
     DrawTextW(dc, key.label, 3, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -55,8 +61,7 @@ void paintKeyLabels(Screen& screen, HDC dc) {
     for (int r = 0; r < kKeypadRows; ++r) {
         for (int c = 0; c < kKeypadColumns; ++c) {
             const KeyDef& key = keyAt(c, r);
-            const RECT cell{l.colX[c], l.rowY[r], l.colX[c] + l.colWidth, l.rowY[r] + l.rowHeight};
-            drawLabel(dc, key, cell, keyLabelColour(key));
+            drawLabel(dc, key, labelCell(l, c, r), keyLabelColour(key));
         }
     }
 }
@@ -96,7 +101,7 @@ void drawKey(Screen& screen, HDC dc, int col, int row, bool pressed) {
     fillSolid(dc, cell, pressed ? kPressedKeyFill : keyFill(key, row));
     SetBkMode(dc, TRANSPARENT);
     selectElementFont(screen, dc, kKeyLabelFont);
-    drawLabel(dc, key, cell, pressed ? kPressedLabelColour : keyLabelColour(key));
+    drawLabel(dc, key, labelCell(l, col, row), pressed ? kPressedLabelColour : keyLabelColour(key));
     if (pressed) return;
     PenScope pen(dc, kLightColour);
     if (row > 0) pen.line(RECT{cell.left, cell.top, l.keypadRect.right, cell.top + 1});

@@ -170,6 +170,30 @@ TEST_F(ScreenPixelsTest, EachKeyPressedAndReleasedKeepsTheColourRule) {
     }
 }
 
+// A tapped key, drawn again alone, looks pixel for pixel as the full paint drew it: its label
+// does not move.
+TEST_F(ScreenPixelsTest, ATappedKeyLooksAsInTheFullPaint) {
+    startProgram();
+    const ScreenLayout& l = layout();
+    auto cellPixels = [&](int col, int row) {
+        std::vector<COLORREF> pixels;
+        for (int y = l.rowY[row]; y < l.rowY[row] + l.rowHeight; ++y)
+            for (int x = l.colX[col]; x < l.colX[col] + l.colWidth; ++x)
+                pixels.push_back(clientPixel(x, y));
+        return pixels;
+    };
+    std::vector<std::vector<COLORREF>> fullPaint;
+    for (int i = 0; i < kKeyCount; ++i)
+        fullPaint.push_back(cellPixels(i % 6, i / 6));
+    for (int i = 0; i < kKeyCount; ++i) {
+        const POINT centre = keyCentre(l, i % 6, i / 6);
+        penDown(centre.x, centre.y);
+        penUp(centre.x, centre.y);
+        EXPECT_TRUE(cellPixels(i % 6, i / 6) == fullPaint[i])
+            << "key " << keyTable[i].code << " after its tap";
+    }
+}
+
 TEST_F(ScreenPixelsTest, RowZeroKeyAtY81AndTapsBelowTheKeypadAreIgnored) {
     startProgram();
     typeText(L"5");

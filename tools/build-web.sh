@@ -15,11 +15,11 @@ jobs=${JOBS:-$(nproc)}
 JOBS=$jobs bash tools/build-web-deps.sh "$out/deps"
 
 # The faces the device draws, cut to the characters the program and its texts can show (Latin,
-# Greek for units, the signs it draws), so that the page stays small.
+# the Greek letters of units, the signs it draws), so that the page stays small.
 fonts=$out/web-fonts
 mkdir -p "$fonts"
-characters="U+0020-007E,U+00A0-017F,U+0391-03C9,U+2010-203A,U+2070-208F,U+20A0-20C0,U+2116,U+2122,\
-U+2190-2193,U+2212,U+221A,U+221E,U+2248,U+2260,U+2264-2265,U+FFFD"
+characters="U+0020-007E,U+00A0-017F,U+03A9,U+03BC,U+2010-2026,U+2030,U+2039-203A,U+2070-208F,\
+U+20A0-20C0,U+2122,U+2212,U+221A,U+FFFD"
 for face in DejaVuSans DejaVuSans-Bold DejaVuSansCondensed DejaVuSansCondensed-Bold; do
     if [[ ! -f $fonts/$face.ttf ]]; then
         # Every table and the hinting kept: the glyphs are drawn as from the whole face.

@@ -132,6 +132,8 @@ mergeInto(LibraryManager.library, {
   // Sizes the canvas to the device screen at the output scale, shown at the pixel ratio.
   quilloSizeCanvas: function (pixelWidth, pixelHeight) {
     const canvas = document.getElementById("screen");
+    // When the first frame was shown, for bench/web_page.mjs.
+    if (!Module.quilloFirstFrameAt) Module.quilloFirstFrameAt = performance.now();
     const ratio = window.devicePixelRatio || 1;
     canvas.width = pixelWidth;
     canvas.height = pixelHeight;

@@ -3,6 +3,7 @@
 
 #include "base/fixed_text.h"
 #include "screen/draw_helpers.h"
+#include "screen/focus_moves.h"
 #include "screen/keypad.h"
 #include "screen/palette.h"
 #include "screen/value_fit.h"
@@ -127,6 +128,7 @@ void paintScreen(Screen& screen, HDC dc, const RECT& client) {
     paintSeparator(dc, client);
     drawUnitLabels(screen, dc, 0, 1);
     drawResults(screen, dc);
+    drawFocusRing(screen, dc);
 }
 
 void paintWindow(Screen& screen, HWND window) {
@@ -141,12 +143,14 @@ void paintWindow(Screen& screen, HWND window) {
 void redrawResults(Screen& screen, HWND window) {
     HDC dc = GetDC(window);
     drawResults(screen, dc);
+    drawFocusRing(screen, dc);
     ReleaseDC(window, dc);
 }
 
 void redrawUnitLabels(Screen& screen, HWND window, int first, int last) {
     HDC dc = GetDC(window);
     drawUnitLabels(screen, dc, first, last);
+    drawFocusRing(screen, dc);
     ReleaseDC(window, dc);
 }
 

@@ -14,7 +14,8 @@ void showUnitPicker(Screen& screen, HWND window, int row) {
     const int selection = row == 0 ? calc.state.unitOne[category] : calc.state.unitTwo[category];
     HMENU menu = CreatePopupMenu();
     for (int i = 0; i < calc.units.unitCount[category]; ++i) {
-        const UINT check = i == selection ? MF_CHECKED : MF_UNCHECKED;
+        // The row's unit is checked and lit, so that Enter keeps it and the arrows start there.
+        const UINT check = i == selection ? MF_CHECKED | MF_HILITE : MF_UNCHECKED;
         AppendMenuW(menu, MF_STRING | check, kPickerFirstCommand + i,
                     calc.units.unitNames[calc.units.unitStart[category] + i]);
     }
@@ -22,7 +23,9 @@ void showUnitPicker(Screen& screen, HWND window, int row) {
     // The menu takes a point of the screen: the row's top left, from the window's client area.
     POINT corner{1, rowTop[row]};
     ClientToScreen(window, &corner);
+    screen.openMenuName = row == 0 ? L"Unit for the first row" : L"Unit for the second row";
     TrackPopupMenuEx(menu, 0, corner.x, corner.y, window, nullptr);
+    screen.openMenuName = nullptr;
     DestroyMenu(menu);
 }
 

@@ -9,8 +9,8 @@ namespace quillo {
 // Item i of the picker carries the command kPickerFirstCommand + i.
 inline constexpr int kPickerFirstCommand = 10000;
 
-// Opens the picker for converter row 0 or 1, the row's unit checked; nothing in a category
-// without units.
+// Opens the picker for converter row 0 or 1, the row's unit checked and lit; nothing in a
+// category without units.
 void showUnitPicker(Screen& screen, HWND window, int row);
 // i is the position of the chosen unit in the current category.
 void onUnitPicked(Screen& screen, HWND window, int i);

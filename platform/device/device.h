@@ -193,8 +193,9 @@ struct OpenMenuItemInfo {
 
 struct OpenMenuInfo {
     RECT rect;
-    int firstVisible;  // index of the first item in view
-    int highlighted;   // the item lit by the pen or the keys; -1 for none
+    std::wstring name;  // what it holds, for assistive tools; empty when unnamed
+    int firstVisible;   // index of the first item in view
+    int highlighted;    // the item lit by the pen or the keys; -1 for none
     int visibleCount;
     RECT scrollUp;  // the scroll arrows; empty when the menu does not scroll
     RECT scrollDown;

@@ -2,8 +2,9 @@
 // (buttons with command id, text and sub-menu), at the bottom of the screen. A tap on a button
 // opens its sub-menu above the bar; the chosen item reaches the bar's parent as WM_COMMAND.
 // TB_SETBUTTONINFO with TBIF_TEXT changes a button's text; SHCMBM_GETSUBMENU gives a button's
-// sub-menu; DrawMenuBar repaints the bar. F10 on the parent (through DefWindowProcW) opens the
-// first button's menu from the keyboard, its checked item lit.
+// sub-menu; DrawMenuBar repaints the bar. A button's menu opens with its checked item lit (else
+// its first), named for assistive tools by the button's resource text. F10 on the parent
+// (through DefWindowProcW) opens the first button's menu from the keyboard.
 #include <map>
 
 #include "platform/device/device_record.h"
@@ -57,7 +58,7 @@ void paintBar(HWND window, MenuBar& bar) {
 // Opens button `index`'s menu; Left and Right in it move on to the neighbouring button's menu
 // (round the bar), which then opens as from the keyboard. The chosen item reaches the bar's
 // parent as WM_COMMAND once the menu has closed.
-void openButton(MenuBar& bar, int index, bool fromKeyboard) {
+void openButton(MenuBar& bar, int index) {
     HWND barWindow = bar.window;
     HWND parent = bar.parent;
     for (MenuBar* open = &bar; open;) {
@@ -69,13 +70,13 @@ void openButton(MenuBar& bar, int index, bool fromKeyboard) {
         InvalidateRect(barWindow, nullptr, TRUE);
         BarMenuResult result;
         if (subMenu)
-            result = trackBarMenu(subMenu, onScreen.left, onScreen.top - 1, parent, fromKeyboard);
+            result = trackBarMenu(subMenu, onScreen.left, onScreen.top - 1, parent,
+                                  open->buttons[index].name);
         open = findBar(barWindow);
         if (result.chosen)
             PostMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<int>(result.id), 0), 0);
         if (!open || result.step == 0) break;
         index = ((index + result.step) % count + count) % count;
-        fromKeyboard = true;
     }
     if (MenuBar* still = findBar(barWindow)) {
         still->pressed = -1;
@@ -106,7 +107,7 @@ LRESULT menuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
             for (std::size_t i = 0; i < bar->buttons.size(); ++i)
                 if (contains(bar->buttons[i].rect, x, y)) {
-                    openButton(*bar, static_cast<int>(i), false);
+                    openButton(*bar, static_cast<int>(i));
                     break;
                 }
             return 0;
@@ -138,7 +139,7 @@ HMENU buildSubMenu(const std::vector<MenuItemResource>& items) {
 
 void openMenuBarFromKeyboard(HWND window) {
     MenuBar* bar = findBar(SHFindMenuBar(window));
-    if (bar && !bar->buttons.empty()) openButton(*bar, 0, true);
+    if (bar && !bar->buttons.empty()) openButton(*bar, 0);
 }
 
 std::vector<MenuBarButtonInfo> deviceMenuBarButtons() {
@@ -174,7 +175,8 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
         HMENU subMenu = nullptr;
         if (button.subMenu >= 0 && button.subMenu < static_cast<int>(resource->subMenus.size()))
             subMenu = buildSubMenu(resource->subMenus[button.subMenu]);
-        bar.buttons.push_back(BarButton{button.commandId, button.text, subMenu, RECT{}});
+        bar.buttons.push_back(
+            BarButton{button.commandId, button.text, button.text, subMenu, RECT{}});
     }
     MenuBar& stored = device().menuBars.bars[handleValue(bar.window)] = std::move(bar);
     layoutButtons(stored);

@@ -69,6 +69,7 @@ void addMenuBar(AccessibleNode& root) {
     AccessibleNode bar;
     bar.id = "menubar";
     bar.role = AccessibleRole::menuBar;
+    bar.rect = deviceMenuBarRect();
     for (const MenuBarButtonInfo& button : buttons) {
         AccessibleNode node;
         node.id = "menubar/" + std::to_string(button.commandId);
@@ -144,6 +145,7 @@ void addBox(AccessibleNode& root, const BoxOpened& box) {
     text.id = node.id + "/text";
     text.role = AccessibleRole::label;
     text.name = box.text;
+    text.rect = box.textRect;
     node.children.push_back(std::move(text));
     if (!rectEmpty(box.okButton)) {
         AccessibleNode ok;

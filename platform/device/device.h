@@ -183,6 +183,8 @@ struct MenuBarButtonInfo {
     RECT rect;
 };
 std::vector<MenuBarButtonInfo> deviceMenuBarButtons();
+// The place of the shown menu bar on the screen; empty when none is shown.
+RECT deviceMenuBarRect();
 
 struct OpenMenuItemInfo {
     UINT id;
@@ -227,6 +229,7 @@ struct BoxOpened {
     std::wstring title;  // message box title or dialog caption
     std::wstring text;   // message box text; empty for a dialog
     RECT okButton;       // in screen pixels
+    RECT textRect;       // where its text is drawn, in screen pixels
 };
 
 enum class BoxReply { keepOpen, answerOk };

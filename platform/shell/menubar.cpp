@@ -142,6 +142,14 @@ void openMenuBarFromKeyboard(HWND window) {
     if (bar && !bar->buttons.empty()) openButton(*bar, 0);
 }
 
+RECT deviceMenuBarRect() {
+    for (auto& [value, bar] : device().menuBars.bars) {
+        const Window* window = findWindow(bar.window);
+        if (window && window->visible) return window->rect;
+    }
+    return RECT{};
+}
+
 std::vector<MenuBarButtonInfo> deviceMenuBarButtons() {
     std::vector<MenuBarButtonInfo> result;
     for (auto& [value, bar] : device().menuBars.bars) {

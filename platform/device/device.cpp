@@ -106,6 +106,12 @@ void injectKeyDown(UINT virtualKey, unsigned modifiers) {
     event.modifiers = modifiers;
     device().messageQueue.input.push_back(event);
 }
+void injectKeyUp(UINT virtualKey, unsigned modifiers) {
+    InputEvent event{InputKind::keyUp};
+    event.virtualKey = virtualKey;
+    event.modifiers = modifiers;
+    device().messageQueue.input.push_back(event);
+}
 void injectWheel(int x, int y, int delta) {
     InputEvent event{InputKind::wheel, x, y};
     event.wheelDelta = delta;

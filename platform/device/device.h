@@ -138,6 +138,10 @@ inline constexpr unsigned kAltHeld = 4;
 // WM_SYSKEYDOWN for F10 and any key with Alt, and GetKeyState reports the modifiers while it
 // is handled. A key's character is a separate injectChar, after the key.
 void injectKeyDown(UINT virtualKey, unsigned modifiers = 0);
+// A key going up: WM_KEYUP, or WM_SYSKEYUP for Alt (VK_MENU), F10 and any key with Alt. Alt
+// pressed and released with no other key or pen-down between enters the menu bar (through
+// DefWindowProcW), as F10 does.
+void injectKeyUp(UINT virtualKey, unsigned modifiers = 0);
 // The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the user) with the
 // pointer at a screen pixel: WM_MOUSEWHEEL to the open menu or box, else the focus window.
 void injectWheel(int x, int y, int delta);

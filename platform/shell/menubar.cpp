@@ -2,9 +2,10 @@
 // (buttons with command id, text and sub-menu), at the bottom of the screen. A tap on a button
 // opens its sub-menu above the bar; the chosen item reaches the bar's parent as WM_COMMAND.
 // TB_SETBUTTONINFO with TBIF_TEXT changes a button's text; SHCMBM_GETSUBMENU gives a button's
-// sub-menu; DrawMenuBar repaints the bar. A button's menu opens with its checked item lit (else
-// its first), named for assistive tools by the button's resource text. F10 on the parent
-// (through DefWindowProcW) opens the first button's menu from the keyboard.
+// sub-menu; DrawMenuBar repaints the bar. A button's menu opens with its checked item lit (else,
+// from the keyboard, its first), named for assistive tools by the button's resource text. F10
+// and Alt alone on the parent (through DefWindowProcW) open the first button's menu from the
+// keyboard.
 #include <map>
 
 #include "platform/device/device_record.h"
@@ -58,7 +59,7 @@ void paintBar(HWND window, MenuBar& bar) {
 // Opens button `index`'s menu; Left and Right in it move on to the neighbouring button's menu
 // (round the bar), which then opens as from the keyboard. The chosen item reaches the bar's
 // parent as WM_COMMAND once the menu has closed.
-void openButton(MenuBar& bar, int index) {
+void openButton(MenuBar& bar, int index, bool fromKeyboard) {
     HWND barWindow = bar.window;
     HWND parent = bar.parent;
     for (MenuBar* open = &bar; open;) {
@@ -71,12 +72,13 @@ void openButton(MenuBar& bar, int index) {
         BarMenuResult result;
         if (subMenu)
             result = trackBarMenu(subMenu, onScreen.left, onScreen.top - 1, parent,
-                                  open->buttons[index].name);
+                                  open->buttons[index].name, fromKeyboard);
         open = findBar(barWindow);
         if (result.chosen)
             PostMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<int>(result.id), 0), 0);
         if (!open || result.step == 0) break;
         index = ((index + result.step) % count + count) % count;
+        fromKeyboard = true;
     }
     if (MenuBar* still = findBar(barWindow)) {
         still->pressed = -1;
@@ -107,7 +109,7 @@ LRESULT menuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
             for (std::size_t i = 0; i < bar->buttons.size(); ++i)
                 if (contains(bar->buttons[i].rect, x, y)) {
-                    openButton(*bar, static_cast<int>(i));
+                    openButton(*bar, static_cast<int>(i), false);
                     break;
                 }
             return 0;
@@ -139,7 +141,7 @@ HMENU buildSubMenu(const std::vector<MenuItemResource>& items) {
 
 void openMenuBarFromKeyboard(HWND window) {
     MenuBar* bar = findBar(SHFindMenuBar(window));
-    if (bar && !bar->buttons.empty()) openButton(*bar, 0);
+    if (bar && !bar->buttons.empty()) openButton(*bar, 0, true);
 }
 
 RECT deviceMenuBarRect() {

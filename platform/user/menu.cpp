@@ -521,9 +521,9 @@ namespace platform {
 
 namespace {
 
-// The item a menu-bar menu lights first: the checked one (the current choice), else the first
-// that is not a separator; -1 for none.
-int barMenuStart(HMENU menu) {
+// The item a menu-bar menu lights first: the checked one (the current choice), else, opened
+// from the keyboard, the first that is not a separator; -1 for none.
+int barMenuStart(HMENU menu, bool fromKeyboard) {
     auto found = device().menus.menus.find(handleValue(menu));
     if (found == device().menus.menus.end()) return -1;
     const std::vector<MenuItem>& items = found->second.items;
@@ -533,7 +533,7 @@ int barMenuStart(HMENU menu) {
         if (items[i].flags & MF_CHECKED) return static_cast<int>(i);
         if (first < 0) first = static_cast<int>(i);
     }
-    return first;
+    return fromKeyboard ? first : -1;
 }
 
 // The name the owner gives the pop-up it opens, in its painted parts; empty for none.
@@ -574,11 +574,12 @@ bool trackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, MenuTracking& t
 
 }  // namespace
 
-BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, std::wstring_view name) {
+BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, std::wstring_view name,
+                           bool fromKeyboard) {
     MenuTracking tracking;
     tracking.fromBar = true;
     tracking.name = name;
-    tracking.highlighted = barMenuStart(menu);
+    tracking.highlighted = barMenuStart(menu, fromKeyboard);
     BarMenuResult result;
     if (!trackMenu(menu, TPM_BOTTOMALIGN, x, y, owner, tracking)) return result;
     result.step = tracking.barStep;

@@ -1,5 +1,7 @@
 // The keyboard focus of the main window: Tab and the arrows, the ring and when it shows, Space,
 // the picker keys, and the pop-ups opening with an item lit.
+#include <functional>
+
 #include "platform/a11y/accessible_tree.h"
 #include "resources/resource_ids.h"
 #include "tests/app/app_fixture.h"
@@ -227,6 +229,62 @@ TEST_F(KeyboardFocusTest, TheHistoryAndTheCategoryMenuOpenWithAnItemLitThatEnter
     runUntilIdle();
     EXPECT_EQ(lit, (std::vector<std::wstring>{L"Length", L"Temperature", L"Time", L"Temperature"}));
     EXPECT_EQ(state().category, 0);
+}
+
+TEST_F(KeyboardFocusTest, TheMenuCopiesPastesUndoesAndRedoesAsTheirKeysDo) {
+    startProgram();
+    typeText(L"6x7");
+    command(IDM_COPY);
+    EXPECT_EQ(platform::deviceClipboardText().value_or(L""), L"42.00");
+    typeText(L"C");
+    command(IDM_PASTE);
+    EXPECT_STREQ(state().displayText, L"42.00");
+    command(IDM_UNDO);
+    EXPECT_STREQ(state().displayText, L"") << "the paste was one step";
+    command(IDM_REDO);
+    EXPECT_STREQ(state().displayText, L"42.00");
+}
+
+// Alt pressed and released alone enters the menu bar as F10 does; Alt with a key between does
+// not, nor Alt with a tap between.
+TEST_F(KeyboardFocusTest, AltAloneEntersTheMenuBar) {
+    startProgram();
+    const unsigned alt = platform::kAltHeld;
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"alone", [] {}, true},
+        {"with X", [&] { platform::injectKeyDown('X', alt); }, false},
+        {"with a tap", [] { platform::injectTap(120, 150); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring name;
+        std::wstring lit;
+        onMenu = [&](const platform::OpenMenuInfo& menu) {
+            name = menu.name;
+            lit = menu.highlighted < 0 ? L"" : menu.items.at(menu.highlighted).text;
+            platform::deviceCancelMenu();
+        };
+        platform::injectKeyDown(VK_MENU, alt);
+        c.between();
+        platform::injectKeyUp(VK_MENU);
+        runUntilIdle();
+        onMenu = nullptr;
+        EXPECT_EQ(name, c.opens ? L"Category" : L"");
+        EXPECT_EQ(lit, c.opens ? L"Area" : L"");
+    }
+}
+
+TEST_F(KeyboardFocusTest, CtrlQEndsTheRunAsExitDoes) {
+    startProgram();
+    typeText(L"42");
+    platform::injectKeyDown('Q', platform::kControlHeld);
+    EXPECT_FALSE(platform::deviceRunUntilIdle()) << "the window is gone";
+    EXPECT_TRUE(std::filesystem::exists(folder / "Quillo.txt"));
 }
 
 }  // namespace

@@ -341,5 +341,23 @@ TEST_F(WindowKeys, MenusAndThePickerFromTheKeyboardAndTheWheel) {
     EXPECT_NE(settings.find("unitTwo13=161\n"), std::string::npos) << "swapped";
 }
 
+// A keyboard-only walk: Alt alone enters the menu bar, Tab and the arrows reach a key, Space
+// presses it, F4 opens the focused row's picker and Ctrl+Q ends the run, saving.
+TEST_F(WindowKeys, AltTabArrowsSpaceF4AndCtrlQWithoutThePointer) {
+    keys(x.name(), "alt Home Return");  // Temperature
+    keys(x.name(), "Tab Tab Tab Down Right space space");
+    EXPECT_EQ(copiedValue(x.name()), "77.00") << "seven pressed twice";
+    keys(x.name(), "shift+Tab F4 End Return");
+    keys(x.name(), "ctrl+q");
+    int status = -1;
+    endProgram(program, status);
+    program = -1;
+    EXPECT_EQ(status, 0);
+    const std::string settings = readFile(folder / "Quillo.txt");
+    EXPECT_NE(settings.find("category=0\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("unitTwo00=2\n"), std::string::npos) << "the last unit: " << settings;
+    EXPECT_NE(settings.find("display=77.0"), std::string::npos) << settings;
+}
+
 }  // namespace
 }  // namespace quillo::test

@@ -207,7 +207,7 @@ class SdlBackend final : public DeviceBackend {
                 keyboard_.textInput(event.text);
                 break;
             case SDL_KEYUP:
-                keyboard_.keyUp();
+                keyboard_.keyUp(event.key);
                 break;
             case SDL_KEYDOWN:
                 keyboard_.keyDown(event.key);

@@ -55,6 +55,9 @@ void injectText(std::wstring_view text) {
 void injectKeyDown(UINT virtualKey, unsigned modifiers) {
     layer().injectKeyDown(virtualKey, modifiers);
 }
+void injectKeyUp(UINT virtualKey, unsigned modifiers) {
+    layer().injectKeyUp(virtualKey, modifiers);
+}
 void injectWheel(int x, int y, int delta) {
     layer().injectWheel(x, y, delta);
 }

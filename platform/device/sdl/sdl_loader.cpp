@@ -26,6 +26,7 @@ constexpr sdl::SdlHost kLayerCalls{
     .injectChar = injectChar,
     .injectText = injectText,
     .injectKeyDown = injectKeyDown,
+    .injectKeyUp = injectKeyUp,
     .injectWheel = injectWheel,
     .postMessage = PostMessageW,
     .takeCrossThreadPosts = takeCrossThreadPosts,

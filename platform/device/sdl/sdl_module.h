@@ -35,6 +35,7 @@ struct SdlHost {
     void (*injectChar)(wchar_t character);
     void (*injectText)(std::wstring_view text);
     void (*injectKeyDown)(UINT virtualKey, unsigned modifiers);
+    void (*injectKeyUp)(UINT virtualKey, unsigned modifiers);
     void (*injectWheel)(int x, int y, int delta);
     BOOL (*postMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool (*takeCrossThreadPosts)();

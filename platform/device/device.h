@@ -173,7 +173,7 @@ bool deviceSavePng(const std::filesystem::path& file);
 // ---- Output image: the screen drawn at the output scale ----------------------------------------
 // Reads above stay in device pixels at every scale; these read the image a window shows.
 
-// The current output scale: whole numbers, and halves from 2.5 up in a resized window.
+// The current output scale: whole numbers, and tenths in a resized window.
 double deviceOutputScale();
 int deviceOutputWidth();
 int deviceOutputHeight();

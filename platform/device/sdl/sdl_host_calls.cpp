@@ -77,11 +77,11 @@ Window* topApplicationWindow() {
 const std::vector<IconImage>* iconImagesOf(HICON icon) {
     return layer().iconImagesOf(icon);
 }
-int outputScaleHalves() {
-    return layer().outputScaleHalves();
+int outputScaleTenths() {
+    return layer().outputScaleTenths();
 }
-void setOutputScale(int halves) {
-    layer().setOutputScale(halves);
+void setOutputScale(int tenths) {
+    layer().setOutputScale(tenths);
 }
 int toOutput(int v) {
     return layer().toOutput(v);

@@ -34,7 +34,7 @@ constexpr sdl::SdlHost kLayerCalls{
     .composeOutputPart = composeOutputPart,
     .topApplicationWindow = topApplicationWindow,
     .iconImagesOf = iconImagesOf,
-    .outputScaleHalves = outputScaleHalves,
+    .outputScaleTenths = outputScaleTenths,
     .setOutputScale = setOutputScale,
     .toOutput = toOutput,
     .fromOutput = fromOutput,

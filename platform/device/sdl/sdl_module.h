@@ -44,8 +44,8 @@ struct SdlHost {
     void (*composeOutputPart)(const RECT& area, Surface& into);
     Window* (*topApplicationWindow)();
     const std::vector<IconImage>* (*iconImagesOf)(HICON icon);
-    int (*outputScaleHalves)();
-    void (*setOutputScale)(int halves);
+    int (*outputScaleTenths)();
+    void (*setOutputScale)(int tenths);
     int (*toOutput)(int v);
     int (*fromOutput)(int p);
     // Closing

@@ -16,14 +16,29 @@ namespace {
 // A dark line outside a light band: clear on the white rows and on every key colour.
 constexpr COLORREF kRingOuterColour = kTextColour;
 constexpr COLORREF kRingInnerColour = 0x00D6FF;  // R 255, G 214, B 0
-constexpr int kKeyRingInner = 2;
-constexpr int kRowRingInner = 1;
+constexpr int kRingInner = 2;
 
-void fillFrame(HDC dc, const RECT& r, int thickness, COLORREF colour) {
-    fillSolid(dc, RECT{r.left, r.top, r.right, r.top + thickness}, colour);
-    fillSolid(dc, RECT{r.left, r.bottom - thickness, r.right, r.bottom}, colour);
-    fillSolid(dc, RECT{r.left, r.top, r.left + thickness, r.bottom}, colour);
-    fillSolid(dc, RECT{r.right - thickness, r.top, r.right, r.bottom}, colour);
+RECT clipped(const RECT& r, const RECT& clip) {
+    return RECT{std::max(r.left, clip.left), std::max(r.top, clip.top),
+                std::min(r.right, clip.right), std::min(r.bottom, clip.bottom)};
+}
+
+void fillFrame(HDC dc, const RECT& r, int thickness, COLORREF colour, const RECT& clip) {
+    const RECT sides[] = {{r.left, r.top, r.right, r.top + thickness},
+                          {r.left, r.bottom - thickness, r.right, r.bottom},
+                          {r.left, r.top, r.left + thickness, r.bottom},
+                          {r.right - thickness, r.top, r.right, r.bottom}};
+    for (const RECT& side : sides) {
+        const RECT shown = clipped(side, clip);
+        if (shown.left < shown.right && shown.top < shown.bottom) fillSolid(dc, shown, colour);
+    }
+}
+
+// A dark line outside a light band, inside `ring`, drawn only within `clip`.
+void fillRing(HDC dc, const RECT& ring, const RECT& clip) {
+    fillFrame(dc, ring, 1, kRingOuterColour, clip);
+    fillFrame(dc, RECT{ring.left + 1, ring.top + 1, ring.right - 1, ring.bottom - 1}, kRingInner,
+              kRingInnerColour, clip);
 }
 
 RECT rowRect(const ScreenLayout& l, int row) {
@@ -39,16 +54,20 @@ RECT keyRingRect(const ScreenLayout& l, int key) {
                 l.rowY[row] + l.rowHeight};
 }
 
-// Draws the part the ring of `was` stood on afresh (and with it the ring where it is now).
-void eraseRing(Screen& screen, HWND window, const KeyboardFocus& was) {
-    if (!was.ringShown) return;
-    if (const int row = focusedRow(was); row >= 0) {
+// Draws the part a focus stands on afresh, with the ring when the focus now has it there.
+void redrawPart(Screen& screen, HWND window, const KeyboardFocus& at) {
+    if (const int row = focusedRow(at); row >= 0) {
+        // The column between the label and the value, which neither fills.
+        const ScreenLayout& l = screen.layout;
         HDC dc = GetDC(window);
-        fillSolid(dc, rowRect(screen.layout, row), kLightColour);
+        fillSolid(dc,
+                  RECT{l.unitRect[row].right, l.unitRect[row].top, l.valueRect[row].left,
+                       l.unitRect[row].bottom},
+                  kLightColour);
         ReleaseDC(window, dc);
         redrawUnitLabels(screen, window, row, row);
         redrawResults(screen, window);
-    } else if (const int key = focusedKey(was); key >= 0) {
+    } else if (const int key = focusedKey(at); key >= 0) {
         redrawKey(screen, window, key % kKeypadColumns, key / kKeypadColumns, false);
     }
 }
@@ -58,10 +77,8 @@ void moveFocus(Screen& screen, HWND window, FocusStop stop, int key) {
     screen.focus.stop = stop;
     screen.focus.key = std::clamp(key, 0, kKeyCount - 1);
     screen.focus.ringShown = true;
-    eraseRing(screen, window, was);
-    HDC dc = GetDC(window);
-    drawFocusRing(screen, dc);
-    ReleaseDC(window, dc);
+    if (was.ringShown) redrawPart(screen, window, was);
+    redrawPart(screen, window, screen.focus);
 }
 
 FocusStop rowStop(int row) {
@@ -131,25 +148,20 @@ void focusTapped(Screen& screen, HWND window, FocusStop stop, int key) {
     screen.focus.stop = stop;
     if (stop == FocusStop::keypad) screen.focus.key = std::clamp(key, 0, kKeyCount - 1);
     screen.focus.ringShown = false;
-    eraseRing(screen, window, was);
+    if (was.ringShown) redrawPart(screen, window, was);
 }
 
 void drawFocusRing(const Screen& screen, HDC dc) {
     const KeyboardFocus& f = screen.focus;
-    if (!f.ringShown || screen.layout.colWidth <= 0) return;
-    RECT ring{};
-    int inner = kKeyRingInner;
-    if (const int row = focusedRow(f); row >= 0) {
-        ring = rowRect(screen.layout, row);
-        inner = kRowRingInner;
-    } else if (const int key = focusedKey(f); key >= 0) {
-        ring = keyRingRect(screen.layout, key);
-    } else {
-        return;
-    }
-    fillFrame(dc, ring, 1, kRingOuterColour);
-    fillFrame(dc, RECT{ring.left + 1, ring.top + 1, ring.right - 1, ring.bottom - 1}, inner,
-              kRingInnerColour);
+    const int key = focusedKey(f);
+    if (!f.ringShown || key < 0 || screen.layout.colWidth <= 0) return;
+    const RECT ring = keyRingRect(screen.layout, key);
+    fillRing(dc, ring, ring);
+}
+
+void drawRowRing(const Screen& screen, HDC dc, int row, const RECT& clip) {
+    if (!screen.focus.ringShown || focusedRow(screen.focus) != row) return;
+    fillRing(dc, rowRect(screen.layout, row), clip);
 }
 
 }  // namespace quillo

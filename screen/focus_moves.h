@@ -22,7 +22,10 @@ bool pressFocused(Screen& screen, HWND window);
 // A tap on a converter row or on keypad key `key`: the focus goes there, its ring hidden.
 void focusTapped(Screen& screen, HWND window, FocusStop stop, int key);
 
-// The ring at the focus, when shown; called after every drawing step that may cover it.
+// The ring on the focused key, when shown; called after every drawing step that may cover it.
 void drawFocusRing(const Screen& screen, HDC dc);
+// The part within `clip` of the ring round converter row `row`, when the focus has it and its
+// ring is shown; the row's unit label and value draw it over their fill, under their text.
+void drawRowRing(const Screen& screen, HDC dc, int row, const RECT& clip);
 
 }  // namespace quillo

@@ -34,6 +34,9 @@ void drawUnitLabels(Screen& screen, HDC dc, int first, int last) {
         if (k < 0) continue;
         RECT rect = screen.layout.unitRect[k];
         fillSolid(dc, rect, kLightColour);
+        // With the column between the label and the value, which neither fills.
+        drawRowRing(screen, dc, k, RECT{rect.left, rect.top, rect.right + 1, rect.bottom});
+        SetBkMode(dc, TRANSPARENT);
         wchar_t label[kUnitLabelCapacity];
         unitLabelText(*screen.calc, k, label);
         DrawTextW(dc, label, -1, &rect, DT_VCENTER);
@@ -47,6 +50,8 @@ void drawValue(Screen& screen, HDC dc, int k) {
     SetTextColor(dc, kTextColour);
     RECT rect = screen.layout.valueRect[k];
     fillSolid(dc, rect, kLightColour);
+    drawRowRing(screen, dc, k, rect);
+    SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, shown, -1, &rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 

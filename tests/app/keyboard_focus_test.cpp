@@ -95,6 +95,8 @@ TEST_F(KeyboardFocusTest, TheRingShowsAfterTabOrAnArrowOnlyAndComesBackAfterABox
     EXPECT_TRUE(ringOnRow(0));
     key(VK_DOWN);
     EXPECT_FALSE(ringOnRow(0));
+    EXPECT_EQ(clientPixel(layout().unitRect[0].right, rowTop[0]), 0xFFFFFFu)
+        << "no trace of the ring between the label and the value";
     EXPECT_TRUE(ringOnRow(1));
     key(VK_DOWN);
     EXPECT_FALSE(ringOnRow(1));

@@ -177,12 +177,20 @@ def check_keyboard(run, pyatspi, app, frame, child):
     """The keyboard's focus, the announcements it brings, and the picker from its key."""
     from gi.repository import GLib
     focused, announced, deleted = [], [], []
+
+    def source_name(event):
+        """The name of the event's object; None for one gone by the time it is asked."""
+        try:
+            return event.source.name
+        except Exception:
+            return None
+
     pyatspi.Registry.registerEventListener(
-        lambda e: e.detail1 and focused.append(e.source.name), "object:state-changed:focused")
+        lambda e: e.detail1 and focused.append(source_name(e)), "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(lambda e: announced.append(str(e.any_data)),
                                            "object:announcement")
     pyatspi.Registry.registerEventListener(
-        lambda e: deleted.append((e.source.name, str(e.any_data))), "object:text-changed:delete")
+        lambda e: deleted.append((source_name(e), str(e.any_data))), "object:text-changed:delete")
 
     def events(what, condition):
         def seen():
@@ -215,7 +223,8 @@ def check_keyboard(run, pyatspi, app, frame, child):
     events("the deletion of the line's 7", lambda: (expression.name, "7") in deleted)
 
     keys("shift+Tab")
-    events("the focus on the second row", lambda: focused[-1].startswith("Sq.Centimeter"))
+    events("the focus on the second row",
+           lambda: (focused[-1] or "").startswith("Sq.Centimeter"))
     keys("F4")
     menu = wait_for("the second row's picker", lambda: child(app, "popup menu"))
     assert menu.name == "Unit for the second row", menu.name

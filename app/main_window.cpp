@@ -15,6 +15,7 @@
 #include "prefs/prefs_file.h"
 #include "resources/resource_ids.h"
 #include "screen/pen_input.h"
+#include "screen/unit_picker.h"
 #include "text/path_text.h"
 #include "text/utf8.h"
 
@@ -177,6 +178,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (runCommand(window, LOWORD(wParam))) return 0;
             return DefWindowProcW(window, message, wParam, lParam);
+        case WM_INITMENUPOPUP:
+            // Only the screen's own pop-ups (the unit picker, the history), not the menu bar's.
+            if (a.screen.openMenuName != nullptr)
+                selectLitItem(window, reinterpret_cast<HMENU>(wParam));
+            return 0;
         case WM_RATES_DOWNLOADED:
             onRatesDownloaded(window);
             return 0;

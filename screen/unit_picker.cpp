@@ -29,6 +29,21 @@ void showUnitPicker(Screen& screen, HWND window, int row) {
     DestroyMenu(menu);
 }
 
+void selectLitItem(HWND owner, HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state == static_cast<UINT>(-1) || (state & MF_HILITE) == 0) continue;
+        int downs = 1;
+        for (int k = 0; k < i; ++k)
+            if ((GetMenuState(menu, static_cast<UINT>(k), MF_BYPOSITION) & MF_SEPARATOR) == 0)
+                ++downs;
+        for (int k = 0; k < downs; ++k)
+            PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+        return;
+    }
+}
+
 void onUnitPicked(Screen& screen, HWND window, int i) {
     const CalcState& s = screen.calc->state;
     if (!pickUnit(*screen.calc, s.pickerRow, i)) return;

@@ -513,6 +513,23 @@ DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
     return static_cast<DWORD>(-1);
 }
 
+int GetMenuItemCount(HMENU menu) {
+    auto found = device().menus.menus.find(handleValue(menu));
+    if (found == device().menus.menus.end()) return -1;
+    return static_cast<int>(found->second.items.size());
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+    auto found = device().menus.menus.find(handleValue(menu));
+    if (found == device().menus.menus.end()) return static_cast<UINT>(-1);
+    const std::vector<MenuItem>& items = found->second.items;
+    if (flags & MF_BYPOSITION)
+        return item < items.size() ? items[item].flags : static_cast<UINT>(-1);
+    for (const MenuItem& candidate : items)
+        if (!isSeparator(candidate) && candidate.id == item) return candidate.flags;
+    return static_cast<UINT>(-1);
+}
+
 BOOL DestroyMenu(HMENU menu) {
     return device().menus.menus.erase(handleValue(menu)) ? TRUE : FALSE;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/a11y/accessible_tree.h"
 #include "resources/resource_ids.h"
+#include "screen/unit_picker.h"
 #include "tests/app/app_fixture.h"
 
 namespace quillo::test {
@@ -231,6 +232,26 @@ TEST_F(KeyboardFocusTest, TheHistoryAndTheCategoryMenuOpenWithAnItemLitThatEnter
     runUntilIdle();
     EXPECT_EQ(lit, (std::vector<std::wstring>{L"Length", L"Temperature", L"Time", L"Temperature"}));
     EXPECT_EQ(state().category, 0);
+}
+
+// Desktop Windows keeps the keyboard's selection of a pop-up before its first item: the Downs
+// posted to the owner at WM_INITMENUPOPUP move it onto the lit item, over separators. Here the
+// main window takes them itself: the first arrow shows the ring, each further one moves it.
+TEST_F(KeyboardFocusTest, TheDownsThatSelectTheLitItemCountItsPlaceOverSeparators) {
+    startProgram();
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 1, L"first");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, 2, L"second");
+    AppendMenuW(menu, MF_STRING | MF_CHECKED | MF_HILITE, 3, L"third");
+    EXPECT_EQ(GetMenuItemCount(menu), 4);
+    EXPECT_EQ(GetMenuState(menu, 1, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(GetMenuState(menu, 3, MF_BYCOMMAND), MF_STRING | MF_CHECKED | MF_HILITE);
+    EXPECT_EQ(GetMenuState(menu, 9, MF_BYCOMMAND), static_cast<UINT>(-1));
+    selectLitItem(app().mainWindow, menu);
+    runUntilIdle();
+    EXPECT_EQ(focusedPart(), L"minus percent") << "three Downs: the third item's place";
+    DestroyMenu(menu);
 }
 
 TEST_F(KeyboardFocusTest, TheMenuCopiesPastesUndoesAndRedoesAsTheirKeysDo) {

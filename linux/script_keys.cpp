@@ -50,6 +50,7 @@ std::optional<ScriptKey> plainKey(std::string_view name, unsigned modifiers) {
 }  // namespace
 
 std::optional<ScriptKey> scriptKey(std::string_view name) {
+    if (name == "alt") return ScriptKey{VK_MENU, platform::kAltHeld, 0, true};
     struct Modifier {
         std::string_view prefix;
         unsigned flag;

@@ -136,6 +136,7 @@ void runKey(const ScriptCommand& cmd) {
     if (!key) return;
     if (key->virtualKey != 0) platform::injectKeyDown(key->virtualKey, key->modifiers);
     if (key->character != 0) platform::injectChar(key->character);
+    if (key->released) platform::injectKeyUp(key->virtualKey);
 }
 
 void runPen(const ScriptCommand& cmd) {

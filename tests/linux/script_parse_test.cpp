@@ -147,6 +147,7 @@ TEST(ScriptKeys, NamesGiveTheKeyTheModifiersAndTheCharacterTyped) {
         {"shift+a", 'A', kShiftHeld, L'A'},
         {"ctrl+shift+z", 'Z', kControlHeld | kShiftHeld, 0},
         {"7", '7', 0, L'7'},
+        {"alt", VK_MENU, kAltHeld, 0},
     };
     for (const Case& c : cases) {
         const auto key = scriptKey(c.name);
@@ -154,6 +155,7 @@ TEST(ScriptKeys, NamesGiveTheKeyTheModifiersAndTheCharacterTyped) {
         EXPECT_EQ(key->virtualKey, c.virtualKey) << c.name;
         EXPECT_EQ(key->modifiers, c.modifiers) << c.name;
         EXPECT_EQ(key->character, c.character) << c.name;
+        EXPECT_EQ(key->released, c.virtualKey == VK_MENU) << c.name;
     }
     for (const char* name : {"ctrl+ctrl+a", "shift+", "Space", "aa", "F0", "+"})
         EXPECT_FALSE(scriptKey(name).has_value()) << name;

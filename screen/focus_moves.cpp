@@ -13,7 +13,7 @@ namespace quillo {
 
 namespace {
 
-// A dark line outside a light band: clear on the white rows and on every key colour.
+// Black and yellow: clear on the white rows and on every key colour.
 constexpr COLORREF kRingOuterColour = kTextColour;
 constexpr COLORREF kRingInnerColour = 0x00D6FF;  // R 255, G 214, B 0
 constexpr int kRingInner = 2;

@@ -22,6 +22,7 @@ void resetApp(const std::filesystem::path& dataFolder) {
     a.undo = UndoSteps{};
     initUnitCatalog(a.calc.units);
     a.screen = Screen{};
+    a.heard = HeardResults{};
     a.screen.calc = &a.calc;
     a.core.dataFolder = dataFolder;
     a.core.messages = &a.messages;

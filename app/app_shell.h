@@ -2,6 +2,7 @@
 // the main window procedure and the About box.
 #pragma once
 
+#include "app/painted_parts.h"
 #include "base/core_context.h"
 #include "engine/calculator.h"
 #include "engine/undo_steps.h"
@@ -24,6 +25,7 @@ struct AppShell {
     Calculator calc;
     UndoSteps undo;
     Screen screen;
+    HeardResults heard;  // what assistive tools were last told of the results
     WindowMessageSink messages;
     CoreContext core;
     // Set when the exit sequence could not write the settings or the history: the run then

@@ -1,11 +1,12 @@
-// The menu commands: category changes, swap units, view memory, history, update rates,
-// download rates (started here, run by app/rates_download), About, Help, Exit, and the items
-// of the unit picker and the history list.
+// The menu commands: category changes, swap units, view memory, history, copy, paste, undo,
+// redo, update rates, download rates (started here, run by app/rates_download), About, Help,
+// Exit, and the items of the unit picker and the history list.
 #include <cwchar>
 #include <filesystem>
 #include <string>
 
 #include "app/app_shell.h"
+#include "app/clipboard_keys.h"
 #include "app/edit_steps.h"
 #include "app/rates_download.h"
 #include "base/fixed_text.h"
@@ -140,6 +141,15 @@ bool runCommand(HWND window, int id) {
             return true;
         case IDM_HISTORY:
             showHistoryList(a.screen, window);
+            return true;
+        case IDM_COPY:
+        case IDM_PASTE:
+            // As Ctrl+C and Ctrl+V; a paste is one step to undo.
+            runInputStep([&] { runClipboardShortcut(window, id == IDM_COPY ? 'C' : 'V', false); });
+            return true;
+        case IDM_UNDO:
+        case IDM_REDO:
+            runEditShortcut(window, id == IDM_UNDO ? 'Z' : 'Y', false);
             return true;
         case IDM_UPDATE_RATES:
             updateRatesCommand(window);

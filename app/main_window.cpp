@@ -6,6 +6,7 @@
 #include "app/clipboard_keys.h"
 #include "app/edit_steps.h"
 #include "app/keyboard_map.h"
+#include "app/navigation_keys.h"
 #include "app/painted_parts.h"
 #include "app/rates_download.h"
 #include "convert/rates_file.h"
@@ -14,6 +15,7 @@
 #include "prefs/prefs_file.h"
 #include "resources/resource_ids.h"
 #include "screen/pen_input.h"
+#include "screen/unit_picker.h"
 #include "text/path_text.h"
 #include "text/utf8.h"
 
@@ -53,18 +55,25 @@ void onCreate(HWND window) {
 
 void onChar(HWND window, WPARAM character) {
     AppShell& a = app();
+    if (character == L' ' && pressFocusedPart(window)) return;
     if (auto key = mapTypedChar(character))
         runInputStep([&] { handleKey(a.calc, key->code, key->keyClass); });
     redrawResults(a.screen, window);
 }
 
-// A key by its virtual-key code: with Ctrl a keypad key (Ctrl+L), undo and redo or the
-// clipboard shortcuts (a paste is one step), else the desktop keys (Enter, Escape, Delete,
-// F9). Other keys change nothing; their characters follow as WM_CHAR.
+// A key by its virtual-key code: with Ctrl a keypad key (Ctrl+L), Ctrl+Q (Exit), undo and
+// redo or the clipboard shortcuts (a paste is one step), else the keys that move the focus or
+// open a picker, and the desktop keys (Enter, Escape, Delete, F9). Other keys change nothing;
+// their characters follow as WM_CHAR.
 void onKeyDown(HWND window, WPARAM virtualKey) {
     AppShell& a = app();
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (control && virtualKey == 'Q') {
+        runCommand(window, IDM_EXIT);
+        return;
+    }
+    if (!control && runNavigationKey(window, virtualKey, shift, false)) return;
     if (control && !mapControlKey(virtualKey)) {
         if (runEditShortcut(window, virtualKey, shift)) return;
         runInputStep([&] { runClipboardShortcut(window, virtualKey, shift); });
@@ -174,9 +183,18 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_KEYDOWN:
             onKeyDown(window, wParam);
             return 0;
+        case WM_SYSKEYDOWN:
+            // Alt+Down opens a unit picker; F10 and the other Alt keys are the system's.
+            if (runNavigationKey(window, wParam, false, true)) return 0;
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_COMMAND:
             if (runCommand(window, LOWORD(wParam))) return 0;
             return DefWindowProcW(window, message, wParam, lParam);
+        case WM_INITMENUPOPUP:
+            // Only the screen's own pop-ups (the unit picker, the history), not the menu bar's.
+            if (a.screen.openMenuName != nullptr)
+                selectLitItem(window, reinterpret_cast<HMENU>(wParam));
+            return 0;
         case WM_RATES_DOWNLOADED:
             onRatesDownloaded(window);
             return 0;
@@ -185,7 +203,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_GETOBJECT:
             if (static_cast<long>(lParam) == kPaintedPartsObjectId && wParam != 0)
-                return describePaintedParts(a.screen, window,
+                return describePaintedParts(a.screen, a.heard, window,
                                             *reinterpret_cast<PaintedParts*>(wParam))
                            ? TRUE
                            : FALSE;

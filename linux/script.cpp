@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "keys/key_table.h"
+#include "linux/script_keys.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -69,6 +70,13 @@ bool parseCharCode(LineParse& p) {
         return p.refuse("N must be a character code from 1 to 65535");
     }
     p.cmd.charCode = static_cast<wchar_t>(code);
+    return true;
+}
+
+bool parseKey(LineParse& p) {
+    if (!p.expectCount(1, "key NAME")) return false;
+    if (!scriptKey(p.args[1])) return p.refuse("no key is named \"" + p.args[1] + "\"");
+    p.cmd.file = p.args[1];
     return true;
 }
 
@@ -132,6 +140,7 @@ struct CommandDef {
 constexpr CommandDef kCommands[] = {
     {"type", ScriptOp::type, parseType},
     {"char", ScriptOp::charCode, parseCharCode},
+    {"key", ScriptOp::key, parseKey},
     {"tap", ScriptOp::tap, parsePoint},
     {"down", ScriptOp::down, parsePoint},
     {"up", ScriptOp::up, parsePoint},
@@ -234,6 +243,7 @@ std::string formatScriptLine(const ScriptCommand& cmd) {
             line.append(" ").append(std::to_string(cmd.pickerRow)).append(" ");
             line.append(cmd.pickItem < 0 ? std::string("-") : std::to_string(cmd.pickItem));
             break;
+        case ScriptOp::key:
         case ScriptOp::screenshot:
             line.append(" ").append(argumentText(cmd.file));
             break;

@@ -7,7 +7,20 @@
 
 namespace quillo {
 
-enum class ScriptOp { type, charCode, tap, down, up, press, menu, pick, show, screenshot, exit };
+enum class ScriptOp {
+    type,
+    charCode,
+    key,
+    tap,
+    down,
+    up,
+    press,
+    menu,
+    pick,
+    show,
+    screenshot,
+    exit
+};
 
 // One script line. Each command fills only the fields named for it.
 struct ScriptCommand {
@@ -15,7 +28,7 @@ struct ScriptCommand {
     ScriptOp op = ScriptOp::show;
     std::wstring text;     // type: the text; menu: the button
     std::wstring item;     // menu: the item
-    std::string file;      // screenshot
+    std::string file;      // screenshot; key: the key's name ("shift+Tab")
     char keyCode = 0;      // press: the code of a keypad key
     wchar_t charCode = 0;  // char: the character, 1 to 65535
     int x = 0;             // tap, down, up: the screen point

@@ -12,6 +12,7 @@
 #include "app/app_shell.h"
 #include "app/rates_download.h"
 #include "keys/key_table.h"
+#include "linux/script_keys.h"
 #include "linux/stop_wait.h"
 #include "platform/device/device.h"
 #include "platform/host/host_services.h"
@@ -129,6 +130,15 @@ void runPress(const ScriptCommand& cmd) {
     platform::injectTap(p.x, p.y);
 }
 
+// The parser let only the names of keys through.
+void runKey(const ScriptCommand& cmd) {
+    const std::optional<ScriptKey> key = scriptKey(cmd.file);
+    if (!key) return;
+    if (key->virtualKey != 0) platform::injectKeyDown(key->virtualKey, key->modifiers);
+    if (key->character != 0) platform::injectChar(key->character);
+    if (key->released) platform::injectKeyUp(key->virtualKey);
+}
+
 void runPen(const ScriptCommand& cmd) {
     if (!onScreen(cmd.x, cmd.y))
         return fail(cmd.line, std::string("(").append(std::to_string(cmd.x)) + ", " +
@@ -144,6 +154,8 @@ void runCommandLine(const ScriptCommand& cmd) {
             return platform::injectText(cmd.text);
         case ScriptOp::charCode:
             return platform::injectChar(cmd.charCode);
+        case ScriptOp::key:
+            return runKey(cmd);
         case ScriptOp::tap:
         case ScriptOp::down:
         case ScriptOp::up:
@@ -168,11 +180,11 @@ void runCommandLine(const ScriptCommand& cmd) {
     }
 }
 
-// The commands that leave a menu opened by a tap open: the pen commands, which act on it,
-// and the screenshot, which shows it.
+// The commands that leave a menu opened by a tap open: the pen commands and the keys, which act
+// on it, and the screenshot, which shows it.
 bool keepsMenuOpen(ScriptOp op) {
     return op == ScriptOp::tap || op == ScriptOp::down || op == ScriptOp::up ||
-           op == ScriptOp::screenshot;
+           op == ScriptOp::key || op == ScriptOp::screenshot;
 }
 
 EndNotice& downloadEnded() {

@@ -45,17 +45,23 @@ std::vector<platform::MenuItemResource> categoryMenu() {
     return items;
 }
 
+// An item's key follows its tab, as in the menus of the desktop.
 std::vector<platform::MenuItemResource> mainMenu() {
     return {item(IDM_SWAP_UNITS, L"Swap units"),
             item(IDM_VIEW_MEMORY, L"View memory"),
-            item(IDM_HISTORY, L"History"),
+            item(IDM_HISTORY, L"History\tCtrl+H"),
+            separator(),
+            item(IDM_COPY, L"Copy\tCtrl+C"),
+            item(IDM_PASTE, L"Paste\tCtrl+V"),
+            item(IDM_UNDO, L"Undo\tCtrl+Z"),
+            item(IDM_REDO, L"Redo\tCtrl+Y"),
             separator(),
             item(IDM_UPDATE_RATES, L"Update rates"),
             item(IDM_DOWNLOAD_RATES, L"Download rates"),
             separator(),
             item(IDM_ABOUT, L"About"),
-            item(IDM_HELP, L"Help"),
-            item(IDM_EXIT, L"Exit")};
+            item(IDM_HELP, L"Help\tF1"),
+            item(IDM_EXIT, L"Exit\tCtrl+Q")};
 }
 
 }  // namespace

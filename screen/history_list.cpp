@@ -16,12 +16,16 @@ void showHistoryList(Screen& screen, HWND window) {
         const HistoryEntry& entry = history.entries[i];
         const std::wstring text = std::wstring(entry.expression) + L" = " +
                                   formatNumber(entry.value, NumberForm::plain).wide;
-        AppendMenuW(menu, MF_STRING, kHistoryFirstCommand + i, text.c_str());
+        // The newest result is lit, so that Enter takes it.
+        AppendMenuW(menu, MF_STRING | (i == 0 ? MF_HILITE : 0), kHistoryFirstCommand + i,
+                    text.c_str());
     }
     // Where the unit picker of the first row opens, as a point of the screen.
     POINT corner{1, rowTop[0]};
     ClientToScreen(window, &corner);
+    screen.openMenuName = L"History";
     TrackPopupMenuEx(menu, 0, corner.x, corner.y, window, nullptr);
+    screen.openMenuName = nullptr;
     DestroyMenu(menu);
 }
 

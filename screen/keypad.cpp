@@ -2,6 +2,7 @@
 #include "screen/keypad.h"
 
 #include "screen/draw_helpers.h"
+#include "screen/focus_moves.h"
 #include "screen/palette.h"
 
 namespace quillo {
@@ -111,6 +112,7 @@ void drawKey(Screen& screen, HDC dc, int col, int row, bool pressed) {
 void redrawKey(Screen& screen, HWND window, int col, int row, bool pressed) {
     HDC dc = GetDC(window);
     drawKey(screen, dc, col, row, pressed);
+    if (!pressed) drawFocusRing(screen, dc);
     ReleaseDC(window, dc);
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/fixed_text.h"
 #include "screen/draw_helpers.h"
+#include "screen/focus_moves.h"
 #include "screen/keypad.h"
 #include "screen/palette.h"
 #include "screen/value_fit.h"
@@ -33,6 +34,9 @@ void drawUnitLabels(Screen& screen, HDC dc, int first, int last) {
         if (k < 0) continue;
         RECT rect = screen.layout.unitRect[k];
         fillSolid(dc, rect, kLightColour);
+        // With the column between the label and the value, which neither fills.
+        drawRowRing(screen, dc, k, RECT{rect.left, rect.top, rect.right + 1, rect.bottom});
+        SetBkMode(dc, TRANSPARENT);
         wchar_t label[kUnitLabelCapacity];
         unitLabelText(*screen.calc, k, label);
         DrawTextW(dc, label, -1, &rect, DT_VCENTER);
@@ -46,6 +50,8 @@ void drawValue(Screen& screen, HDC dc, int k) {
     SetTextColor(dc, kTextColour);
     RECT rect = screen.layout.valueRect[k];
     fillSolid(dc, rect, kLightColour);
+    drawRowRing(screen, dc, k, rect);
+    SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, shown, -1, &rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -139,6 +145,7 @@ void paintScreen(Screen& screen, HDC dc, const RECT& client) {
     paintSeparator(dc, client);
     drawUnitLabels(screen, dc, 0, 1);
     drawResults(screen, dc);
+    drawFocusRing(screen, dc);
 }
 
 void paintWindow(Screen& screen, HWND window) {
@@ -153,12 +160,14 @@ void paintWindow(Screen& screen, HWND window) {
 void redrawResults(Screen& screen, HWND window) {
     HDC dc = GetDC(window);
     drawResults(screen, dc);
+    drawFocusRing(screen, dc);
     ReleaseDC(window, dc);
 }
 
 void redrawUnitLabels(Screen& screen, HWND window, int first, int last) {
     HDC dc = GetDC(window);
     drawUnitLabels(screen, dc, first, last);
+    drawFocusRing(screen, dc);
     ReleaseDC(window, dc);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/calculator.h"
 #include "platform/winapi.h"
+#include "screen/keyboard_focus.h"
 #include "screen/screen_layout.h"
 
 namespace quillo {
@@ -13,6 +14,8 @@ struct Screen {
     ScreenLayout layout;
     HFONT currentFont = nullptr;    // the one font object kept across drawing steps
     bool ratesDownloading = false;  // a rates download runs: the rates date area says so
+    KeyboardFocus focus;
+    const wchar_t* openMenuName = nullptr;  // the pop-up being shown, for assistive tools
 };
 
 struct FontStyle {

@@ -3,6 +3,7 @@
 #include "screen/pen_input.h"
 
 #include "engine/key_handler.h"
+#include "screen/focus_moves.h"
 #include "screen/keypad.h"
 #include "screen/unit_picker.h"
 
@@ -22,12 +23,16 @@ bool hitTestKey(Screen& screen, int x, int y) {
 }
 
 void onTap(Screen& screen, HWND window, unsigned x, unsigned y) {
-    if (y < static_cast<unsigned>(rowTop[1])) return showUnitPicker(screen, window, 0);
-    if (y < static_cast<unsigned>(rowTop[2])) return showUnitPicker(screen, window, 1);
+    if (y < static_cast<unsigned>(rowTop[2])) {
+        const int row = y < static_cast<unsigned>(rowTop[1]) ? 0 : 1;
+        focusTapped(screen, window, row == 0 ? FocusStop::firstRow : FocusStop::secondRow, 0);
+        return showUnitPicker(screen, window, row);
+    }
     if (y < static_cast<unsigned>(kKeypadTop)) return;
     if (y > static_cast<unsigned>(screen.layout.keypadRect.bottom)) return;
     if (!hitTestKey(screen, static_cast<int>(x), static_cast<int>(y))) return;
     CalcState& s = screen.calc->state;
+    focusTapped(screen, window, FocusStop::keypad, s.pressedRow * kKeypadColumns + s.pressedCol);
     s.keyHeld = true;
     redrawKey(screen, window, s.pressedCol, s.pressedRow, true);
     const KeyDef& key = keyTable[s.pressedRow * kKeypadColumns + s.pressedCol];

@@ -14,7 +14,8 @@ void showUnitPicker(Screen& screen, HWND window, int row) {
     const int selection = row == 0 ? calc.state.unitOne[category] : calc.state.unitTwo[category];
     HMENU menu = CreatePopupMenu();
     for (int i = 0; i < calc.units.unitCount[category]; ++i) {
-        const UINT check = i == selection ? MF_CHECKED : MF_UNCHECKED;
+        // The row's unit is checked and lit, so that Enter keeps it and the arrows start there.
+        const UINT check = i == selection ? MF_CHECKED | MF_HILITE : MF_UNCHECKED;
         AppendMenuW(menu, MF_STRING | check, kPickerFirstCommand + i,
                     calc.units.unitNames[calc.units.unitStart[category] + i]);
     }
@@ -22,8 +23,25 @@ void showUnitPicker(Screen& screen, HWND window, int row) {
     // The menu takes a point of the screen: the row's top left, from the window's client area.
     POINT corner{1, rowTop[row]};
     ClientToScreen(window, &corner);
+    screen.openMenuName = row == 0 ? L"Unit for the first row" : L"Unit for the second row";
     TrackPopupMenuEx(menu, 0, corner.x, corner.y, window, nullptr);
+    screen.openMenuName = nullptr;
     DestroyMenu(menu);
+}
+
+void selectLitItem(HWND owner, HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state == static_cast<UINT>(-1) || (state & MF_HILITE) == 0) continue;
+        int downs = 1;
+        for (int k = 0; k < i; ++k)
+            if ((GetMenuState(menu, static_cast<UINT>(k), MF_BYPOSITION) & MF_SEPARATOR) == 0)
+                ++downs;
+        for (int k = 0; k < downs; ++k)
+            PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+        return;
+    }
 }
 
 void onUnitPicked(Screen& screen, HWND window, int i) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs random scripts through the real program for a bounded time.
 
-Each script is a random mix of taps, typed text and characters, keypad presses, menu choices
-by their real button and item texts, and unit picks, run with
+Each script is a random mix of taps, typed text and characters, keys (the focus keys, Space, the
+picker keys, undo), keypad presses, menu choices by their real button and item texts, and unit
+picks, run with
 `quillo --headless --data-dir DIR --script FILE`, the data folder kept from one script to the
 next (now and then started afresh, or with a damaged settings file). After every run: the exit
 code is 0 within the time limit, standard error holds no sanitizer report, "Quillo.txt" is the
@@ -34,6 +35,9 @@ DEFAULT_CATEGORY = 2
 MENU_ITEMS = ["Swap units", "View memory", "Update rates", "About", "Help", "Exit"]
 KEY_CODES = "%RWEC<A789+xS456-/P123NIV0.=()"
 TYPED = "0123456789.,+-x*/()=<%cCvVnrmpasi "
+# Keys that neither change the category nor end the run, which the scripts keep track of.
+KEYS = ["Tab", "shift+Tab", "Left", "Right", "Up", "Down", "space", "F2", "F3", "F4",
+        "alt+Down", "Return", "Escape", "Home", "End", "ctrl+z", "ctrl+y", "ctrl+h"]
 SCREEN_WIDTH, SCREEN_HEIGHT = 240, 320
 MENU_BAR_TOP = 294  # taps stay above the menu bar, whose menus the script names itself
 PROGRAM_FILES = {"Quillo.txt", "Currencies.txt", "Quillo.htm", "History.txt"}
@@ -134,10 +138,12 @@ def script(rng, category):
             item = rng.randrange(len(CATEGORIES))
             lines.append(f"menu {CATEGORIES[category]} {CATEGORIES[item]}".encode())
             category = item
-        elif roll < 0.88:
+        elif roll < 0.84:
             row = rng.choice([1, 2])
             unit = "-" if rng.random() < 0.1 else rng.randrange(UNIT_COUNTS[category])
             lines.append(f"pick {row} {unit}".encode())
+        elif roll < 0.93:
+            lines.append(f"key {rng.choice(KEYS)}".encode())
         elif roll < 0.97:
             item = rng.choice(MENU_ITEMS[:-1])
             lines.append(f"menu Menu {quoted(item)}".encode())

@@ -1,6 +1,8 @@
 // The accessible tree, made from the device's own records and the windows' answers.
 #include "platform/a11y/accessible_tree.h"
 
+#include <algorithm>
+
 #include "platform/device/device_record.h"
 #include "platform/user/boxes.h"
 
@@ -25,6 +27,9 @@ void addPaintedParts(AccessibleNode& frame, Window& window) {
                       static_cast<LPARAM>(kPaintedPartsObjectId)))
         return;
     const RECT client = clientOnScreen(window);
+    parts.heard[kPaintedPartTextCapacity - 1] = L'\0';
+    frame.announcementCount = parts.heardCount;
+    frame.announcement = parts.heard;
     const UINT count = std::min<UINT>(parts.count, kPaintedPartCapacity);
     for (UINT k = 0; k < count; ++k) {
         const PaintedPart& part = parts.parts[k];
@@ -35,6 +40,9 @@ void addPaintedParts(AccessibleNode& frame, Window& window) {
         node.text = part.value;
         node.rect = offsetRect(part.rcPart, client.left, client.top);
         node.pressable = part.pressable != FALSE;
+        node.focused = part.focused != FALSE;
+        node.keys.assign(part.keys,
+                         std::find(part.keys, part.keys + kPaintedPartKeysCapacity, L'\0'));
         frame.children.push_back(std::move(node));
     }
 }
@@ -61,6 +69,7 @@ void addMenuBar(AccessibleNode& root) {
     AccessibleNode bar;
     bar.id = "menubar";
     bar.role = AccessibleRole::menuBar;
+    bar.rect = deviceMenuBarRect();
     for (const MenuBarButtonInfo& button : buttons) {
         AccessibleNode node;
         node.id = "menubar/" + std::to_string(button.commandId);
@@ -73,10 +82,30 @@ void addMenuBar(AccessibleNode& root) {
     root.children.push_back(std::move(bar));
 }
 
-// An item's text as spoken: a tab between a short and a long form becomes ", ".
-std::wstring spokenItemText(std::wstring text) {
-    if (const auto tab = text.find(L'\t'); tab != std::wstring::npos) text.replace(tab, 1, L", ");
-    return text;
+// The text after an item's tab names its shortcut when it is a key ("Ctrl+C", "F1"), as in
+// the menus of the desktop; else it is a second column ("m\tMetre").
+bool namesKey(std::wstring_view text) {
+    for (std::wstring_view modifier : {L"Ctrl+", L"Alt+", L"Shift+"})
+        if (text.substr(0, modifier.size()) == modifier && text.size() > modifier.size())
+            return true;
+    return text.size() >= 2 && text.size() <= 3 && text[0] == L'F' &&
+           std::all_of(text.begin() + 1, text.end(),
+                       [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// An item's name and shortcut: a tab before a key leaves the key out of the name, a tab
+// between a short and a long form becomes ", ".
+void nameMenuItem(AccessibleNode& entry, std::wstring text) {
+    if (const auto tab = text.find(L'\t'); tab != std::wstring::npos) {
+        const std::wstring after = text.substr(tab + 1);
+        if (namesKey(after)) {
+            entry.keys = after;
+            text.resize(tab);
+        } else {
+            text.replace(tab, 1, L", ");
+        }
+    }
+    entry.name = std::move(text);
 }
 
 void addOpenMenu(AccessibleNode& root) {
@@ -85,6 +114,7 @@ void addOpenMenu(AccessibleNode& root) {
     AccessibleNode node;
     node.id = "menu";
     node.role = AccessibleRole::menu;
+    node.name = menu->name;
     node.rect = menu->rect;
     node.focused = menu->highlighted < 0;
     for (std::size_t k = 0; k < menu->items.size(); ++k) {
@@ -93,7 +123,7 @@ void addOpenMenu(AccessibleNode& root) {
         AccessibleNode entry;
         entry.id = "menu/" + std::to_string(k);
         entry.role = AccessibleRole::menuItem;
-        entry.name = spokenItemText(item.text);
+        nameMenuItem(entry, item.text);
         entry.rect = item.rect;
         entry.pressable = (item.flags & MF_GRAYED) == 0;
         entry.checked = (item.flags & MF_CHECKED) != 0;
@@ -115,6 +145,7 @@ void addBox(AccessibleNode& root, const BoxOpened& box) {
     text.id = node.id + "/text";
     text.role = AccessibleRole::label;
     text.name = box.text;
+    text.rect = box.textRect;
     node.children.push_back(std::move(text));
     if (!rectEmpty(box.okButton)) {
         AccessibleNode ok;
@@ -130,6 +161,16 @@ void addBox(AccessibleNode& root, const BoxOpened& box) {
 
 }  // namespace
 
+// While a menu or box is open it has the focus, and the windows' parts have none: the part
+// that had it gets it back when the menu or box closes.
+void clearPartFocus(AccessibleNode& root) {
+    for (AccessibleNode& frame : root.children) {
+        if (frame.role != AccessibleRole::frame) continue;
+        for (AccessibleNode& part : frame.children)
+            part.focused = false;
+    }
+}
+
 AccessibleNode accessibleTree(const std::wstring& applicationName) {
     AccessibleNode root;
     root.id = "application";
@@ -139,10 +180,13 @@ AccessibleNode accessibleTree(const std::wstring& applicationName) {
     addFrames(root);
     addMenuBar(root);
     addOpenMenu(root);
-    for (const BoxOpened& box : openMessageBoxes())
+    const std::vector<BoxOpened> boxes = openMessageBoxes();
+    const std::vector<BoxOpened> dialogs = openDialogs();
+    for (const BoxOpened& box : boxes)
         addBox(root, box);
-    for (const BoxOpened& box : openDialogs())
+    for (const BoxOpened& box : dialogs)
         addBox(root, box);
+    if (deviceOpenMenu() || !boxes.empty() || !dialogs.empty()) clearPartFocus(root);
     return root;
 }
 

@@ -32,7 +32,12 @@ struct AccessibleNode {
     bool pressable = false;
     bool checked = false;
     bool focused = false;
+    std::wstring keys;  // the key that does what pressing it does ("7", "Ctrl+C"); empty: none
     int menuItem = -1;  // pressing chooses this item of the open menu
+    // A frame's announcement: what a screen reader is to say once, a new text each time
+    // `announcementCount` grows.
+    unsigned announcementCount = 0;
+    std::wstring announcement;
     std::vector<AccessibleNode> children;
 };
 

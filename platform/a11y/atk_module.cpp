@@ -1,8 +1,9 @@
 // The accessibility module: one ATK object per node of the device's accessible tree, kept
 // across snapshots by the node's id, served by the ATK bridge on the accessibility bus.
 // Provides: roles, names, states (showing, enabled, focusable, focused, checkable, checked),
-// children, a "click" action on what can be pressed, the text of text and label nodes, extents
-// on the desktop; the change signals of names, texts, children and focus after each update.
+// children, a "click" action on what can be pressed with its key binding, the text of text and
+// label nodes, extents on the desktop; the change signals of names, texts (a deletion carries
+// the removed text), children and focus after each update, and a frame's announcements.
 // Leaves out: editable text, selection, relations, caret movement.
 #include "platform/a11y/atk_module.h"
 
@@ -24,6 +25,7 @@ namespace {
 struct NodeData {
     AccessibleNode node;
     std::string utf8Text;
+    std::string utf8Keys;  // the action's key binding, as ATK gives it
     std::vector<AtkObject*> children;
 };
 
@@ -153,11 +155,18 @@ const gchar* actionName(AtkAction* action, gint index) {
     return index == 0 && dataOf(action).node.pressable ? "click" : nullptr;
 }
 
+const gchar* keyBinding(AtkAction* action, gint index) {
+    const NodeData& data = dataOf(action);
+    if (index != 0 || !data.node.pressable || data.utf8Keys.empty()) return nullptr;
+    return data.utf8Keys.c_str();
+}
+
 void initAction(AtkActionIface* iface) {
     iface->get_n_actions = actionCount;
     iface->do_action = doAction;
     iface->get_name = actionName;
     iface->get_localized_name = actionName;
+    iface->get_keybinding = keyBinding;
 }
 
 void extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType) {
@@ -239,6 +248,24 @@ std::string shownText(const AccessibleNode& node) {
     return toUtf8(node.role == AccessibleRole::text || !node.text.empty() ? node.text : node.name);
 }
 
+// ATK's form "mnemonic;sequence;shortcut": only the shortcut is known.
+std::string keyBindingOf(const AccessibleNode& node) {
+    return node.keys.empty() ? std::string() : ";;" + toUtf8(node.keys);
+}
+
+// AtkObject's "announcement" signal, which the bridge carries to screen readers as
+// object:announcement. An ATK older than the one that declares it has none: the module adds
+// it, before the bridge starts, so that the bridge's listener finds it.
+guint announcementSignal() {
+    static const guint id = [] {
+        g_type_class_unref(g_type_class_ref(ATK_TYPE_OBJECT));
+        if (const guint found = g_signal_lookup("announcement", ATK_TYPE_OBJECT)) return found;
+        return g_signal_new("announcement", ATK_TYPE_OBJECT, G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+                            nullptr, G_TYPE_NONE, 1, G_TYPE_STRING);
+    }();
+    return id;
+}
+
 AtkObject* createObject(const AccessibleNode& node, AtkObject* parent) {
     const GType type =
         hasText(node.role) ? device_text_accessible_get_type() : device_accessible_get_type();
@@ -247,6 +274,7 @@ AtkObject* createObject(const AccessibleNode& node, AtkObject* parent) {
     data.node = node;
     data.node.children.clear();
     data.utf8Text = shownText(node);
+    data.utf8Keys = keyBindingOf(node);
     atk_object_set_role(object, atkRole(node.role));
     atk_object_set_name(object, toUtf8(node.name).c_str());
     if (parent) atk_object_set_parent(object, parent);
@@ -263,12 +291,21 @@ void updateFields(AtkObject* object, const AccessibleNode& node) {
     }
     const std::string text = shownText(node);
     if (hasText(node.role) && text != data.utf8Text) {
-        const gint removed = characterCount(ATK_TEXT(object));
+        // The bridge reads the text of a deletion while it is signalled: the old text is
+        // still in place then, the new one only for the insertion.
+        g_signal_emit_by_name(object, "text-changed::delete", 0, characterCount(ATK_TEXT(object)));
         data.utf8Text = text;
-        g_signal_emit_by_name(object, "text-changed::delete", 0, removed);
         g_signal_emit_by_name(object, "text-changed::insert", 0, characterCount(ATK_TEXT(object)));
     }
     was.text = node.text;
+    was.keys = node.keys;
+    data.utf8Keys = keyBindingOf(node);
+    if (node.announcementCount != was.announcementCount) {
+        was.announcementCount = node.announcementCount;
+        was.announcement = node.announcement;
+        if (!node.announcement.empty())
+            g_signal_emit(object, announcementSignal(), 0, toUtf8(node.announcement).c_str());
+    }
     was.rect = node.rect;
     was.pressable = node.pressable;
     was.menuItem = node.menuItem;
@@ -360,6 +397,7 @@ bool start(const AtkHost* host, std::string* reason) {
     m.root = createObject(tree, nullptr);
     m.objects[tree.id] = m.root;
     // The bridge asks ATK's utility class for the root; the toolkit answers for itself.
+    announcementSignal();
     auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
     util->get_root = rootObject;
     util->get_toolkit_name = toolkitName;

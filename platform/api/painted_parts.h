@@ -21,6 +21,7 @@ inline constexpr long kPaintedPartsObjectId = 0x5041;
 
 inline constexpr int kPaintedPartTextCapacity = 64;
 inline constexpr int kPaintedPartCapacity = 48;
+inline constexpr int kPaintedPartKeysCapacity = 24;
 
 struct PaintedPart {
     RECT rcPart;  // in client pixels
@@ -28,10 +29,17 @@ struct PaintedPart {
     WCHAR name[kPaintedPartTextCapacity];
     WCHAR value[kPaintedPartTextCapacity];  // the text shown: a text part's, a value's
     BOOL pressable;                         // a tap at its centre does what it is for
+    BOOL focused;                           // it has the window's keyboard focus
+    WCHAR keys[kPaintedPartKeysCapacity];   // the key that does what pressing it does ("7")
 };
 
 struct PaintedParts {
     UINT cbSize;
     UINT count;
     PaintedPart parts[kPaintedPartCapacity];
+    // What a screen reader is to say once, politely: a new text each time `heardCount` grows.
+    UINT heardCount;
+    WCHAR heard[kPaintedPartTextCapacity];
+    // The name of the pop-up menu the window has open (or is opening); empty for none.
+    WCHAR menuName[kPaintedPartTextCapacity];
 };

@@ -84,6 +84,11 @@ BOOL WINAPI DestroyMenu(HMENU menu);
 // Sets or clears the check mark of the item with command id `id` (MF_BYCOMMAND); the item's
 // previous MF_CHECKED state, or -1 when the menu has no such item.
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT id, UINT check);
+// The number of items (separators included); -1 for no such menu.
+int WINAPI GetMenuItemCount(HMENU menu);
+// The flags of an item (MF_CHECKED, MF_HILITE, MF_SEPARATOR, ...), by command id or, with
+// MF_BYPOSITION, by position; -1 for no such item.
+UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 
 // Menu bar (shell/menubar.cpp)

@@ -41,7 +41,7 @@ bool deviceStart(const DeviceOptions& options) {
     DeviceRecord& record = device();
     record.options = options;
     // The sdl backend may choose another scale to fit the display.
-    record.screen.scaleHalves = 2 * std::clamp(options.scale, 1, 16);
+    record.screen.scaleTenths = kScaleStepsPerUnit * std::clamp(options.scale, 1, 16);
     // Before the backend starts, so that no library takes the signals first; one that came
     // before this start is not this run's.
     if (record.options.closeOnStopSignals && host::catchStopSignals()) host::takeStopSignal();
@@ -108,6 +108,12 @@ void injectKeyDown(UINT virtualKey, unsigned modifiers) {
     event.modifiers = modifiers;
     device().messageQueue.input.push_back(event);
 }
+void injectKeyUp(UINT virtualKey, unsigned modifiers) {
+    InputEvent event{InputKind::keyUp};
+    event.virtualKey = virtualKey;
+    event.modifiers = modifiers;
+    device().messageQueue.input.push_back(event);
+}
 void injectWheel(int x, int y, int delta) {
     InputEvent event{InputKind::wheel, x, y};
     event.wheelDelta = delta;
@@ -165,7 +171,7 @@ std::optional<WindowPlace> deviceWindowPlace() {
 }
 
 double deviceOutputScale() {
-    return outputScaleHalves() / 2.0;
+    return outputScaleTenths() / static_cast<double>(kScaleStepsPerUnit);
 }
 int deviceOutputWidth() {
     return composedOutput().width;

@@ -118,6 +118,10 @@ inline constexpr unsigned kAltHeld = 4;
 // WM_SYSKEYDOWN for F10 and any key with Alt, and GetKeyState reports the modifiers while it
 // is handled. A key's character is a separate injectChar, after the key.
 void injectKeyDown(UINT virtualKey, unsigned modifiers = 0);
+// A key going up: WM_KEYUP, or WM_SYSKEYUP for Alt (VK_MENU), F10 and any key with Alt. Alt
+// pressed and released with no other key or pen-down between enters the menu bar (through
+// DefWindowProcW), as F10 does.
+void injectKeyUp(UINT virtualKey, unsigned modifiers = 0);
 // The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the user) with the
 // pointer at a screen pixel: WM_MOUSEWHEEL to the open menu or box, else the focus window.
 void injectWheel(int x, int y, int delta);
@@ -149,7 +153,7 @@ bool deviceSavePng(const std::filesystem::path& file);
 // ---- Output image: the screen drawn at the output scale ----------------------------------------
 // Reads above stay in device pixels at every scale; these read the image a window shows.
 
-// The current output scale: whole numbers, and halves from 2.5 up in a resized window.
+// The current output scale: whole numbers, and tenths in a resized window.
 double deviceOutputScale();
 int deviceOutputWidth();
 int deviceOutputHeight();
@@ -163,6 +167,8 @@ struct MenuBarButtonInfo {
     RECT rect;
 };
 std::vector<MenuBarButtonInfo> deviceMenuBarButtons();
+// The place of the shown menu bar on the screen; empty when none is shown.
+RECT deviceMenuBarRect();
 
 struct OpenMenuItemInfo {
     UINT id;
@@ -173,8 +179,9 @@ struct OpenMenuItemInfo {
 
 struct OpenMenuInfo {
     RECT rect;
-    int firstVisible;  // index of the first item in view
-    int highlighted;   // the item lit by the pen or the keys; -1 for none
+    std::wstring name;  // what it holds, for assistive tools; empty when unnamed
+    int firstVisible;   // index of the first item in view
+    int highlighted;    // the item lit by the pen or the keys; -1 for none
     int visibleCount;
     RECT scrollUp;  // the scroll arrows; empty when the menu does not scroll
     RECT scrollDown;
@@ -206,6 +213,7 @@ struct BoxOpened {
     std::wstring title;  // message box title or dialog caption
     std::wstring text;   // message box text; empty for a dialog
     RECT okButton;       // in screen pixels
+    RECT textRect;       // where its text is drawn, in screen pixels
 };
 
 enum class BoxReply { keepOpen, answerOk };

@@ -107,6 +107,7 @@ struct MenuState {
 struct BarButton {
     UINT commandId;
     std::wstring text;
+    std::wstring name;  // the resource's text, which names its menu whatever the button shows
     HMENU subMenu;
     RECT rect;  // client coordinates
 };

@@ -22,19 +22,19 @@ int clampToInt(long long v) {
 
 }  // namespace
 
-int outputScaleHalves() {
-    return device().screen.scaleHalves;
+int outputScaleTenths() {
+    return device().screen.scaleTenths;
 }
 
 bool outputScaled() {
-    return outputScaleHalves() != 2;
+    return outputScaleTenths() != kScaleStepsPerUnit;
 }
 
-void setOutputScale(int halves) {
-    halves = std::max(halves, 2);
+void setOutputScale(int tenths) {
+    tenths = std::max(tenths, kScaleStepsPerUnit);
     ScreenState& screen = device().screen;
-    if (halves == screen.scaleHalves) return;
-    screen.scaleHalves = halves;
+    if (tenths == screen.scaleTenths) return;
+    screen.scaleTenths = tenths;
     // Each window is laid out afresh, which sizes its output surface and asks it to paint.
     for (auto& [handle, window] : device().windowManager.windows)
         if (!window->destroyed) setWindowRect(*window, window->rect);
@@ -42,11 +42,14 @@ void setOutputScale(int halves) {
 }
 
 int toOutput(int v) {
-    return clampToInt(floorDivide(static_cast<long long>(v) * outputScaleHalves() + 1, 2));
+    constexpr long long steps = kScaleStepsPerUnit;
+    return clampToInt(
+        floorDivide(2 * static_cast<long long>(v) * outputScaleTenths() + steps, 2 * steps));
 }
 
 int fromOutput(int p) {
-    int d = clampToInt(floorDivide(static_cast<long long>(p) * 2, outputScaleHalves()));
+    int d = clampToInt(
+        floorDivide(static_cast<long long>(p) * kScaleStepsPerUnit, outputScaleTenths()));
     while (toOutput(d + 1) <= p)
         ++d;
     while (toOutput(d) > p)

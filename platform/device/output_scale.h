@@ -8,11 +8,12 @@
 
 namespace platform {
 
-// The scale in halves (2 is scale 1, 5 is 2.5); at least 2.
-int outputScaleHalves();
+// The scale in tenths (10 is scale 1, 25 is 2.5, 18 is 1.8); at least 10.
+inline constexpr int kScaleStepsPerUnit = 10;
+int outputScaleTenths();
 bool outputScaled();
 // Sets the scale and draws every window again at it (a no-op when it is the same).
-void setOutputScale(int halves);
+void setOutputScale(int tenths);
 
 // Output pixels of screen coordinate v: v x scale, rounded half up (exact at whole scales).
 int toOutput(int v);

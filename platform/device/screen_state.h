@@ -20,7 +20,7 @@ struct StaleArea {
 struct ScreenState {
     Surface screen;
     Surface output;             // the screen at the output scale; unused at scale 1
-    int scaleHalves = 2;        // the output scale in halves: 2 is 1, 5 is 2.5
+    int scaleTenths = 10;       // the output scale in tenths: 10 is 1, 25 is 2.5
     StaleArea screenStale;      // changed since the last composition of `screen`
     StaleArea outputStale;      // the same for `output`
     bool unpresented = true;    // changed since the backend last showed it

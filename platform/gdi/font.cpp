@@ -237,14 +237,17 @@ FontFace* defaultFontFace() {
 }
 
 FontFace* scaledFontFace(const LOGFONTW& logFont) {
-    const int halves = outputScaleHalves();
-    auto scaled = [halves](LONG v) {
-        long long twice = static_cast<long long>(v) * halves;
-        return static_cast<LONG>((twice + (twice < 0 ? -1 : 1)) / 2);  // half away from zero
+    const int tenths = outputScaleTenths();
+    auto scaled = [tenths](LONG v) {
+        constexpr long long steps = kScaleStepsPerUnit;
+        long long twice = 2 * static_cast<long long>(v) * tenths;
+        // Half away from zero.
+        return static_cast<LONG>((twice + (twice < 0 ? -steps : steps)) / (2 * steps));
     };
     LOGFONTW big = logFont;
     big.lfHeight = logFont.lfHeight == 0
-                       ? -static_cast<LONG>(std::lround(kDefaultEmHeight * halves / 2.0))
+                       ? -static_cast<LONG>(std::lround(kDefaultEmHeight * tenths /
+                                                        static_cast<double>(kScaleStepsPerUnit)))
                        : scaled(logFont.lfHeight);
     big.lfWidth = logFont.lfWidth > 0 ? scaled(logFont.lfWidth) : 0;
     return fontFaceFor(big);

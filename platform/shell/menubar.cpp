@@ -2,8 +2,10 @@
 // (buttons with command id, text and sub-menu), at the bottom of the screen. A tap on a button
 // opens its sub-menu above the bar; the chosen item reaches the bar's parent as WM_COMMAND.
 // TB_SETBUTTONINFO with TBIF_TEXT changes a button's text; SHCMBM_GETSUBMENU gives a button's
-// sub-menu; DrawMenuBar repaints the bar. F10 on the parent (through DefWindowProcW) opens the
-// first button's menu from the keyboard, its checked item lit.
+// sub-menu; DrawMenuBar repaints the bar. A button's menu opens with its checked item lit (else,
+// from the keyboard, its first), named for assistive tools by the button's resource text. F10
+// and Alt alone on the parent (through DefWindowProcW) open the first button's menu from the
+// keyboard.
 #include <map>
 
 #include "platform/device/device_record.h"
@@ -69,7 +71,8 @@ void openButton(MenuBar& bar, int index, bool fromKeyboard) {
         InvalidateRect(barWindow, nullptr, TRUE);
         BarMenuResult result;
         if (subMenu)
-            result = trackBarMenu(subMenu, onScreen.left, onScreen.top - 1, parent, fromKeyboard);
+            result = trackBarMenu(subMenu, onScreen.left, onScreen.top - 1, parent,
+                                  open->buttons[index].name, fromKeyboard);
         open = findBar(barWindow);
         if (result.chosen)
             PostMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<int>(result.id), 0), 0);
@@ -141,6 +144,14 @@ void openMenuBarFromKeyboard(HWND window) {
     if (bar && !bar->buttons.empty()) openButton(*bar, 0, true);
 }
 
+RECT deviceMenuBarRect() {
+    for (auto& [value, bar] : device().menuBars.bars) {
+        const Window* window = findWindow(bar.window);
+        if (window && window->visible) return window->rect;
+    }
+    return RECT{};
+}
+
 std::vector<MenuBarButtonInfo> deviceMenuBarButtons() {
     std::vector<MenuBarButtonInfo> result;
     for (auto& [value, bar] : device().menuBars.bars) {
@@ -174,7 +185,8 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
         HMENU subMenu = nullptr;
         if (button.subMenu >= 0 && button.subMenu < static_cast<int>(resource->subMenus.size()))
             subMenu = buildSubMenu(resource->subMenus[button.subMenu]);
-        bar.buttons.push_back(BarButton{button.commandId, button.text, subMenu, RECT{}});
+        bar.buttons.push_back(
+            BarButton{button.commandId, button.text, button.text, subMenu, RECT{}});
     }
     MenuBar& stored = device().menuBars.bars[handleValue(bar.window)] = std::move(bar);
     layoutButtons(stored);

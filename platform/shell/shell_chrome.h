@@ -26,9 +26,11 @@ struct BarMenuResult {
     UINT id = 0;
     int step = 0;
 };
-// Tracks the menu of a menu-bar button, bottom-aligned at the point; one opened from the
-// keyboard starts with its checked item lit, else its first.
-BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboard);
+// Tracks the menu of a menu-bar button, bottom-aligned at the point, named `name` for
+// assistive tools; it opens with its checked item lit, else, opened from the keyboard, its
+// first.
+BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, std::wstring_view name,
+                           bool fromKeyboard);
 // F10: opens the menu of the first button of the window's menu bar from the keyboard.
 void openMenuBarFromKeyboard(HWND window);
 

@@ -51,6 +51,20 @@ RECT controlRect(const OpenDialog& dialog, const DialogControl& control) {
                 kCaptionHeight + top + control.cy * dialog.baseY / 8};
 }
 
+// The union of the text controls' places, client coordinates; empty when there is none.
+RECT textControlsArea(const OpenDialog& dialog) {
+    RECT area{};
+    for (const DialogControl& control : dialog.description.controls) {
+        if (control.classAtom != kStaticClassAtom || control.text.empty()) continue;
+        const RECT r = controlRect(dialog, control);
+        area = rectEmpty(area)
+                   ? r
+                   : RECT{std::min(area.left, r.left), std::min(area.top, r.top),
+                          std::max(area.right, r.right), std::max(area.bottom, r.bottom)};
+    }
+    return area;
+}
+
 void paintDialog(HWND window, OpenDialog& dialog) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -190,9 +204,11 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
             invalidateWindow(*shown, nullptr, true);
             markScreenStale();
             invalidateTaskbar();
-            RECT ok = offsetRect(okButtonRect(dialog), shown->rect.left + 1, shown->rect.top + 1);
+            const int dx = shown->rect.left + 1, dy = shown->rect.top + 1;
             if (announceBox(BoxOpened{BoxKind::dialog, dialog.window, dialog.description.caption,
-                                      L"", ok}) == BoxReply::answerOk)
+                                      L"", offsetRect(okButtonRect(dialog), dx, dy),
+                                      offsetRect(textControlsArea(dialog), dx, dy)}) ==
+                BoxReply::answerOk)
                 sendCommand(dialog.window, IDOK);
         }
     }
@@ -214,9 +230,10 @@ std::vector<BoxOpened> platform::openDialogs() {
             if (!text.empty()) text += L'\n';
             text += control.text;
         }
-        open.push_back(BoxOpened{
-            BoxKind::dialog, dialog->window, dialog->description.caption, text,
-            offsetRect(okButtonRect(*dialog), window->rect.left + 1, window->rect.top + 1)});
+        const int dx = window->rect.left + 1, dy = window->rect.top + 1;
+        open.push_back(BoxOpened{BoxKind::dialog, dialog->window, dialog->description.caption, text,
+                                 offsetRect(okButtonRect(*dialog), dx, dy),
+                                 offsetRect(textControlsArea(*dialog), dx, dy)});
     }
     return open;
 }

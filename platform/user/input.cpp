@@ -1,7 +1,8 @@
 // Input routing: pen events become WM_LBUTTONDOWN / WM_MOUSEMOVE / WM_LBUTTONUP for the window
 // under the pen (or the one holding the capture), typed characters WM_CHAR for the focus
-// window, keys WM_KEYDOWN (WM_SYSKEYDOWN for F10 and with Alt) and the wheel WM_MOUSEWHEEL for
-// the focus window too; while a menu or box is open only it takes input.
+// window, keys WM_KEYDOWN and WM_KEYUP (WM_SYSKEYDOWN and WM_SYSKEYUP for Alt, F10 and with Alt)
+// and the wheel WM_MOUSEWHEEL for the focus window too; while a menu or box is open only it
+// takes input.
 #include "platform/device/device_record.h"
 
 namespace platform {
@@ -33,10 +34,16 @@ static Window* characterTarget() {
 }
 
 static MSG keyMessage(HWND target, const InputEvent& event) {
-    bool system = event.virtualKey == VK_F10 || (event.modifiers & kAltHeld);
-    // lParam: a repeat count of 1, and the context bit (29) while Alt is held.
-    LPARAM flags = 1 | ((event.modifiers & kAltHeld) ? (LPARAM{1} << 29) : 0);
-    return MSG{target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, event.virtualKey, flags, 0, {}};
+    const bool up = event.kind == InputKind::keyUp;
+    bool system =
+        event.virtualKey == VK_F10 || event.virtualKey == VK_MENU || (event.modifiers & kAltHeld);
+    // lParam: a repeat count of 1, the context bit (29) while Alt is held, and for a key-up
+    // the previous-state and transition bits (30, 31).
+    LPARAM flags =
+        1 | ((event.modifiers & kAltHeld) ? (LPARAM{1} << 29) : 0) | (up ? (LPARAM{3} << 30) : 0);
+    const UINT message =
+        up ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
+    return MSG{target, message, event.virtualKey, flags, 0, {}};
 }
 
 static MSG wheelMessage(HWND target, const InputEvent& event) {
@@ -53,11 +60,12 @@ static MSG wheelMessage(HWND target, const InputEvent& event) {
 bool routeInput(const InputEvent& event, MSG& msg) {
     MessageQueue& queue = device().messageQueue;
     if (event.kind == InputKind::character || event.kind == InputKind::keyDown ||
-        event.kind == InputKind::wheel) {
+        event.kind == InputKind::keyUp || event.kind == InputKind::wheel) {
         Window* target = characterTarget();
         if (!target) return false;
-        if (event.kind == InputKind::keyDown) {
+        if (event.kind == InputKind::keyDown || event.kind == InputKind::keyUp) {
             queue.keyModifiers = event.modifiers;
+            if (event.kind == InputKind::keyDown) queue.lastKeyDown = event.virtualKey;
             msg = keyMessage(target->handle, event);
         } else if (event.kind == InputKind::wheel) {
             msg = wheelMessage(target->handle, event);
@@ -72,6 +80,7 @@ bool routeInput(const InputEvent& event, MSG& msg) {
     if (event.kind == InputKind::penDown) {
         message = WM_LBUTTONDOWN;
         queue.penDown = true;
+        queue.lastKeyDown = 0;
         if (target) device().windowManager.capture = target->handle;
     } else if (event.kind == InputKind::penUp) {
         message = WM_LBUTTONUP;

@@ -4,9 +4,11 @@
 // taller than the screen gets scroll arrows at its top and bottom; a tap on an arrow scrolls
 // by one page. A pen-up on an item chooses it; a pen-down outside or Escape cancels.
 // From the keyboard: Up and Down move the highlight (wrapping, over separators), Page Up and
-// Page Down by a page, Home and End to the ends, a letter to the next item starting with it,
-// scrolling the list to show it; Enter chooses the lit item. In a menu of the menu bar Left
-// and Right leave it for the neighbouring button's menu. The wheel scrolls the list.
+// Page Down by a page, Home and End to the ends, a letter to the first item from the top
+// starting with it (to the next one while the lit item starts with it), scrolling the list to
+// show it; Enter chooses the lit item. An item appended with MF_HILITE is lit as the menu opens. In
+// a menu of the menu bar Left and Right leave it for the neighbouring button's menu. The wheel
+// scrolls the list.
 #include <algorithm>
 #include <cwctype>
 #include <map>
@@ -26,6 +28,7 @@ struct MenuTracking {
     bool scrolls = false;
     bool penInside = false;
     bool fromBar = false;
+    std::wstring name;  // what the menu holds, for assistive tools
     int barStep = 0;    // -1 or 1 when Left or Right left a menu of the menu bar
     int wheelRest = 0;  // a part of a notch not yet scrolled
     int secondColumnX = 0;
@@ -235,13 +238,18 @@ int lastSelectable(const MenuTracking& t) {
     return selectableFrom(t, itemCount(t) - 1, -1);
 }
 
-// Up and Down: the next selectable item, wrapping at the ends. With nothing lit yet, Down
-// starts at the first item in view and Up at the last one.
+bool inView(const MenuTracking& t, int item) {
+    return item >= 0 && !rectEmpty(layoutFrom(t, t.firstVisible)[static_cast<std::size_t>(item)]);
+}
+
+// Up and Down: the next selectable item, wrapping at the ends. With nothing lit yet, or the lit
+// item scrolled out of view (by the wheel), Down starts at the first item in view and Up at
+// the last one.
 void stepHighlight(MenuTracking& t, int step) {
     int count = itemCount(t);
     if (count == 0 || firstSelectable(t) < 0) return;
     int from = t.highlighted;
-    if (from < 0)
+    if (!inView(t, from))
         from = step > 0 ? t.firstVisible - 1 : t.firstVisible + visibleCountFrom(t, t.firstVisible);
     int item = from;
     do {
@@ -262,15 +270,21 @@ void pageHighlight(MenuTracking& t, int step) {
     lightItem(t, item);
 }
 
-// A letter: the next item after the lit one whose text starts with it, in either case.
+bool startsWith(const MenuItem& item, wint_t lowerLetter) {
+    return !isSeparator(item) && !item.text.empty() &&
+           std::towlower(static_cast<wint_t>(item.text[0])) == lowerLetter;
+}
+
+// A letter, in either case: while the lit item starts with it, the next item after it that
+// does (round the end); else the first from the top that does.
 void jumpToLetter(MenuTracking& t, wchar_t letter) {
     int count = itemCount(t);
     wint_t wanted = std::towlower(static_cast<wint_t>(letter));
+    const bool onMatch = t.highlighted >= 0 && startsWith(t.items[t.highlighted], wanted);
+    const int from = onMatch ? t.highlighted : -1;
     for (int n = 1; n <= count; ++n) {
-        int item = ((t.highlighted < 0 ? -1 : t.highlighted) + n) % count;
-        const MenuItem& candidate = t.items[item];
-        if (isSeparator(candidate) || candidate.text.empty()) continue;
-        if (std::towlower(static_cast<wint_t>(candidate.text[0])) == wanted) {
+        int item = (from + n) % count;
+        if (startsWith(t.items[item], wanted)) {
             lightItem(t, item);
             return;
         }
@@ -417,6 +431,7 @@ std::optional<OpenMenuInfo> deviceOpenMenu() {
     if (!window) return std::nullopt;
     OpenMenuInfo info;
     info.rect = window->rect;
+    info.name = t->name;
     info.firstVisible = t->firstVisible;
     info.highlighted = t->highlighted;
     info.visibleCount = visibleCountFrom(*t, t->firstVisible);
@@ -481,7 +496,7 @@ HMENU CreatePopupMenu() {
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
     auto found = device().menus.menus.find(handleValue(menu));
     if (found == device().menus.menus.end()) return FALSE;
-    checkImplementedFlags("AppendMenuW", flags, MF_CHECKED | MF_SEPARATOR);
+    checkImplementedFlags("AppendMenuW", flags, MF_CHECKED | MF_SEPARATOR | MF_HILITE);
     MenuItem item{flags, static_cast<UINT>(id), L""};
     if (!(flags & MF_SEPARATOR) && text) item.text = text;
     found->second.items.push_back(std::move(item));
@@ -501,6 +516,23 @@ DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
     return static_cast<DWORD>(-1);
 }
 
+int GetMenuItemCount(HMENU menu) {
+    auto found = device().menus.menus.find(handleValue(menu));
+    if (found == device().menus.menus.end()) return -1;
+    return static_cast<int>(found->second.items.size());
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+    auto found = device().menus.menus.find(handleValue(menu));
+    if (found == device().menus.menus.end()) return static_cast<UINT>(-1);
+    const std::vector<MenuItem>& items = found->second.items;
+    if (flags & MF_BYPOSITION)
+        return item < items.size() ? items[item].flags : static_cast<UINT>(-1);
+    for (const MenuItem& candidate : items)
+        if (!isSeparator(candidate) && candidate.id == item) return candidate.flags;
+    return static_cast<UINT>(-1);
+}
+
 BOOL DestroyMenu(HMENU menu) {
     return device().menus.menus.erase(handleValue(menu)) ? TRUE : FALSE;
 }
@@ -509,9 +541,9 @@ namespace platform {
 
 namespace {
 
-// The item a menu opened from the keyboard lights first: the checked one (the current
-// choice), else the first that is not a separator; -1 for none.
-int keyboardStart(HMENU menu) {
+// The item a menu-bar menu lights first: the checked one (the current choice), else, opened
+// from the keyboard, the first that is not a separator; -1 for none.
+int barMenuStart(HMENU menu, bool fromKeyboard) {
     auto found = device().menus.menus.find(handleValue(menu));
     if (found == device().menus.menus.end()) return -1;
     const std::vector<MenuItem>& items = found->second.items;
@@ -521,7 +553,18 @@ int keyboardStart(HMENU menu) {
         if (items[i].flags & MF_CHECKED) return static_cast<int>(i);
         if (first < 0) first = static_cast<int>(i);
     }
-    return first;
+    return fromKeyboard ? first : -1;
+}
+
+// The name the owner gives the pop-up it opens, in its painted parts; empty for none.
+std::wstring ownerMenuName(HWND owner) {
+    PaintedParts parts{};
+    parts.cbSize = sizeof parts;
+    if (!SendMessageW(owner, WM_GETOBJECT, reinterpret_cast<WPARAM>(&parts),
+                      static_cast<LPARAM>(kPaintedPartsObjectId)))
+        return L"";
+    parts.menuName[kPaintedPartTextCapacity - 1] = L'\0';
+    return parts.menuName;
 }
 
 // Shows the menu and runs its modal loop until it closes; the tracking record tells how.
@@ -531,11 +574,16 @@ bool trackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, MenuTracking& t
     if (found == state.menus.end() || state.tracking) return false;
     tracking.items = found->second.items;
     tracking.open = true;
+    // An item given MF_HILITE is lit as the menu opens.
+    for (std::size_t i = 0; i < tracking.items.size() && tracking.highlighted < 0; ++i)
+        if ((tracking.items[i].flags & MF_HILITE) && !isSeparator(tracking.items[i]))
+            tracking.highlighted = static_cast<int>(i);
     Window* window = createSystemWindow(WindowKind::popupMenu, RECT{0, 0, 1, 1}, WS_BORDER,
                                         menuProc, owner, L"");
     tracking.window = window->handle;
     state.tracking = &tracking;
     setWindowRect(*window, placeMenu(tracking, flags, x, y));
+    if (tracking.highlighted >= 0) showItem(tracking, tracking.highlighted);
     window->visible = true;
     markScreenStale();
     runModalLoop(tracking.window, &tracking.open, cancelMenu);
@@ -546,10 +594,12 @@ bool trackMenu(HMENU menu, UINT flags, int x, int y, HWND owner, MenuTracking& t
 
 }  // namespace
 
-BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboard) {
+BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, std::wstring_view name,
+                           bool fromKeyboard) {
     MenuTracking tracking;
     tracking.fromBar = true;
-    if (fromKeyboard) tracking.highlighted = keyboardStart(menu);
+    tracking.name = name;
+    tracking.highlighted = barMenuStart(menu, fromKeyboard);
     BarMenuResult result;
     if (!trackMenu(menu, TPM_BOTTOMALIGN, x, y, owner, tracking)) return result;
     result.step = tracking.barStep;
@@ -565,6 +615,7 @@ BarMenuResult trackBarMenu(HMENU menu, int x, int y, HWND owner, bool fromKeyboa
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS) {
     checkImplementedFlags("TrackPopupMenuEx", flags, TPM_BOTTOMALIGN | TPM_RETURNCMD);
     MenuTracking tracking;
+    tracking.name = ownerMenuName(owner);
     if (!trackMenu(menu, flags, x, y, owner, tracking)) return FALSE;
     if (tracking.chosen < 0) return (flags & TPM_RETURNCMD) ? FALSE : TRUE;
     UINT id = tracking.items[tracking.chosen].id;

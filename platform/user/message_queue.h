@@ -11,7 +11,7 @@
 
 namespace platform {
 
-enum class InputKind { penDown, penMove, penUp, character, keyDown, wheel };
+enum class InputKind { penDown, penMove, penUp, character, keyDown, keyUp, wheel };
 struct InputEvent {
     InputKind kind;
     int x = 0;
@@ -38,6 +38,7 @@ struct MessageQueue {
     bool inEventSource = false;
     bool penDown = false;
     unsigned keyModifiers = 0;     // held with the key message taken last
+    UINT lastKeyDown = 0;          // the key that went down last, 0 after a pen-down
     std::vector<HWND> modalStack;  // open menus and boxes, innermost last
 };
 

@@ -106,6 +106,15 @@ RECT layoutBox(OpenMessageBox& box, HDC dc, std::wstring_view text) {
     return RECT{left, top, left + width, top + height};
 }
 
+// Where the box's lines are drawn, client coordinates.
+RECT textArea(HWND window, const OpenMessageBox& box) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int top = kCaptionHeight + kMargin;
+    return RECT{kMargin, top, client.right - kMargin,
+                top + static_cast<int>(box.rows.size()) * box.lineHeight};
+}
+
 void paintBox(HWND window, OpenMessageBox& box) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -174,9 +183,10 @@ std::vector<BoxOpened> openMessageBoxes() {
     for (const auto& [handle, box] : device().boxes.boxes) {
         const Window* window = findWindow(box->window);
         if (!window || !window->visible) continue;
-        open.push_back(
-            BoxOpened{BoxKind::messageBox, box->window, box->title, box->text,
-                      offsetRect(box->okButton, window->rect.left + 1, window->rect.top + 1)});
+        const int dx = window->rect.left + 1, dy = window->rect.top + 1;
+        open.push_back(BoxOpened{BoxKind::messageBox, box->window, box->title, box->text,
+                                 offsetRect(box->okButton, dx, dy),
+                                 offsetRect(textArea(box->window, *box), dx, dy)});
     }
     return open;
 }
@@ -234,8 +244,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     device().boxes.boxes[handleValue(box.window)] = &box;
     invalidateTaskbar();
     RECT ok = offsetRect(box.okButton, rect.left + 1, rect.top + 1);
-    if (announceBox(BoxOpened{BoxKind::messageBox, box.window, box.title, text ? text : L"", ok}) ==
-        BoxReply::answerOk)
+    RECT shownText = offsetRect(textArea(box.window, box), rect.left + 1, rect.top + 1);
+    if (announceBox(BoxOpened{BoxKind::messageBox, box.window, box.title, text ? text : L"", ok,
+                              shownText}) == BoxReply::answerOk)
         closeBox(box);
     if (box.open) runModalLoop(box.window, &box.open, cancelBox);
     device().boxes.boxes.erase(handleValue(box.window));

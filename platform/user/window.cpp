@@ -274,6 +274,13 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM) {
             // F10 enters the menu bar from the keyboard.
             if (wParam == VK_F10) openMenuBarFromKeyboard(window);
             return 0;
+        case WM_SYSKEYUP:
+            // So does Alt pressed and released alone.
+            if (wParam == VK_MENU && device().messageQueue.lastKeyDown == VK_MENU) {
+                device().messageQueue.lastKeyDown = 0;
+                openMenuBarFromKeyboard(window);
+            }
+            return 0;
         case WM_PAINT: {
             PAINTSTRUCT paint;
             BeginPaint(window, &paint);

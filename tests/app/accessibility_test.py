@@ -6,8 +6,12 @@ Usage: accessibility_test.py PROGRAM
 Runs its own X server (Xvfb, display chosen by the server), a private session bus and
 accessibility bus, and the program on a fresh data folder; then, through pyatspi: the application
 is found by name, its 30 keys are listed by their spoken names, pressing seven, plus, eight and
-equals shows 15.00 in the first row and announces it, the category button's menu lists the categories and a choice
-from it is made, a message box is read and its OK pressed, and Exit ends the program.
+equals shows 15.00 in the first row and announces it; from the keyboard (xdotool) Tab moves the
+focus through the rows and keys with focus events, a typed 7 and Space on the focused key are
+announced in the row's words, a deletion event carries the removed text, F4 opens the focused
+row's picker (named for its row) with the row's unit lit and Enter chooses another; the history
+and the category button's menu are named, a choice from the category menu is made, a message
+box is read (its text inside it) and its OK pressed, and Exit ends the program.
 Exits 77 (skipped) when the tools it needs are missing.
 """
 
@@ -21,7 +25,7 @@ import time
 
 SKIP = 77
 TIMEOUT = 15.0
-NEEDED = ["Xvfb", "dbus-run-session", "dbus-send", "/usr/libexec/at-spi-bus-launcher"]
+NEEDED = ["Xvfb", "xdotool", "dbus-run-session", "dbus-send", "/usr/libexec/at-spi-bus-launcher"]
 
 
 def wait_for(what, condition, timeout=TIMEOUT):
@@ -133,10 +137,14 @@ def check_program(run):
     wait_for("15.00 in the first row", lambda: first_row_text() == "15.00")
     assert frame[0].name.endswith(", 15.00"), frame[0].name
     wait_for("the result announced", lambda: announced(", 15.00"))
+    assert key("seven").queryAction().getKeyBinding(0).endswith("7")
+
+    check_keyboard(run, pyatspi, app, frame, child)
 
     bar = child(app, "menu bar")
     press(child(bar, "push button", "Area"))
     menu = wait_for("the category menu", lambda: child(app, "popup menu"))
+    assert menu.name == "Category", menu.name
     items = [c.name for c in menu]
     assert items[0] == "Temperature" and "Currency" in items and len(items) == 14, items
     press(child(menu, "menu item", "Length"))
@@ -147,8 +155,14 @@ def check_program(run):
     menu = wait_for("Menu's menu", lambda: child(app, "popup menu"))
     press(child(menu, "menu item", "View memory"))
     alert = wait_for("the memory box", lambda: child(app, "alert"))
-    text = child(alert, "label").name
+    label = child(alert, "label")
+    text = label.name
     assert "0.00" in text, text
+    box = alert.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    inner = label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    assert inner.width > 0 and inner.height > 0, inner
+    assert (box.x <= inner.x and inner.x + inner.width <= box.x + box.width and
+            box.y <= inner.y and inner.y + inner.height <= box.y + box.height), (box, inner)
     press(child(alert, "push button", "OK"))
     wait_for("the box to close", lambda: child(app, "alert") is None)
 
@@ -157,6 +171,75 @@ def check_program(run):
     press(child(menu, "menu item", "Exit"))
     wait_for("the program to end", lambda: run.poll() is not None)
     assert run.returncode == 0, run.stderr.read()
+
+
+def check_keyboard(run, pyatspi, app, frame, child):
+    """The keyboard's focus, the announcements it brings, and the picker from its key."""
+    from gi.repository import GLib
+    focused, announced, deleted = [], [], []
+
+    def source_name(event):
+        """The name of the event's object; None for one gone by the time it is asked."""
+        try:
+            return event.source.name
+        except Exception:
+            return None
+
+    pyatspi.Registry.registerEventListener(
+        lambda e: e.detail1 and focused.append(source_name(e)), "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(lambda e: announced.append(str(e.any_data)),
+                                           "object:announcement")
+    pyatspi.Registry.registerEventListener(
+        lambda e: deleted.append((source_name(e), str(e.any_data))), "object:text-changed:delete")
+
+    def events(what, condition):
+        def seen():
+            GLib.MainContext.default().iteration(False)
+            return condition()
+        return wait_for(what, seen)
+
+    window = wait_for("the program's window", lambda: subprocess.run(
+        ["xdotool", "search", "--pid", str(run.pid)], capture_output=True,
+        text=True).stdout.split())[-1]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+
+    def keys(*names):
+        subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+    keys("Escape")
+    events("the cleared row announced", lambda: announced and announced[-1].endswith(", 0.00"))
+    keys("7")
+    events("7 announced in the row's words", lambda: "Sq.Meter, 7.00" in announced)
+    for name, part in (("Tab", "Sq.Meter, 7.00"), ("Tab", "Sq.Centimeter, 70000.00"),
+                       ("Tab", "equals"),  # the key last pressed
+                       ("Up", "three"), ("Up", "six"), ("Left", "five"), ("Up", "eight"),
+                       ("Left", "seven")):
+        keys(name)
+        events(f"the focus on {part} after {name}", lambda: focused and focused[-1] == part)
+    keys("space")
+    events("Space pressed the focused key", lambda: "Sq.Meter, 77.00" in announced)
+    events("the deletion of 7.00", lambda: ("Sq.Meter, 77.00", "7.00") in deleted)
+    expression = child(frame, "text")
+    events("the deletion of the line's 7", lambda: (expression.name, "7") in deleted)
+
+    keys("shift+Tab")
+    events("the focus on the second row",
+           lambda: (focused[-1] or "").startswith("Sq.Centimeter"))
+    keys("F4")
+    menu = wait_for("the second row's picker", lambda: child(app, "popup menu"))
+    assert menu.name == "Unit for the second row", menu.name
+    lit = [c.name for c in menu if c.getState().contains(pyatspi.STATE_FOCUSED)]
+    assert lit == ["cm², Sq.Centimeter"], lit
+    keys("Down", "Return")
+    wait_for("the picker closed", lambda: child(app, "popup menu") is None)
+    wait_for("the second row in inches", lambda: frame[1].name == "Sq.Inch, 119350.24")
+    events("the focus back on the second row", lambda: focused[-1] == "Sq.Inch, 119350.24")
+
+    keys("ctrl+h")
+    menu = wait_for("the history", lambda: child(app, "popup menu"))
+    assert menu.name == "History", menu.name
+    keys("Escape")
+    wait_for("the history closed", lambda: child(app, "popup menu") is None)
 
 
 def main():

@@ -2,6 +2,7 @@
 // expression, the menus and the boxes, and presses that do what taps do.
 #include "platform/a11y/accessible_tree.h"
 
+#include <map>
 #include <set>
 
 #include "app/painted_parts.h"
@@ -13,6 +14,10 @@ namespace {
 
 using platform::AccessibleNode;
 using platform::AccessibleRole;
+
+bool isEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 class AccessibleTreeTest : public AppFixture {
   protected:
@@ -80,6 +85,89 @@ TEST_F(AccessibleTreeTest, AnOpenMenuListsItsItemsAndAChoiceIsMade) {
     EXPECT_EQ(items.front(), L"Temperature");
     EXPECT_EQ(state().category, 1) << "Length was chosen";
     EXPECT_EQ(categoryButtonText(), L"Length");
+}
+
+// The keys of the keypad's keys and rows, the items' keys apart from their names, the pop-ups'
+// names, and the places of the menu bar and of a box's text.
+TEST_F(AccessibleTreeTest, KeysNamesAndPlacesOfEverything) {
+    startProgram();
+    const AccessibleNode main = frame();
+    EXPECT_EQ(platform::findAccessible(main, L"seven")->keys, L"7");
+    EXPECT_EQ(platform::findAccessible(main, L"memory clear")->keys, L"Ctrl+L");
+    EXPECT_EQ(main.children[0].keys, L"F2");
+    EXPECT_EQ(main.children[1].keys, L"F3");
+    const AccessibleNode root = tree();
+    const AccessibleNode& bar = root.children.back();
+    ASSERT_EQ(bar.role, AccessibleRole::menuBar);
+    EXPECT_FALSE(isEmpty(bar.rect));
+    EXPECT_EQ(bar.rect.bottom, 320);
+
+    std::map<std::wstring, std::wstring> keys;
+    std::wstring menuName;
+    onMenu = [&](const platform::OpenMenuInfo&) {
+        const AccessibleNode now = tree();
+        const AccessibleNode& menu = now.children.back();
+        menuName = menu.name;
+        for (const AccessibleNode& item : menu.children)
+            keys[item.name] = item.keys;
+        platform::deviceCancelMenu();
+    };
+    press(L"Menu");
+    EXPECT_EQ(menuName, L"Menu");
+    const std::map<std::wstring, std::wstring> expected = {
+        {L"Swap units", L""}, {L"View memory", L""},  {L"History", L"Ctrl+H"},
+        {L"Copy", L"Ctrl+C"}, {L"Paste", L"Ctrl+V"},  {L"Undo", L"Ctrl+Z"},
+        {L"Redo", L"Ctrl+Y"}, {L"Update rates", L""}, {L"Download rates", L""},
+        {L"About", L""},      {L"Help", L"F1"},       {L"Exit", L"Ctrl+Q"}};
+    EXPECT_EQ(keys, expected);
+    // A second column that is no key stays in the name.
+    onMenu = [&](const platform::OpenMenuInfo&) {
+        const AccessibleNode now = tree();
+        menuName = now.children.back().name;
+        keys.clear();
+        for (const AccessibleNode& item : now.children.back().children)
+            keys[item.name] = item.keys;
+        platform::deviceCancelMenu();
+    };
+    press(L"Sq.Meter, 0.00");
+    EXPECT_EQ(menuName, L"Unit for the first row");
+    EXPECT_EQ(keys.count(L"m², Sq.Meter"), 1u);
+
+    // The About box's text lies inside the box.
+    RECT box{}, text{};
+    platform::setBoxHook([](const platform::BoxOpened&) { return platform::BoxReply::keepOpen; });
+    platform::setEventSource([&] {
+        const AccessibleNode now = tree();
+        const AccessibleNode& dialog = now.children.back();
+        if (dialog.role != AccessibleRole::dialog || !isEmpty(box)) return false;
+        box = dialog.rect;
+        text = dialog.children.at(0).rect;
+        return platform::pressAccessible(dialog.children.at(1));
+    });
+    command(IDM_ABOUT);
+    ASSERT_FALSE(isEmpty(text));
+    EXPECT_TRUE(text.left >= box.left && text.right <= box.right && text.top >= box.top &&
+                text.bottom <= box.bottom);
+}
+
+// While a box is open the focus is in it; the part that had it gets it back when it closes.
+TEST_F(AccessibleTreeTest, TheFocusLeavesThePartsWhileABoxIsOpenAndComesBack) {
+    startProgram();
+    platform::injectKeyDown(VK_TAB);
+    runUntilIdle();
+    EXPECT_TRUE(frame().children[0].focused);
+    platform::setBoxHook([](const platform::BoxOpened&) { return platform::BoxReply::keepOpen; });
+    bool partFocused = true;
+    platform::setEventSource([&] {
+        const AccessibleNode now = tree();
+        const AccessibleNode& box = now.children.back();
+        if (box.role != AccessibleRole::alert) return false;
+        partFocused = now.children.front().children[0].focused;
+        return platform::pressAccessible(box.children.at(1));
+    });
+    command(IDM_VIEW_MEMORY);
+    EXPECT_FALSE(partFocused);
+    EXPECT_TRUE(frame().children[0].focused);
 }
 
 TEST_F(AccessibleTreeTest, AnOpenBoxIsReadAndItsOkPressed) {

@@ -345,7 +345,8 @@ TEST_F(DesktopKeysTest, TheWheelScrollsThePickerAndTheKeysMoveThroughIt) {
     EXPECT_EQ(firsts[1], 3);
     EXPECT_EQ(firsts[2], 9);
     EXPECT_EQ(firsts[3], 6);
-    EXPECT_EQ(lit[3], -1) << "the wheel lights nothing";
+    EXPECT_EQ(lit[0], 1) << "the row's unit lit as the picker opens";
+    EXPECT_EQ(lit[3], 1) << "the wheel moves no highlight";
     EXPECT_EQ(lit[4], 6);
     EXPECT_EQ(lit[5], 6 + page);
     EXPECT_EQ(firsts[5], 6 + page) << "Page Down scrolls the list by a page";

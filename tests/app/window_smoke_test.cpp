@@ -132,6 +132,43 @@ TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
         << readFile(folder / "Quillo.txt");
 }
 
+// A window resized to any size is filled by the largest scale in tenths that fits it, centred:
+// 1100 x 600 shows 1.8 (432 x 576 at 334, 12), 700 x 500 shows 1.5 (360 x 480 at 170, 10). The
+// first row's white at device pixel (237, 40) and the margin just left of the image pin the
+// scale to its tenth.
+TEST(WindowSmoke, AResizedWindowIsFilledAtAScaleInTenths) {
+    if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+    XvfbServer x;
+    ASSERT_TRUE(x.start("1280x1024x24")) << "Xvfb reported no display";
+    const auto folder = freshDataFolder("window_tenths");
+    std::filesystem::copy_file(QUILLO_TEST_DATA "/many_currencies.txt", folder / "Currencies.txt");
+    const pid_t program = spawn({QUILLO_PROGRAM, "--data-dir", folder.string()}, x.name());
+    const std::string window = waitForWindow(x.name());
+    ASSERT_FALSE(window.empty());
+    const unsigned long id = std::stoul(window);
+    struct Case {
+        int width, height;
+        double scale;
+        int left, top;
+    };
+    for (const Case& c : {Case{1100, 600, 1.8, 334, 12}, Case{700, 500, 1.5, 170, 10}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        runTool("xdotool windowsize --sync " + window + " " + std::to_string(c.width) + " " +
+                    std::to_string(c.height),
+                x.name());
+        const int wx = c.left + static_cast<int>(237 * c.scale);
+        const int wy = c.top + static_cast<int>(40 * c.scale);
+        EXPECT_TRUE(x11_test::waitUntil([&] {
+            return x11_test::windowPixel(x.name(), id, wx, wy) == 0xFFFFFFu &&
+                   x11_test::windowPixel(x.name(), id, c.left - 4, wy) == kTaskbarRgb;
+        })) << "the window does not show the device at "
+            << c.scale;
+    }
+    EXPECT_TRUE(requestWindowClose(x.name(), id));
+    int status = 0;
+    endProgram(program, status);
+}
+
 // The processes whose environment holds `entry`: the program's descendants, wherever they went.
 std::vector<std::string> processesWith(const std::string& entry) {
     std::vector<std::string> found;
@@ -339,6 +376,24 @@ TEST_F(WindowKeys, MenusAndThePickerFromTheKeyboardAndTheWheel) {
     EXPECT_NE(settings.find("category=13\n"), std::string::npos);
     EXPECT_NE(settings.find("unitOne13=9\n"), std::string::npos) << "swapped";
     EXPECT_NE(settings.find("unitTwo13=161\n"), std::string::npos) << "swapped";
+}
+
+// A keyboard-only walk: Alt alone enters the menu bar, Tab and the arrows reach a key, Space
+// presses it, F4 opens the focused row's picker and Ctrl+Q ends the run, saving.
+TEST_F(WindowKeys, AltTabArrowsSpaceF4AndCtrlQWithoutThePointer) {
+    keys(x.name(), "alt Home Return");  // Temperature
+    keys(x.name(), "Tab Tab Tab Down Right space space");
+    EXPECT_EQ(copiedValue(x.name()), "77.00") << "seven pressed twice";
+    keys(x.name(), "shift+Tab F4 End Return");
+    keys(x.name(), "ctrl+q");
+    int status = -1;
+    endProgram(program, status);
+    program = -1;
+    EXPECT_EQ(status, 0);
+    const std::string settings = readFile(folder / "Quillo.txt");
+    EXPECT_NE(settings.find("category=0\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("unitTwo00=2\n"), std::string::npos) << "the last unit: " << settings;
+    EXPECT_NE(settings.find("display=77.0"), std::string::npos) << settings;
 }
 
 }  // namespace

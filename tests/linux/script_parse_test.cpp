@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "linux/script.h"
+#include "linux/script_keys.h"
+#include "platform/device/device.h"
 
 namespace quillo {
 namespace {
@@ -69,6 +71,14 @@ TEST(ScriptParse, ErrorsStopReadingAtTheirLine) {
         {"# c\n\nshow extra\n", 3},
         {"type\n", 1},
         {"screenshot\n", 1},
+        {"key\n", 1},
+        {"key Tab Tab\n", 1},
+        {"key Tabb\n", 1},
+        {"key ctrl+\n", 1},
+        {"key F13\n", 1},
+        {"key F01\n", 1},
+        {"key Fx\n", 1},
+        {"key A\n", 1},
     };
     for (const Case& c : cases) {
         const Script s = parseScript(c.script);
@@ -98,6 +108,7 @@ TEST(ScriptParse, PrintedCommandsReadBackTheSame) {
         {"pick 2 -", "pick 2 -"},
         {"pick 1 007", "pick 1 7"},
         {"screenshot \"/tmp/a b.png\"", "screenshot \"/tmp/a b.png\""},
+        {"key shift+Tab", "key shift+Tab"},
         {"exit", "exit"},
     };
     for (const Case& c : cases) {
@@ -109,6 +120,45 @@ TEST(ScriptParse, PrintedCommandsReadBackTheSame) {
         ASSERT_EQ(parseScriptLine(formatScriptLine(cmd), 1, again, error), LineRead::command);
         EXPECT_TRUE(again == cmd) << c.line;
     }
+}
+
+// A key name gives the key-down and the character a desktop keyboard gives for it.
+TEST(ScriptKeys, NamesGiveTheKeyTheModifiersAndTheCharacterTyped) {
+    using platform::kAltHeld;
+    using platform::kControlHeld;
+    using platform::kShiftHeld;
+    struct Case {
+        const char* name;
+        unsigned virtualKey;
+        unsigned modifiers;
+        wchar_t character;
+    };
+    const Case cases[] = {
+        {"Tab", VK_TAB, 0, 0},
+        {"shift+Tab", VK_TAB, kShiftHeld, 0},
+        {"alt+Down", VK_DOWN, kAltHeld, 0},
+        {"Return", VK_RETURN, 0, 13},
+        {"Escape", VK_ESCAPE, 0, 27},
+        {"BackSpace", VK_BACK, 0, 8},
+        {"space", 0, 0, L' '},
+        {"F4", VK_F4, 0, 0},
+        {"F12", VK_F1 + 11, 0, 0},
+        {"a", 'A', 0, L'a'},
+        {"shift+a", 'A', kShiftHeld, L'A'},
+        {"ctrl+shift+z", 'Z', kControlHeld | kShiftHeld, 0},
+        {"7", '7', 0, L'7'},
+        {"alt", VK_MENU, kAltHeld, 0},
+    };
+    for (const Case& c : cases) {
+        const auto key = scriptKey(c.name);
+        ASSERT_TRUE(key.has_value()) << c.name;
+        EXPECT_EQ(key->virtualKey, c.virtualKey) << c.name;
+        EXPECT_EQ(key->modifiers, c.modifiers) << c.name;
+        EXPECT_EQ(key->character, c.character) << c.name;
+        EXPECT_EQ(key->released, c.virtualKey == VK_MENU) << c.name;
+    }
+    for (const char* name : {"ctrl+ctrl+a", "shift+", "Space", "aa", "F0", "+"})
+        EXPECT_FALSE(scriptKey(name).has_value()) << name;
 }
 
 }  // namespace

@@ -170,9 +170,9 @@ TEST(OutputScale, DevicePixelsAreTheSameAtEveryScale) {
 
 TEST(OutputScale, EveryOutputPixelMapsBackToTheDevicePixelItShows) {
     ASSERT_TRUE(platform::deviceStart({}));
-    for (int halves : {2, 4, 5, 6, 7, 9}) {
-        SCOPED_TRACE(halves);
-        platform::setOutputScale(halves);
+    for (int tenths : {10, 13, 18, 20, 25, 30, 35, 45}) {
+        SCOPED_TRACE(tenths);
+        platform::setOutputScale(tenths);
         int previous = 0;
         for (int p = 0; p < platform::toOutput(320); ++p) {
             const int d = platform::fromOutput(p);
@@ -204,7 +204,7 @@ TEST(OutputScale, ANewScaleRepaintsEveryWindowAtIt) {
     };
     makeWindow(WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
     platform::deviceRunUntilIdle();
-    platform::setOutputScale(5);  // 2.5, as a resized window may show
+    platform::setOutputScale(25);  // 2.5, as a resized window may show
     platform::deviceRunUntilIdle();
     EXPECT_EQ(platform::deviceOutputWidth(), 600);
     EXPECT_EQ(platform::devicePixel(21, 47), kRed);

@@ -3,15 +3,15 @@
 // At start the window takes the place of an earlier run when it still fits there; otherwise
 // its scale is 2 times the desktop's scale factor (a requested whole one instead), reduced
 // until the window with the window manager's frame fits the display's usable area, and it is
-// centred there (sdl_desktop_geometry.cpp); a resized window shows the largest scale that fits it:
-// whole scales, and halves from 2.5 up (below 2 a half step would draw 1-pixel lines 1 and 2
-// pixels wide by turns). Provides: the left mouse button as the pen (down, move while held, up);
-// keys, text and the wheel as device input (sdl_input.cpp); the top window's class icon as the
-// window icon (sdl_window_icon.cpp); the desktop's clipboard; F1 as WM_HELP; the window's close
-// button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
-// request; waiting for events while idle (a blocking wait that wakes four times a second to look
-// for requests and stop signals); resizing; a window destroyed from outside or a broken display
-// as a close (sdl_x11_guard.cpp). Leaves out: the right button, touch events.
+// centred there (sdl_desktop_geometry.cpp); a resized window shows the largest scale in tenths
+// that fits it, so that a window of any size is filled (between 1 and 2 the device's 1-pixel
+// lines are drawn 1 and 2 pixels wide by turns). Provides: the left mouse button as the pen (down,
+// move while held, up); keys, text and the wheel as device input (sdl_input.cpp); the top window's
+// class icon as the window icon (sdl_window_icon.cpp); the desktop's clipboard; F1 as WM_HELP; the
+// window's close button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a
+// single-copy request; waiting for events while idle (a blocking wait that wakes four times a
+// second to look for requests and stop signals); resizing; a window destroyed from outside or a
+// broken display as a close (sdl_x11_guard.cpp). Leaves out: the right button, touch events.
 #include "platform/host/host_services.h"
 
 #include <SDL.h>
@@ -207,7 +207,7 @@ class SdlBackend final : public DeviceBackend {
                 keyboard_.textInput(event.text);
                 break;
             case SDL_KEYUP:
-                keyboard_.keyUp();
+                keyboard_.keyUp(event.key);
                 break;
             case SDL_KEYDOWN:
                 keyboard_.keyDown(event.key);
@@ -293,16 +293,16 @@ class SdlBackend final : public DeviceBackend {
         return usable;
     }
 
-    // The scale in halves a new window starts at, when no earlier place is restored: a
-    // requested whole scale, else 2 times the desktop's factor (nothing between 1 and 2),
-    // reduced until the window fits `room` (the usable area less the frame): a requested
-    // scale by whole steps, the desktop's by halves.
-    int startScaleHalves(const DeviceOptions& options, int roomWidth, int roomHeight) const {
-        const int fit = fittingScaleHalves(roomWidth, roomHeight);
-        if (options.scale > 0) return 2 * std::max(1, std::min(options.scale, fit / 2));
+    // The scale in tenths a new window starts at, when no earlier place is restored: a
+    // requested whole scale, else 2 times the desktop's factor in halves (nothing between 1
+    // and 2), reduced until the window fits `room` (the usable area less the frame): a
+    // requested scale by whole steps, the desktop's by halves.
+    int startScaleTenths(const DeviceOptions& options, int roomWidth, int roomHeight) const {
+        const int fitHalves = fittingScaleHalves(roomWidth, roomHeight);
+        if (options.scale > 0) return 10 * std::max(1, std::min(options.scale, fitHalves / 2));
         int wanted = static_cast<int>(std::lround(4 * sdl::desktopScaleFactor(window_)));
         wanted = std::clamp(wanted == 3 ? 4 : wanted, 2, 32);
-        return std::min(wanted, fit);
+        return 5 * std::min(wanted, fitHalves);
     }
 
     // Size and place of the window, not yet shown.
@@ -317,11 +317,11 @@ class SdlBackend final : public DeviceBackend {
                           earlier->width + frameWidth, earlier->height + frameHeight)) {
             width = earlier->width;
             height = earlier->height;
-            setOutputScale(fittingScaleHalves(width, height));
+            setOutputScale(fittingScaleTenths(width, height));
         } else {
             const SDL_Rect usable = usableArea();
             setOutputScale(
-                startScaleHalves(options, usable.w - frameWidth, usable.h - frameHeight));
+                startScaleTenths(options, usable.w - frameWidth, usable.h - frameHeight));
             width = toOutput(options.width);
             height = toOutput(options.height);
         }
@@ -339,12 +339,21 @@ class SdlBackend final : public DeviceBackend {
         sdl::placeBeforeShowing(window_, left, top, frame);
     }
 
-    // The largest scale in halves whose image fits a drawable area of `width` x `height`.
+    // The largest scale in halves whose image fits a drawable area of `width` x `height`,
+    // nothing between 1 and 2: the start's choice.
     static int fittingScaleHalves(int width, int height) {
         const DeviceOptions& options = deviceOptions();
         int halves = std::min(2 * width / options.width, 2 * height / options.height);
         halves = std::min(halves, 32);
-        return halves < 4 ? 2 : halves;  // nothing between 1 and 2
+        return halves < 4 ? 2 : halves;
+    }
+
+    // The largest scale in tenths whose image fits a drawable area of `width` x `height`
+    // (at least 1): a resized window's.
+    static int fittingScaleTenths(int width, int height) {
+        const DeviceOptions& options = deviceOptions();
+        const int tenths = std::min(10 * width / options.width, 10 * height / options.height);
+        return std::clamp(tenths, 10, 160);
     }
 
     bool createWindow(const DeviceOptions& options) {
@@ -428,9 +437,9 @@ class SdlBackend final : public DeviceBackend {
     void windowResized() {
         int width = 0, height = 0;
         SDL_GetWindowSizeInPixels(window_, &width, &height);
-        const int halves = fittingScaleHalves(width, height);
-        if (halves != outputScaleHalves()) {
-            setOutputScale(halves);
+        const int tenths = fittingScaleTenths(width, height);
+        if (tenths != outputScaleTenths()) {
+            setOutputScale(tenths);
             rescaled_ = true;
         }
         showAgainWhole();

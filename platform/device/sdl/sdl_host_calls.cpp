@@ -55,6 +55,9 @@ void injectText(std::wstring_view text) {
 void injectKeyDown(UINT virtualKey, unsigned modifiers) {
     layer().injectKeyDown(virtualKey, modifiers);
 }
+void injectKeyUp(UINT virtualKey, unsigned modifiers) {
+    layer().injectKeyUp(virtualKey, modifiers);
+}
 void injectWheel(int x, int y, int delta) {
     layer().injectWheel(x, y, delta);
 }
@@ -74,11 +77,11 @@ Window* topApplicationWindow() {
 const std::vector<IconImage>* iconImagesOf(HICON icon) {
     return layer().iconImagesOf(icon);
 }
-int outputScaleHalves() {
-    return layer().outputScaleHalves();
+int outputScaleTenths() {
+    return layer().outputScaleTenths();
 }
-void setOutputScale(int halves) {
-    layer().setOutputScale(halves);
+void setOutputScale(int tenths) {
+    layer().setOutputScale(tenths);
 }
 int toOutput(int v) {
     return layer().toOutput(v);

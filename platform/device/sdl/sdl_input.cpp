@@ -6,7 +6,8 @@
 // types its digits, point and operators (VK_NUMPAD0.. with the character), Num Lock on or off:
 // the handheld has no Num Lock, and its programs never see the key pad as arrows. SDL's own
 // text for a key-pad key (with Num Lock on) is dropped, so that each is typed once.
-// Leaves out: key-ups (nothing on the device uses them), input methods' composition.
+// Alt goes down and up as VK_MENU (alone, it enters the menu bar).
+// Leaves out: the other key-ups (nothing on the device uses them), input methods' composition.
 #include "platform/device/sdl/sdl_input.h"
 
 #include <string_view>
@@ -63,6 +64,10 @@ UINT plainVirtualKey(SDL_Keycode sym) {
     return 0;
 }
 
+bool isAlt(SDL_Keycode sym) {
+    return sym == SDLK_LALT || sym == SDLK_RALT;
+}
+
 }  // namespace
 
 void SdlKeyboard::keyDown(const SDL_KeyboardEvent& key) {
@@ -82,10 +87,12 @@ void SdlKeyboard::keyDown(const SDL_KeyboardEvent& key) {
         return;
     }
     if (UINT virtualKey = plainVirtualKey(key.keysym.sym)) injectKeyDown(virtualKey, modifiers);
+    if (isAlt(key.keysym.sym) && key.repeat == 0) injectKeyDown(VK_MENU, modifiers);
 }
 
-void SdlKeyboard::keyUp() {
+void SdlKeyboard::keyUp(const SDL_KeyboardEvent& key) {
     keypadText_ = 0;
+    if (isAlt(key.keysym.sym)) injectKeyUp(VK_MENU, modifiersOf(key.keysym.mod));
 }
 
 void SdlKeyboard::textInput(const SDL_TextInputEvent& text) {

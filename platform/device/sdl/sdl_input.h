@@ -10,7 +10,7 @@ namespace platform {
 class SdlKeyboard {
   public:
     void keyDown(const SDL_KeyboardEvent& key);
-    void keyUp();
+    void keyUp(const SDL_KeyboardEvent& key);
     void textInput(const SDL_TextInputEvent& text);
 
   private:

@@ -35,6 +35,7 @@ struct SdlHost {
     void (*injectChar)(wchar_t character);
     void (*injectText)(std::wstring_view text);
     void (*injectKeyDown)(UINT virtualKey, unsigned modifiers);
+    void (*injectKeyUp)(UINT virtualKey, unsigned modifiers);
     void (*injectWheel)(int x, int y, int delta);
     BOOL (*postMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool (*takeCrossThreadPosts)();
@@ -43,8 +44,8 @@ struct SdlHost {
     void (*composeOutputPart)(const RECT& area, Surface& into);
     Window* (*topApplicationWindow)();
     const std::vector<IconImage>* (*iconImagesOf)(HICON icon);
-    int (*outputScaleHalves)();
-    void (*setOutputScale)(int halves);
+    int (*outputScaleTenths)();
+    void (*setOutputScale)(int tenths);
     int (*toOutput)(int v);
     int (*fromOutput)(int p);
     // Closing

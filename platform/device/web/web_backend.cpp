@@ -29,7 +29,7 @@
 // The page's side (web_page.js).
 extern "C" {
 void quilloPageStart(int width, int height);
-int quilloFittingScaleHalves(int width, int height);
+int quilloFittingScaleTenths(int width, int height);
 void quilloSizeCanvas(int pixelWidth, int pixelHeight);
 void quilloPutPixels(int x, int y, int width, int height, const void* address);
 void quilloSetTitle(const char* title);
@@ -49,7 +49,7 @@ class WebBackend final : public DeviceBackend {
   public:
     bool start(const DeviceOptions& options) override {
         quilloPageStart(options.width, options.height);
-        device().screen.scaleHalves = quilloFittingScaleHalves(options.width, options.height);
+        device().screen.scaleTenths = quilloFittingScaleTenths(options.width, options.height);
         return true;
     }
 
@@ -143,9 +143,9 @@ class WebBackend final : public DeviceBackend {
 
     void followPageSize() {
         const DeviceOptions& options = deviceOptions();
-        const int halves = quilloFittingScaleHalves(options.width, options.height);
-        if (halves == outputScaleHalves()) return;
-        setOutputScale(halves);
+        const int tenths = quilloFittingScaleTenths(options.width, options.height);
+        if (tenths == outputScaleTenths()) return;
+        setOutputScale(tenths);
         rescaled_ = true;
     }
 

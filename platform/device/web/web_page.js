@@ -119,14 +119,12 @@ mergeInto(LibraryManager.library, {
     };
   },
 
-  // The output scale in halves that fits the device screen into the page's viewport at its
-  // pixel ratio: whole scales, and halves from 2.5 up, as the desktop window draws them.
-  quilloFittingScaleHalves: function (width, height) {
+  // The output scale in tenths that fits the device screen into the page's viewport at its
+  // pixel ratio: the largest tenth that fits, as a resized desktop window draws it, at least 1.
+  quilloFittingScaleTenths: function (width, height) {
     const ratio = window.devicePixelRatio || 1;
     const fit = Math.min(window.innerWidth * ratio / width, window.innerHeight * ratio / height);
-    let halves = Math.max(2, Math.floor(fit) * 2);
-    if (fit >= 2.5 && fit - Math.floor(fit) >= 0.5) halves += 1;
-    return halves;
+    return Math.max(10, Math.floor(fit * 10 + 1e-9));
   },
 
   // Sizes the canvas to the device screen at the output scale, shown at the pixel ratio.

@@ -85,6 +85,15 @@ double nearestMultiple(double value, int place) {
     return std::fabs(count) < 0x1p52 ? timesPowerOfTen(count, place) : value;
 }
 
+// Whether count x 10^place lies within `noise` of value, judged on the decimal itself with one
+// rounding (fma), not on the double nearest to it: that double may lie inside the band when the
+// decimal does not (1.02e31 + 1.75e31 would find 2.770000000000001e31).
+bool decimalWithin(double count, int place, double value, double noise) {
+    if (place >= 0) return std::fabs(std::fma(count, kPowersOfTen[place], -value)) <= noise;
+    const double power = kPowersOfTen[-place];
+    return std::fabs(std::fma(value, power, -count)) <= noise * power;
+}
+
 // The multiple of 10^place that lies within `noise` of value, when there is one. The counts
 // beside the nearest one are tried too, for the quotient that found it.
 bool findMultipleWithin(double value, int place, double noise, double& multiple) {
@@ -94,8 +103,9 @@ bool findMultipleWithin(double value, int place, double noise, double& multiple)
     }
     const double count = nearestCount(value, place);
     for (const double tried : {count, count - 1.0, count + 1.0}) {
+        if (!decimalWithin(tried, place, value, noise)) continue;
         multiple = timesPowerOfTen(tried, place);
-        if (std::fabs(multiple - value) <= noise) return true;
+        return true;
     }
     return false;
 }

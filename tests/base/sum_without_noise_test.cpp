@@ -44,6 +44,8 @@ TEST(SumWithoutNoise, OnlyTheNoiseOfBinaryRoundingGoes) {
         {999999999999999.5, -999999999999999.0, 0.5},
         {19522674184605.0, 0.48, 19522674184605.48},
         {123456789012345.0, 0.4, 123456789012345.4},
+        // The nearest decimal, not a neighbour whose double happens to round into the band.
+        {1.02e31, 1.75e31, 2.77e31},
     };
     for (const SumCase& c : cases) {
         EXPECT_EQ(sumWithoutNoise(c.a, c.b), c.sum) << c.a << " + " << c.b;

@@ -3,7 +3,7 @@
 // of the web build, gives their double overloads with the standard's rules, on the C library:
 // - from_chars (general format): the longest prefix of the form [-]digits[.digits][e[+-]digits]
 //   (digits on at least one side of the point), no leading blank or '+', read in the C locale;
-//   result_out_of_range when it does not fit;
+//   result_out_of_range when it does not fit (overflow, or a value too small for a subnormal);
 // - to_chars with a precision: as printf's %.*e, %.*f, %.*g;
 // - to_chars without one: the fewest digits that read back to the same double, in the format
 //   asked for, or (plain) the shorter of fixed and scientific.
@@ -12,6 +12,7 @@
 #ifdef __cplusplus
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +45,9 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     const string text(first, p);
     errno = 0;
     const double read = strtod(text.c_str(), nullptr);
-    if (errno == ERANGE) return {p, errc::result_out_of_range};
+    // The C library says ERANGE for a subnormal result too, which the double holds.
+    if (errno == ERANGE && (read == 0.0 || read == HUGE_VAL || read == -HUGE_VAL))
+        return {p, errc::result_out_of_range};
     value = read;
     return {p, errc()};
 }

@@ -5,6 +5,8 @@
 # With --test it also runs the test suites that are portable under Wine (a private Wine
 # prefix inside the build folder). Extra arguments go to cmake.
 set -euo pipefail
+# The tools, Wine and the tests in a UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/.."
 run_tests=0
 if [[ ${1:-} == --test ]]; then

@@ -5,7 +5,8 @@
 #         window manager that sets frame extents and xdotool; for the screen reader's view the
 #         accessibility bus, a session bus and pyatspi; dbus-launch, which a window must not
 #         start) and python3 for the layer check
-#   package: also what the Debian package is made with (dpkg-buildpackage, debhelper)
+#   package: also what the Debian package is made with (dpkg-buildpackage, debhelper, and
+#         build-essential, which dpkg-buildpackage checks for before it builds)
 #   package-check: also what tools/check_package.sh uses (lintian, hardening-check from
 #         devscripts, file, man and groff, the desktop-entry and metainfo validators, python3
 #         for the loopback server of the installed download)
@@ -13,7 +14,8 @@
 #         compilers for x86-64, Wine (64-bit), and the X server and xdotool for the window check
 #   bench: also what bench/process_ratios.py compares with and runs on: GNU units, galculator,
 #         curl, the X server and python3 (not part of ci: the script is a measurement)
-#   ci:   all of the above but bench, the fuzzing and formatting tools (clang with the
+#   ci:   all of the above but bench, git (the formatting and layer checks list the tracked
+#         files with it), the fuzzing and formatting tools (clang with the
 #         sanitizer and fuzzer runtime of the default clang), python3 for the random-script run and the
 #         stand-in's API check, and mingw-w64's compiler and Windows headers for the Windows
 #         syntax check
@@ -26,7 +28,7 @@ packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenc
           librsvg2-bin libx11-dev libatk-bridge2.0-dev ninja-build)
 window_test_tools=(xvfb xauth xdotool openbox python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi
                    dbus-x11)
-package_tools=(dpkg-dev debhelper)
+package_tools=(build-essential dpkg-dev debhelper)
 package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream python3)
 windows_tools=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool)
 bench_tools=(units galculator curl xvfb python3)
@@ -37,7 +39,7 @@ case "${1:-}" in
     windows) packages+=("${windows_tools[@]}") ;;
     bench) packages+=("${bench_tools[@]}") ;;
     ci) packages+=(mold "${window_test_tools[@]}" "${package_tools[@]}" "${package_check_tools[@]}"
-                   "${windows_tools[@]}" clang clang-format libclang-rt-dev) ;;
+                   "${windows_tools[@]}" git clang clang-format libclang-rt-dev) ;;
 esac
 
 missing=()

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "text/path_text.h"
+
 namespace quillo {
 
 namespace {
@@ -55,7 +57,7 @@ bool takeOption(std::string_view arg, std::string_view value, Options& options,
         options.fetchRates = true;
     } else if (arg == "--data-dir") {
         if (value.empty()) return (error = "--data-dir needs a folder", false);
-        options.dataDir = std::filesystem::path(value);
+        options.dataDir = utf8::pathFromUtf8(std::string(value));
     } else if (arg == "--script") {
         options.scriptFile = std::string(value);
     } else if (arg == "--scale") {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "text/utf8.h"
 
@@ -33,6 +34,17 @@ inline std::wstring pathAsWide(const std::filesystem::path& path) {
 // not valid UTF-8 reaches the terminal as it is); a Windows path encoded.
 inline std::string pathAsUtf8(const std::filesystem::path& path) {
     return utf8FromNative(path.native());
+}
+
+// A path named in UTF-8 (a command line's, a script's): a POSIX path takes the bytes as they
+// are; a Windows path the characters they encode (path's own narrow constructor would read
+// them in the ANSI code page).
+inline std::filesystem::path pathFromUtf8(const std::string& text) {
+    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
+        return std::filesystem::path(decode(text));
+    } else {
+        return std::filesystem::path(text);
+    }
 }
 
 }  // namespace utf8

@@ -13,6 +13,7 @@
 #include "base/file_replacement.h"
 #include "resources/help_page.h"
 #include "resources/resource_ids.h"
+#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -57,7 +58,7 @@ bool prepareWindowsDataFolder(const std::filesystem::path& folder, std::string& 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec)) {
-        error = "cannot create the data folder " + folder.string();
+        error = "cannot create the data folder " + utf8::pathAsUtf8(folder);
         return false;
     }
     const std::string page = utf8::encode(helpPageText);

@@ -26,7 +26,7 @@ inline constexpr char kUsage[] =
     "       quillo [--data-dir DIR] [--rates-url URL] [--rates-timeout SECONDS] --fetch-rates\n";
 
 // The options the parser accepts, some with a short form as well; those that take a value take
-// the next argument. Every one is explained by kHelp and by the manual page (a test holds them
+// the next argument or the text after "=". Every one is explained by kHelp and by the manual page (a test holds them
 // to this table).
 struct OptionName {
     std::string_view name;
@@ -68,7 +68,8 @@ inline constexpr char kHelp[] =
     "  -V, --version    show the version and exit\n"
     "\n"
     "Exit status: 0 when all went well; 1 on a bad command line, when the program\n"
-    "cannot start, or when a rates download fails; 2 on a script error.\n"
+    "cannot start, or when a rates download fails; 2 on a script error; 3 when a\n"
+    "headless run could not save its settings.\n"
     "\n"
     "The manual page describes the script commands, the data folder and its files:\n"
     "man quillo\n";

@@ -23,9 +23,6 @@ namespace quillo {
 
 namespace {
 
-// What the Windows program has no use for: the window keeps the handheld's size.
-constexpr const char* kLinuxOnlyOptions[] = {"--scale"};
-
 constexpr char kWindowsHelp[] =
     "Usage: quillo [OPTION]...\n"
     "A pocket calculator with a unit converter and a currency converter, on the\n"
@@ -77,13 +74,6 @@ bool argumentsOf(const wchar_t* commandLine, std::vector<std::string>& arguments
     return true;
 }
 
-std::string refusedOption(const std::vector<std::string>& arguments) {
-    for (std::size_t i = 1; i < arguments.size(); ++i)
-        for (const char* option : kLinuxOnlyOptions)
-            if (arguments[i] == option) return arguments[i];
-    return {};
-}
-
 }  // namespace
 
 int runWindowsProgram(HINSTANCE instance, int showCommand) {
@@ -91,16 +81,17 @@ int runWindowsProgram(HINSTANCE instance, int showCommand) {
     std::vector<std::string> arguments;
     if (!argumentsOf(GetCommandLineW(), arguments)) arguments = {"quillo"};
     std::string error;
-    if (const std::string refused = refusedOption(arguments); !refused.empty()) {
-        say.line("quillo: " + refused + " is not available on Windows\n", true);
-        return 1;
-    }
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
     const auto options = parseOptions(static_cast<int>(argv.size()), argv.data(), error);
     if (!options) {
         say.line("quillo: " + error + "\nTry 'quillo --help' for more information.\n", true);
+        return 1;
+    }
+    // What the Windows program has no use for: its window keeps the handheld's size.
+    if (options->scale != 0) {
+        say.line("quillo: --scale is not available on Windows\n", true);
         return 1;
     }
     if (options->help) {

@@ -10,6 +10,9 @@ import sys
 # Arguments, exit code, the start of standard output, the start of standard error.
 CASES = [
     (["--scale", "2"], 1, "", "quillo: --scale is not available on Windows\n"),
+    (["--scale=2", "--headless"], 1, "", "quillo: --scale is not available on Windows\n"),
+    (["--", "notes.txt"], 1, "", "quillo: unexpected argument notes.txt\n"),
+    (["-hV"], 0, "Usage: quillo [OPTION]...\n", ""),
     (["--bogus"], 1, "", "quillo: unknown option --bogus\nTry 'quillo --help'"),
     (["--script", "x.txt"], 1, "", "quillo: --script needs --headless\n"),
     (["--help"], 0, "Usage: quillo [OPTION]...\n", ""),

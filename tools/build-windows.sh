@@ -20,5 +20,5 @@ cmake -S . -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64-x86_64.cmake \
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"
 (cd "$build_dir" && cpack -G ZIP >/dev/null)
 if [[ $run_tests -eq 1 ]]; then
-    ctest --test-dir "$build_dir" --output-on-failure -j "${JOBS:-$(nproc)}"
+    bash tools/ctest_run.sh "$build_dir"
 fi

@@ -41,6 +41,48 @@ TEST_F(Menus, CheckMenuItemByCommandReachesIntoSubmenus) {
     EXPECT_TRUE(DestroyMenu(outer));
 }
 
+constexpr UINT kFirstItem = 301;
+constexpr UINT kSecondItem = 302;
+
+void postKey(HWND window, UINT key) {
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+}
+
+// Inside the menu's loop, the owner's own posted message gives the keys a user would press:
+// down to the first item, down to the second, Enter.
+LRESULT pressKeysInTheMenu(HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+    if (message != WM_APP) return 0;
+    handled = true;
+    postKey(window, VK_DOWN);
+    postKey(window, VK_DOWN);
+    postKey(window, VK_RETURN);
+    return 0;
+}
+
+TEST_F(Menus, AChoiceInATrackedMenuArrivesAsACommandAfterItCloses) {
+    setAnswer(pressKeysInTheMenu);
+    HWND owner = makeWindow(WS_POPUP | WS_VISIBLE, 200, 160);
+    UpdateWindow(owner);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, kFirstItem, L"First");
+    AppendMenuW(menu, MF_STRING, kSecondItem, L"Second");
+    received().clear();
+    PostMessageW(owner, WM_APP, 0, 0);
+    EXPECT_TRUE(TrackPopupMenuEx(menu, 0, 10, 50, owner, nullptr));
+    // Without TPM_RETURNCMD the choice is a WM_COMMAND in the queue, not yet handled.
+    EXPECT_TRUE(watchedMessages({WM_COMMAND}).empty());
+    PostQuitMessage(0);
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    std::vector<WPARAM> commands;
+    for (const Received& r : received())
+        if (r.message == WM_COMMAND) commands.push_back(r.wParam);
+    EXPECT_TODO_STANDIN(commands == std::vector<WPARAM>{kSecondItem});
+    DestroyMenu(menu);
+}
+
 // A dialog template in memory: DLGTEMPLATE, no menu, the default class, the caption, no
 // controls.
 std::vector<WORD> dialogTemplate(const wchar_t* caption) {

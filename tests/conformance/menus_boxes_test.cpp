@@ -51,7 +51,25 @@ void postKey(HWND window, UINT key) {
 
 // Inside the menu's loop, the owner's own posted message gives the keys a user would press:
 // down to the first item, down to the second, Enter.
+// The owner paints itself red.
+bool paintRed(HWND window, UINT message) {
+    if (message != WM_PAINT) return false;
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    RECT client{};
+    GetClientRect(window, &client);
+    HBRUSH red = CreateSolidBrush(kOwnerRed);
+    FillRect(dc, &client, red);
+    DeleteObject(red);
+    EndPaint(window, &paint);
+    return true;
+}
+
 LRESULT pressKeysInTheMenu(HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+    if (paintRed(window, message)) {
+        handled = true;
+        return 0;
+    }
     if (message != WM_APP) return 0;
     handled = true;
     postKey(window, VK_DOWN);
@@ -80,6 +98,9 @@ TEST_F(Menus, AChoiceInATrackedMenuArrivesAsACommandAfterItCloses) {
     for (const Received& r : received())
         if (r.message == WM_COMMAND) commands.push_back(r.wParam);
     EXPECT_TODO_STANDIN(commands == std::vector<WPARAM>{kSecondItem});
+    // Where the menu was shows the owner's picture again.
+    UpdateWindow(owner);
+    EXPECT_EQ(clientPixel(owner, 30, 20), kOwnerRed);
     DestroyMenu(menu);
 }
 
@@ -141,17 +162,7 @@ constexpr wchar_t kBoxTitle[] = L"Conformance box";
 // The owner paints itself red, and answers the box from inside the box's own loop: the
 // message it posted itself is dispatched there.
 LRESULT redOwnerAnsweringTheBox(HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
-        RECT client{};
-        GetClientRect(window, &client);
-        HBRUSH red = CreateSolidBrush(kOwnerRed);
-        FillRect(dc, &client, red);
-        DeleteObject(red);
-        EndPaint(window, &paint);
-        handled = true;
-    }
+    if (paintRed(window, message)) handled = true;
     if (message == WM_APP) {
         if (HWND box = FindWindowW(nullptr, kBoxTitle)) PostMessageW(box, WM_COMMAND, IDOK, 0);
         handled = true;

@@ -3,8 +3,7 @@
 
 namespace quillo {
 
-inline constexpr wchar_t aboutDescription[] =
-    L"Calculator, unit converter\nand currency converter";
+inline constexpr wchar_t aboutDescription[] = L"Calculator, unit converter\nand currency converter";
 inline constexpr wchar_t aboutLicence[] = L"Free software under\nthe MIT licence";
 
 }  // namespace quillo

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: tools/deps.sh [test|package|package-check|windows|bench|ci]
+#   (none): what the build and its tests need (python3 runs the script tests, of quillo.exe
+#         too)
 #   test: also mold (the test command's linker), what the window tests need (an X server, a
 #         window manager that sets frame extents and xdotool; for the screen reader's view the
 #         accessibility bus, a session bus and pyatspi; dbus-launch, which a window must not
@@ -25,7 +27,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-dejavu-extra libpng-dev libsdl2-dev
           libcurl4-openssl-dev libexpat1-dev ca-certificates
-          librsvg2-bin libx11-dev libatk-bridge2.0-dev ninja-build)
+          librsvg2-bin libx11-dev libatk-bridge2.0-dev ninja-build python3)
 window_test_tools=(xvfb xauth xdotool openbox python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi
                    dbus-x11)
 package_tools=(build-essential dpkg-dev debhelper)

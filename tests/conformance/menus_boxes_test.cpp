@@ -154,7 +154,7 @@ TEST_F(Dialogs, InitDialogFirstWithTheParameterAndEndDialogsValueReturned) {
     EXPECT_EQ(std::vector<UINT>(dialogMessages.begin(), dialogMessages.begin() + 2),
               (std::vector<UINT>{WM_INITDIALOG, WM_APP}));
     // The dialog's procedure hears of its end.
-    EXPECT_TODO_STANDIN(dialogMessages.size() == 3 && dialogMessages[2] == WM_DESTROY);
+    EXPECT_TRUE(dialogMessages.size() == 3 && dialogMessages[2] == WM_DESTROY);
 }
 
 constexpr wchar_t kBoxTitle[] = L"Conformance box";

@@ -30,7 +30,7 @@ struct HostState {
     IdleStep step = nullptr;
     BoxAnnouncer announce = nullptr;
     UINT_PTR timer = 0;
-    bool running = false;  // inside the step: a loop it opens must not start another
+    bool running = false;  // inside the step: a loop it opens runs no other command
     bool ended = false;    // the script has nothing more: only boxes are answered
     std::set<HWND> answered;
     HMENU barMenu = nullptr;  // the menu-bar pop-up a `menu` command opened
@@ -155,16 +155,18 @@ void endScript() {
 
 void CALLBACK onIdle(HWND, UINT, UINT_PTR, DWORD) {
     HostState& h = host();
-    if (h.running) return;
-    h.running = true;
     if (h.offScreen && app().mainWindow != nullptr) {
         h.offScreen = false;
         SetWindowPos(app().mainWindow, nullptr, -32000, -32000, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // The boxes of the start (made while the main window is) come before the first command.
-    if (!answerOpenBoxes() && !h.ended && app().mainWindow != nullptr && !h.step()) endScript();
+    // A box is answered even when it opened inside a command (its loop runs this again); the
+    // boxes of the start (made while the main window is) come before the first command.
+    if (answerOpenBoxes() || h.running || h.ended || app().mainWindow == nullptr) return;
+    h.running = true;
+    const bool more = h.step();
     h.running = false;
+    if (!more) endScript();
 }
 
 void postKey(HWND window, UINT key) {

@@ -61,19 +61,29 @@ HDESK scriptDesktop() {
 }  // namespace
 
 bool connectStandardStreams() {
-    const bool attached = (!hasHandle(STD_OUTPUT_HANDLE) || !hasHandle(STD_ERROR_HANDLE) ||
-                           !hasHandle(STD_INPUT_HANDLE)) &&
-                          AttachConsole(ATTACH_PARENT_PROCESS);
-    if (attached) {
-        // The streams the C library set up at the start lead nowhere: open them again on the
-        // console.
-        if (_fileno(stdin) < 0) std::freopen("CONIN$", "r", stdin);
-        if (_fileno(stdout) < 0) std::freopen("CONOUT$", "w", stdout);
-        if (_fileno(stderr) < 0) std::freopen("CONOUT$", "w", stderr);
+    struct Stream {
+        DWORD handle;
+        FILE* file;
+        const char* device;
+        const char* mode;
+        bool missing;
+    };
+    Stream streams[] = {{STD_INPUT_HANDLE, stdin, "CONIN$", "r", false},
+                        {STD_OUTPUT_HANDLE, stdout, "CONOUT$", "w", false},
+                        {STD_ERROR_HANDLE, stderr, "CONOUT$", "w", false}};
+    bool anyMissing = false;
+    for (Stream& stream : streams)
+        anyMissing |= stream.missing = !hasHandle(stream.handle);
+    // The streams the C library set up for handles it was not given lead nowhere: they are
+    // opened again on the parent's console.
+    if (anyMissing && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        for (Stream& stream : streams)
+            if (stream.missing)
+                stream.missing = std::freopen(stream.device, stream.mode, stream.file) == nullptr;
     }
-    for (FILE* stream : {stdin, stdout, stderr})
-        if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
-    return _fileno(stderr) >= 0;
+    for (const Stream& stream : streams)
+        if (!stream.missing) _setmode(_fileno(stream.file), _O_BINARY);
+    return !streams[2].missing;
 }
 
 int runWindowsScript(HINSTANCE instance, const Options& options) {

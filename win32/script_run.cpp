@@ -100,10 +100,10 @@ int runWindowsScript(HINSTANCE instance, const Options& options) {
         return 1;
     }
     HDESK desktop = scriptDesktop();
-    if (desktop == nullptr) keepScriptWindowOffScreen();
     resetApp(folder);
     configureRatesDownload(options.ratesUrl, options.ratesTimeout);
     startScript(script);
+    if (desktop == nullptr) keepScriptWindowOffScreen();
     wchar_t commandLine[] = L"";
     // Shown, not activated: a window that is not shown is never painted, and a script acts on
     // what the program painted (the keypad's layout comes from the paint).

@@ -36,8 +36,8 @@ TEST_F(Menus, CheckMenuItemByCommandReachesIntoSubmenus) {
     HMENU inner = CreatePopupMenu();
     AppendMenuW(inner, MF_STRING, kNested, L"Nested");
     AppendMenuW(outer, MF_POPUP, reinterpret_cast<UINT_PTR>(inner), L"More");
-    EXPECT_TODO_STANDIN(CheckMenuItem(outer, kNested, MF_BYCOMMAND | MF_CHECKED) ==
-                        static_cast<DWORD>(MF_UNCHECKED));
+    EXPECT_EQ(CheckMenuItem(outer, kNested, MF_BYCOMMAND | MF_CHECKED),
+              static_cast<DWORD>(MF_UNCHECKED));
     EXPECT_TRUE(DestroyMenu(outer));
 }
 

@@ -26,8 +26,8 @@ inline constexpr char kUsage[] =
     "       quillo [--data-dir DIR] [--rates-url URL] [--rates-timeout SECONDS] --fetch-rates\n";
 
 // The options the parser accepts, some with a short form as well; those that take a value take
-// the next argument. Every one is explained by kHelp and by the manual page (a test holds them
-// to this table).
+// the next argument or the text after "=". Every one is explained by kHelp and by the manual page
+// (a test holds them to this table).
 struct OptionName {
     std::string_view name;
     bool takesValue;

@@ -21,6 +21,7 @@
 #include "linux/user_folders.h"
 #include "linux/window_state.h"
 #include "platform/device/device.h"
+#include "platform/host/host_services.h"
 #include "text/path_text.h"
 
 namespace quillo {
@@ -163,7 +164,7 @@ int runProgram(const Options& options) {
         return 1;
     }
     configureRatesDownload(options.ratesUrl, options.ratesTimeout);
-    if (options.headless) startScript(script);
+    if (options.headless) startScript(script, platform::host::stopSignalFd());
     wchar_t commandLine[] = L"";
     const int code = ::WinMain(platform::deviceInstance(), nullptr, commandLine, SW_SHOW);
     saveWindowPlace();

@@ -3,8 +3,12 @@
 // its name, its op and the function that reads its arguments.
 #include "linux/script.h"
 
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -298,6 +302,8 @@ bool ScriptReader::fill() {
         begin_ = 0;
     }
     for (;;) {
+#if !defined(_WIN32)
+        // Windows has no wake-up descriptor to wait on beside the script: the read blocks.
         if (wakeFd_ >= 0) {
             pollfd waits[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
             if (::poll(waits, 2, -1) < 0) {
@@ -309,6 +315,9 @@ bool ScriptReader::fill() {
             }
         }
         const ssize_t got = ::read(fd_, buffer_ + end_, sizeof buffer_ - end_);
+#else
+        const int got = ::_read(fd_, buffer_ + end_, static_cast<unsigned>(sizeof buffer_ - end_));
+#endif
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             ended_ = true;

@@ -12,10 +12,8 @@
 #include "app/app_shell.h"
 #include "app/rates_download.h"
 #include "keys/key_table.h"
+#include "linux/script_host.h"
 #include "linux/script_keys.h"
-#include "linux/stop_wait.h"
-#include "platform/device/device.h"
-#include "platform/host/host_services.h"
 #include "resources/resource_ids.h"
 #include "screen/keypad.h"
 #include "text/utf8.h"
@@ -52,9 +50,9 @@ void printLine(const std::string& line) {
     std::fflush(stdout);
     std::fprintf(stderr, "script:%d: %s\n", line, what.c_str());
     std::fflush(stderr);
-    // The device is stopped from inside its loop, which is never returned to.
+    // The host is stopped from inside its loop, which is never returned to.
     releaseScreenFont(app().screen);
-    platform::deviceStop();
+    script_host::stopBeforeExit();
     std::exit(kScriptErrorExitCode);
 }
 
@@ -62,61 +60,62 @@ POINT center(const RECT& rect) {
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-// The screen pixel of a client point of the main window.
-POINT clientToScreen(POINT client) {
-    HWND window = app().mainWindow;
-    RECT outer{};
-    RECT inner{};
-    GetWindowRect(window, &outer);
-    GetClientRect(window, &inner);
-    const LONG border = ((outer.right - outer.left) - inner.right) / 2;
-    return POINT{outer.left + border + client.x, outer.top + border + client.y};
+void tapAt(int line, POINT p) {
+    std::string reason;
+    if (!script_host::pen(script_host::Pen::tap, p.x, p.y, reason)) fail(line, reason);
 }
 
-bool onScreen(int x, int y) {
-    return x < platform::deviceWidth() && y < platform::deviceHeight();
+// Chooses the item of the open menu, over as many idle calls as the host needs.
+void chooseItem(int line, int index, const std::string& refusal) {
+    switch (script_host::chooseOpenMenuItem(index)) {
+        case script_host::MenuStep::done:
+            return;
+        case script_host::MenuStep::again:
+            runner().pending = [=] { chooseItem(line, index, refusal); };
+            return;
+        case script_host::MenuStep::refused:
+            fail(line, refusal);
+    }
 }
 
 void chooseFromOpenMenu(int line, const std::wstring& item, const std::wstring& button) {
-    if (!platform::deviceOpenMenu())
+    if (!script_host::menuOpen())
         return fail(line, "the menu " + utf8::encode(button) + " did not open");
-    const auto index = platform::deviceFindMenuItem(item);
-    if (!index || !platform::deviceChooseMenuItem(*index))
-        return fail(line,
-                    "no item \"" + utf8::encode(item) + "\" in the menu " + utf8::encode(button));
+    const std::string refusal =
+        "no item \"" + utf8::encode(item) + "\" in the menu " + utf8::encode(button);
+    const auto index = script_host::findOpenMenuItem(item);
+    if (!index) return fail(line, refusal);
+    chooseItem(line, *index, refusal);
 }
 
 // The menu-bar button a script names: the one showing that text, or for "Category" the first
 // button, whichever category it shows.
-std::optional<platform::MenuBarButtonInfo> namedButton(const std::wstring& name) {
-    const auto buttons = platform::deviceMenuBarButtons();
-    for (const auto& button : buttons)
-        if (button.text == name) return button;
-    if (name == kCategoryButtonName && !buttons.empty()) return buttons.front();
+std::optional<int> namedButton(const std::wstring& name) {
+    const auto buttons = script_host::menuBarButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] == name) return static_cast<int>(i);
+    if (name == kCategoryButtonName && !buttons.empty()) return 0;
     return std::nullopt;
 }
 
 void runMenu(const ScriptCommand& cmd) {
     const auto button = namedButton(cmd.text);
     if (!button) return fail(cmd.line, "no menu-bar button \"" + utf8::encode(cmd.text) + "\"");
-    const POINT p = center(button->rect);
-    platform::injectTap(p.x, p.y);
+    script_host::openMenuBarButton(*button);
     runner().pending = [line = cmd.line, item = cmd.item, name = cmd.text] {
         chooseFromOpenMenu(line, item, name);
     };
 }
 
 void choosePickerItem(int line, int item) {
-    if (!platform::deviceOpenMenu()) return fail(line, "the unit picker did not open");
-    if (item < 0) return platform::deviceCancelMenu();
-    if (!platform::deviceChooseMenuItem(item))
-        fail(line, "no item " + std::to_string(item) + " in the unit picker");
+    if (!script_host::menuOpen()) return fail(line, "the unit picker did not open");
+    if (item < 0) return script_host::cancelOpenMenu();
+    chooseItem(line, item, "no item " + std::to_string(item) + " in the unit picker");
 }
 
 void runPick(const ScriptCommand& cmd) {
     const ScreenLayout& l = app().screen.layout;
-    const POINT p = clientToScreen(center(l.unitRect[cmd.pickerRow - 1]));
-    platform::injectTap(p.x, p.y);
+    tapAt(cmd.line, script_host::clientToScreen(center(l.unitRect[cmd.pickerRow - 1])));
     runner().pending = [line = cmd.line, item = cmd.pickItem] { choosePickerItem(line, item); };
 }
 
@@ -125,35 +124,38 @@ void runPress(const ScriptCommand& cmd) {
     const KeyDef* key = findKey(cmd.keyCode);
     if (key == nullptr) return;
     const int index = static_cast<int>(key - keyTable);
-    const POINT p = clientToScreen(
-        keyCentre(app().screen.layout, index % kKeypadColumns, index / kKeypadColumns));
-    platform::injectTap(p.x, p.y);
+    tapAt(cmd.line, script_host::clientToScreen(keyCentre(
+                        app().screen.layout, index % kKeypadColumns, index / kKeypadColumns)));
 }
 
 // The parser let only the names of keys through.
 void runKey(const ScriptCommand& cmd) {
     const std::optional<ScriptKey> key = scriptKey(cmd.file);
     if (!key) return;
-    if (key->virtualKey != 0) platform::injectKeyDown(key->virtualKey, key->modifiers);
-    if (key->character != 0) platform::injectChar(key->character);
-    if (key->released) platform::injectKeyUp(key->virtualKey);
+    if (key->virtualKey != 0) script_host::keyDown(key->virtualKey, key->modifiers);
+    if (key->character != 0) script_host::typeChar(key->character);
+    if (key->released) script_host::keyUp(key->virtualKey);
 }
 
 void runPen(const ScriptCommand& cmd) {
-    if (!onScreen(cmd.x, cmd.y))
+    if (!script_host::onScreen(cmd.x, cmd.y))
         return fail(cmd.line, std::string("(").append(std::to_string(cmd.x)) + ", " +
                                   std::to_string(cmd.y) + ") lies outside the device screen");
-    if (cmd.op == ScriptOp::tap) platform::injectTap(cmd.x, cmd.y);
-    if (cmd.op == ScriptOp::down) platform::injectPenDown(cmd.x, cmd.y);
-    if (cmd.op == ScriptOp::up) platform::injectPenUp(cmd.x, cmd.y);
+    const script_host::Pen action = cmd.op == ScriptOp::tap    ? script_host::Pen::tap
+                                    : cmd.op == ScriptOp::down ? script_host::Pen::down
+                                                               : script_host::Pen::up;
+    std::string reason;
+    if (!script_host::pen(action, cmd.x, cmd.y, reason)) fail(cmd.line, reason);
 }
 
 void runCommandLine(const ScriptCommand& cmd) {
     switch (cmd.op) {
         case ScriptOp::type:
-            return platform::injectText(cmd.text);
+            for (wchar_t c : cmd.text)
+                script_host::typeChar(c);
+            return;
         case ScriptOp::charCode:
-            return platform::injectChar(cmd.charCode);
+            return script_host::typeChar(cmd.charCode);
         case ScriptOp::key:
             return runKey(cmd);
         case ScriptOp::tap:
@@ -171,7 +173,7 @@ void runCommandLine(const ScriptCommand& cmd) {
             std::fflush(stdout);
             return;
         case ScriptOp::screenshot:
-            if (!platform::deviceSavePng(cmd.file))
+            if (!script_host::saveScreenshot(cmd.file))
                 fail(cmd.line, "cannot write the screenshot " + cmd.file);
             return;
         case ScriptOp::exit:
@@ -187,20 +189,11 @@ bool keepsMenuOpen(ScriptOp op) {
            op == ScriptOp::key || op == ScriptOp::screenshot;
 }
 
-EndNotice& downloadEnded() {
-    static EndNotice* notice = new EndNotice();  // the worker may notify until the process ends
-    return *notice;
-}
-
-void noticeDownloadEnded() {
-    downloadEnded().notify();
-}
-
 // A download started by the last command ends, and its report is handled, first. A stop signal
 // ends the wait: the download is cancelled (its report dropped) and the run closes as asked.
 bool waitForDownload() {
     if (!ratesDownloadPending()) return false;
-    if (downloadEnded().waitUnlessStopped()) {
+    if (!script_host::waitForDownload()) {
         stopRatesDownload();
         return true;
     }
@@ -226,8 +219,8 @@ bool runNextCommand() {
         r.upcoming = std::move(cmd);
     }
     // A menu left open by a tap takes the next pen command; most others close it first.
-    if (!keepsMenuOpen(r.upcoming->op) && platform::deviceOpenMenu()) {
-        platform::deviceCancelMenu();
+    if (!keepsMenuOpen(r.upcoming->op) && script_host::menuOpen()) {
+        script_host::cancelOpenMenu();
         return true;
     }
     const ScriptCommand cmd = std::move(*r.upcoming);
@@ -236,13 +229,12 @@ bool runNextCommand() {
     return true;
 }
 
-platform::BoxReply announceBox(const platform::BoxOpened& box) {
-    if (box.kind == platform::BoxKind::dialog) {
-        printLine("dialog: " + escapeText(box.title));
+void announceBox(script_host::BoxKind kind, const std::wstring& title, const std::wstring& text) {
+    if (kind == script_host::BoxKind::dialog) {
+        printLine("dialog: " + escapeText(title));
     } else {
-        printLine("message: " + escapeText(box.title) + " | " + escapeText(box.text));
+        printLine("message: " + escapeText(title) + " | " + escapeText(text));
     }
-    return platform::BoxReply::answerOk;
 }
 
 }  // namespace
@@ -264,9 +256,8 @@ std::string escapeText(std::wstring_view text) {
 std::string showText() {
     AppShell& a = app();
     const CalcState& s = a.calc.state;
-    const auto buttons = platform::deviceMenuBarButtons();
-    std::string out =
-        "category: " + (buttons.empty() ? std::string() : escapeText(buttons[0].text));
+    const auto buttons = script_host::menuBarButtons();
+    std::string out = "category: " + (buttons.empty() ? std::string() : escapeText(buttons[0]));
     wchar_t label[kUnitLabelCapacity];
     unitLabelText(a.calc, 0, label);
     out += "\nunit1: " + escapeText(label);
@@ -286,14 +277,13 @@ std::string showText() {
     return out + "\n";
 }
 
-void startScript(int fd) {
+void startScript(int fd, int wakeFd) {
     RunnerState& r = runner();
     r = RunnerState{};
-    // A stop signal ends a wait for more script, so the run closes (and saves) as asked.
-    r.reader.emplace(fd, platform::host::stopSignalFd());
-    setRatesDownloadEndedHook(noticeDownloadEnded);
-    platform::setEventSource(runNextCommand);
-    platform::setBoxHook(announceBox);
+    // A wake-up (a stop signal) ends a wait for more script, so the run closes (and saves) as
+    // asked.
+    r.reader.emplace(fd, wakeFd);
+    script_host::start(runNextCommand, announceBox);
 }
 
 }  // namespace quillo

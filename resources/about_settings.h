@@ -1,10 +1,9 @@
-// The texts of the About box that name this project; change them here.
+// The texts of the About box that say what the program is; change them here.
 #pragma once
 
 namespace quillo {
 
-inline constexpr wchar_t aboutDescription[] = L"Calculator and unit converter";
-inline constexpr wchar_t aboutWebAddress[] = L"www.quillo.example";
-inline constexpr wchar_t aboutSupportAddress[] = L"support@quillo.example";
+inline constexpr wchar_t aboutDescription[] = L"Calculator, unit converter\nand currency converter";
+inline constexpr wchar_t aboutLicence[] = L"Free software under\nthe MIT licence";
 
 }  // namespace quillo

@@ -111,7 +111,7 @@ platform::DialogDescription aboutDialogTemplate() {
     text.cx = 141;
     text.cy = 52;
     text.text = std::wstring(aboutDescription) + L"\nversion " + programVersionWide + L"\n\n" +
-                aboutWebAddress + L"\n-\n" + aboutSupportAddress;
+                aboutLicence;
 
     about.controls = {icon, text};
     return about;

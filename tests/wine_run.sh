@@ -8,7 +8,11 @@
 # ctest -j15). Such a start is tried again, up to three times. A run in which the program
 # printed anything, or ended well, keeps its output and its exit status as they are: every test
 # program prints a line before its first test.
+#
+# Wine maps the Windows names of files to the host's through the locale: it is UTF-8 whatever
+# the caller's (with none set, a name with a "Ж" could not be made).
 set -u
+export LC_ALL=C.UTF-8
 wine64=$1
 prefix=$2
 shift 2

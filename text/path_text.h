@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
+
+#include "text/utf8.h"
 
 namespace utf8 {
 
@@ -18,5 +21,16 @@ std::wstring shownPath(const std::filesystem::path& path);
 
 // The same text in UTF-8, for a narrow message.
 std::string shownPathUtf8(const std::filesystem::path& path);
+
+// A path named in UTF-8 (a command line's, a script's): a POSIX path takes the bytes as they
+// are; a Windows path the characters they encode (path's own narrow constructor would read
+// them in the ANSI code page).
+inline std::filesystem::path pathFromUtf8(const std::string& text) {
+    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>) {
+        return std::filesystem::path(decode(text));
+    } else {
+        return std::filesystem::path(text);
+    }
+}
 
 }  // namespace utf8

@@ -5,6 +5,8 @@
 # With --test it also runs the test suites that are portable under Wine (a private Wine
 # prefix inside the build folder). Extra arguments go to cmake.
 set -euo pipefail
+# The tools, Wine and the tests in a UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/.."
 run_tests=0
 if [[ ${1:-} == --test ]]; then
@@ -18,5 +20,5 @@ cmake -S . -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64-x86_64.cmake \
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}"
 (cd "$build_dir" && cpack -G ZIP >/dev/null)
 if [[ $run_tests -eq 1 ]]; then
-    ctest --test-dir "$build_dir" --output-on-failure -j "${JOBS:-$(nproc)}"
+    bash tools/ctest_run.sh "$build_dir"
 fi

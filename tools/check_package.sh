@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a distribution and a user get it: builds it twice
-# (tools/package.sh, in two folders, with SOURCE_DATE_EPOCH from the last commit) and compares
-# the two bit for bit, runs lintian on the binary and source packages and hardening-check on the
+# (tools/package.sh, in two folders, with SOURCE_DATE_EPOCH from the last commit; the first
+# runs the tests, the second is a nocheck build) and compares the two bit for bit, source
+# package included, runs lintian on the binary and source packages and hardening-check on the
 # program and its modules, compares the package's contents with the expected files, installs it
 # with apt-get (which brings its dependencies), runs the installed program headless and has it
 # load its window module, renders the installed manual page with every groff warning on,
@@ -29,19 +30,27 @@ export SOURCE_DATE_EPOCH
 echo "-- building the package twice"
 deb=$(OUT_DIR=build-package bash tools/package.sh | tail -n 1)
 echo "$deb"
-# The second build: another folder, another time zone and umask.
-again=$(export OUT_DIR=build-package-again TZ=Pacific/Kiritimati
+# The first build ran the tests (dh_auto_test); the second, in another folder, time zone and
+# umask, is told not to (nocheck builds no test either): what it makes must be the same bytes.
+again=$(export OUT_DIR=build-package-again TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck
         umask 0002
         bash tools/package.sh | tail -n 1)
 first_dir=$(dirname "$deb")
 again_dir=$(dirname "$again")
-for file in "$first_dir"/*.deb; do
+grep -q "tests passed" "$first_dir"/quillo_*.build || fail "the package build ran no tests"
+if grep -q "tests passed" "$again_dir"/quillo_*.build; then
+    fail "the package build ran the tests with DEB_BUILD_OPTIONS=nocheck"
+fi
+for file in "$first_dir"/*.deb "$first_dir"/*.dsc "$first_dir"/*.tar.xz; do
     if ! cmp -s "$file" "$again_dir/${file##*/}"; then
-        diff <(dpkg-deb -c "$file") <(dpkg-deb -c "$again_dir/${file##*/}") || true
+        case $file in
+            *.deb) diff <(dpkg-deb -c "$file") <(dpkg-deb -c "$again_dir/${file##*/}") || true ;;
+            *.tar.xz) diff <(tar -tvJf "$file") <(tar -tvJf "$again_dir/${file##*/}") || true ;;
+        esac
         fail "${file##*/} differs between two builds of the same commit"
     fi
 done
-echo "reproducible: $(cd "$first_dir" && sha256sum -- *.deb)"
+echo "reproducible: $(cd "$first_dir" && sha256sum -- *.deb *.dsc *.tar.xz)"
 if grep "warning:" "$first_dir"/quillo_*.build; then fail "the package's build log has warnings"; fi
 
 echo "-- lintian"
@@ -147,6 +156,10 @@ trap 'apt-get purge -y -qq quillo >/dev/null 2>&1 || true; rm -rf "$scratch"' EX
 env -i PATH=/usr/bin:/bin HOME="$scratch" quillo 2>"$scratch/err.txt" && fail "a window opened without a display"
 grep -q 'cannot open a display' "$scratch/err.txt" ||
     fail "the installed window module was not loaded: $(cat "$scratch/err.txt")"
+
+# The package's own autopkgtest, against the installed program.
+AUTOPKGTEST_TMP="$scratch/autopkgtest" bash debian/tests/installed-program ||
+    fail "the autopkgtest debian/tests/installed-program failed"
 
 echo "-- the manual page"
 page=/usr/share/man/man1/quillo.1.gz

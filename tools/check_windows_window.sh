@@ -7,6 +7,8 @@
 # Usage: tools/check_windows_window.sh [LINUX_BUILD [WINDOWS_BUILD]]   (default build/ and
 #   build-windows/, both built: the Linux one gives the headless reference and the tools)
 set -euo pipefail
+# The tools, Wine and the tests in a UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/.."
 linux_build=${1:-build}
 windows_build=${2:-build-windows}

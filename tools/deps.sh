@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # Usage: tools/deps.sh [test|package|package-check|windows|bench|ci]
+#   (none): what the build and its tests need (python3 runs the script tests, of quillo.exe
+#         too)
 #   test: also mold (the test command's linker), what the window tests need (an X server, a
 #         window manager that sets frame extents and xdotool; for the screen reader's view the
 #         accessibility bus, a session bus and pyatspi; dbus-launch, which a window must not
 #         start) and python3 for the layer check
-#   package: also what the Debian package is made with (dpkg-buildpackage, debhelper)
+#   package: also what the Debian package is made with (dpkg-buildpackage, debhelper, and
+#         build-essential, which dpkg-buildpackage checks for before it builds)
 #   package-check: also what tools/check_package.sh uses (lintian, hardening-check from
 #         devscripts, file, man and groff, the desktop-entry and metainfo validators, python3
 #         for the loopback server of the installed download)
@@ -16,7 +19,8 @@
 #   web:  also what tools/build-web.sh uses: Debian's emscripten, the source packages of the
 #         libraries it builds with emcc (apt-get source, so Debian's source lists are added),
 #         fonttools for the font subsets, and for its browser test Debian's chromium and npm
-#   ci:   all of the above but bench, the fuzzing and formatting tools (clang with the
+#   ci:   all of the above but bench, git (the formatting and layer checks list the tracked
+#         files with it), the fuzzing and formatting tools (clang with the
 #         sanitizer and fuzzer runtime of the default clang), python3 for the random-script run and the
 #         stand-in's API check, and mingw-w64's compiler and Windows headers for the Windows
 #         syntax check
@@ -26,10 +30,10 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
           libfreetype-dev libfontconfig-dev fontconfig fonts-dejavu-core fonts-dejavu-extra libpng-dev libsdl2-dev
           libcurl4-openssl-dev libexpat1-dev ca-certificates
-          librsvg2-bin libx11-dev libatk-bridge2.0-dev ninja-build)
+          librsvg2-bin libx11-dev libatk-bridge2.0-dev ninja-build python3)
 window_test_tools=(xvfb xauth xdotool openbox python3 at-spi2-core dbus-daemon dbus-bin python3-pyatspi
                    dbus-x11)
-package_tools=(dpkg-dev debhelper)
+package_tools=(build-essential dpkg-dev debhelper)
 package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream python3)
 windows_tools=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool)
 bench_tools=(units galculator curl xvfb python3)
@@ -44,7 +48,7 @@ case "${1:-}" in
     bench) packages+=("${bench_tools[@]}") ;;
     web) packages+=("${web_tools[@]}") ;;
     ci) packages+=(mold "${window_test_tools[@]}" "${package_tools[@]}" "${package_check_tools[@]}"
-                   "${windows_tools[@]}" "${web_tools[@]}" clang clang-format libclang-rt-dev) ;;
+                   "${windows_tools[@]}" "${web_tools[@]}" git clang clang-format libclang-rt-dev) ;;
 esac
 
 # The web build compiles Debian's own sources of its libraries: their source lists are needed.

@@ -40,6 +40,11 @@ if $in_git; then
 else
     "${copy[@]}" --exclude=./.git --exclude='./build*' --exclude='./obj-*' .
 fi | tar -xf - -C "$source_dir"
+# The folders tar made and the top one are the umask's and the clock's: every mode is made
+# 644 or 755 (as git keeps them) and every time SOURCE_DATE_EPOCH, so that the source package
+# is the same bytes under any umask.
+chmod -R u=rwX,go=rX "$source_dir"
+find "$source_dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 (cd "$work" && dpkg-source --build "quillo-$version" >/dev/null)
 (cd "$source_dir" && dpkg-buildpackage -us -uc -b -J"${JOBS:-auto}" >"$work/build.log" 2>&1) || {

@@ -1,10 +1,13 @@
 // The entry of the Windows program: the wide command line through the program's option
 // parser, the data folder, then the program's own start (the handheld's WinMain) and the end
-// of the run. The program has no console: what the Linux program prints goes into a box.
+// of the run; or a script run or the command-line fetch. What the command line asks to print
+// goes to standard output and error (the parent's console when the program was given no
+// handles); a program started with nowhere to print says it in a box.
 #include <windows.h>
 // After windows.h: the shell's calls build on it.
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,31 +17,51 @@
 #include "linux/options.h"
 #include "text/utf8.h"
 #include "win32/data_folder.h"
+#include "win32/script_run.h"
 
 namespace quillo {
 
 namespace {
 
-// What the Windows program takes; the others belong to the Linux program's script mode, its
-// window scale and its console.
-constexpr const char* kLinuxOnlyOptions[] = {"--headless", "--script", "--scale", "--fetch-rates"};
+constexpr char kWindowsHelp[] =
+    "Usage: quillo [OPTION]...\n"
+    "A pocket calculator with a unit converter and a currency converter, on the\n"
+    "240 x 320 screen of a pen-driven handheld: in a window, or out of sight from a\n"
+    "script.\n"
+    "\n"
+    "  --data-dir DIR   keep the settings, the rates and the help page in DIR\n"
+    "                   (default: %QUILLO_HOME%, else %APPDATA%\\Quillo)\n"
+    "  --headless       run the window out of sight, following a script\n"
+    "  --script FILE    read the script from FILE (\"-\" or none: standard input);\n"
+    "                   needs --headless\n"
+    "  --fetch-rates    download the currency rates into the data folder's\n"
+    "                   Currencies.txt, print one line and exit\n"
+    "  --rates-url URL  take the rates from URL instead of the European Central\n"
+    "                   Bank's daily reference rates (for --fetch-rates and for\n"
+    "                   Menu, Download rates)\n"
+    "  --rates-timeout SECONDS\n"
+    "                   give a rates download at most SECONDS in all, 1 to 600\n"
+    "                   (default 30)\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 when all went well; 1 on a bad command line, when the program\n"
+    "cannot start, or when a rates download fails; 2 on a script error; 3 when a\n"
+    "script run could not save the settings.\n";
 
-constexpr wchar_t kWindowsHelp[] =
-    L"Usage: quillo [OPTION]...\n"
-    L"A pocket calculator with a unit converter and a currency converter, on the 240 x 320 "
-    L"screen of a pen-driven handheld.\n\n"
-    L"--data-dir DIR\tkeep the settings, the rates and the help page in DIR (default: "
-    L"%QUILLO_HOME%, else %APPDATA%\\Quillo)\n"
-    L"--rates-url URL\ttake the rates from URL instead of the European Central Bank's daily "
-    L"reference rates (for Menu, Download rates)\n"
-    L"--rates-timeout SECONDS\tgive a rates download at most SECONDS in all, 1 to 600 "
-    L"(default 30)\n"
-    L"--help\tshow this help\n"
-    L"--version\tshow the version\n";
-
-void showBox(const std::wstring& text, UINT icon) {
-    MessageBoxW(nullptr, text.c_str(), L"Quillo", MB_OK | icon);
-}
+// Where the command line's messages go: standard error or output, else a box.
+struct Say {
+    bool streams = false;
+    void line(const std::string& text, bool error) const {
+        if (streams) {
+            std::fputs(text.c_str(), error ? stderr : stdout);
+            std::fflush(error ? stderr : stdout);
+        } else {
+            MessageBoxW(nullptr, utf8::decode(text).c_str(), L"Quillo",
+                        MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+        }
+    }
+};
 
 // The arguments as UTF-8, the form the parser reads; false when the line cannot be split.
 bool argumentsOf(const wchar_t* commandLine, std::vector<std::string>& arguments) {
@@ -51,42 +74,39 @@ bool argumentsOf(const wchar_t* commandLine, std::vector<std::string>& arguments
     return true;
 }
 
-std::string refusedOption(const std::vector<std::string>& arguments) {
-    for (std::size_t i = 1; i < arguments.size(); ++i)
-        for (const char* option : kLinuxOnlyOptions)
-            if (arguments[i] == option) return arguments[i];
-    return {};
-}
-
 }  // namespace
 
 int runWindowsProgram(HINSTANCE instance, int showCommand) {
+    const Say say{connectStandardStreams()};
     std::vector<std::string> arguments;
     if (!argumentsOf(GetCommandLineW(), arguments)) arguments = {"quillo"};
     std::string error;
-    if (const std::string refused = refusedOption(arguments); !refused.empty()) {
-        showBox(utf8::decode(refused + " is not available on Windows"), MB_ICONERROR);
-        return 1;
-    }
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
     const auto options = parseOptions(static_cast<int>(argv.size()), argv.data(), error);
     if (!options) {
-        showBox(utf8::decode(error) + L"\n\n" + kWindowsHelp, MB_ICONERROR);
+        say.line("quillo: " + error + "\nTry 'quillo --help' for more information.\n", true);
+        return 1;
+    }
+    // What the Windows program has no use for: its window keeps the handheld's size.
+    if (options->scale != 0) {
+        say.line("quillo: --scale is not available on Windows\n", true);
         return 1;
     }
     if (options->help) {
-        showBox(kWindowsHelp, MB_ICONINFORMATION);
+        say.line(kWindowsHelp, false);
         return 0;
     }
     if (options->version) {
-        showBox(L"quillo " + utf8::decode(programVersion), MB_ICONINFORMATION);
+        say.line(std::string("quillo ") + programVersion + "\n", false);
         return 0;
     }
+    if (options->fetchRates) return runWindowsFetchRates(*options);
+    if (options->headless) return runWindowsScript(instance, *options);
     const std::filesystem::path folder = chooseWindowsDataFolder(options->dataDir);
     if (!prepareWindowsDataFolder(folder, error)) {
-        showBox(utf8::decode(error), MB_ICONERROR);
+        say.line("quillo: " + error + "\n", true);
         return 1;
     }
     resetApp(folder);

@@ -27,6 +27,8 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg);
 void WINAPI PostQuitMessage(int exitCode);
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+HWND WINAPI SetCapture(HWND window);
+HWND WINAPI GetCapture();
 BOOL WINAPI ReleaseCapture();
 // Negative (high bit set) while the key is held, as of the key message being handled.
 SHORT WINAPI GetKeyState(int virtualKey);
@@ -49,6 +51,7 @@ HLOCAL WINAPI LocalFree(HLOCAL memory);
 HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL WINAPI ValidateRect(HWND window, const RECT* rect);
 HDC WINAPI GetDC(HWND window);
 int WINAPI ReleaseDC(HWND window, HDC dc);
 int WINAPI SetBkMode(HDC dc, int mode);

@@ -31,8 +31,4 @@ void noteUnimplementedValue(const char* call, const char* argument, long value, 
             " is not implemented, taken as " + taken);
 }
 
-void noteUnimplemented(const char* call, const char* what) {
-    sayOnce(std::string(call) + ": " + what);
-}
-
 }  // namespace platform

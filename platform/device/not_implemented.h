@@ -12,7 +12,5 @@ namespace platform {
 void checkImplementedFlags(const char* call, unsigned flags, unsigned implemented);
 // `call` was given a value (a command, a style) the stand-in treats as another.
 void noteUnimplementedValue(const char* call, const char* argument, long value, const char* taken);
-// `call` met something else it leaves out, said in `what`.
-void noteUnimplemented(const char* call, const char* what);
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // DrawTextW: lines at "\n" (unless DT_SINGLELINE), word breaks with DT_WORDBREAK, left, centred
 // or right alignment, vertical centring and bottom alignment on a single line only, tabs
 // expanded to stops of 8 average widths only with DT_EXPANDTABS (otherwise a tab is as wide
-// as a space), clipping to the rectangle unless DT_NOCLIP. "&" is drawn as itself.
+// as a space), clipping to the rectangle unless DT_NOCLIP. "&" is a prefix unless DT_NOPREFIX.
+#include <string>
 #include <string_view>
 
 #include "platform/device/not_implemented.h"
@@ -168,6 +169,18 @@ void drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view
     drawRun(run, *layer.surface, layer.clip, line, x, top, dc.textColour);
 }
 
+// DrawTextW's prefixes, unless DT_NOPREFIX: "&&" is one "&", a lone "&" marks the letter after
+// it as an access key and is not drawn (the real call underlines the letter; the stand-in draws
+// it plain), and a "&" at the very end stays.
+std::wstring withoutPrefixes(std::wstring_view text) {
+    std::wstring shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 }  // namespace
 
 int textWidth(HDC handle, std::wstring_view text) {
@@ -196,10 +209,8 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     checkImplementedFlags("DrawTextW", format,
                           DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK |
                               DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP | DT_NOPREFIX);
-    if (!(format & DT_NOPREFIX) && all.find(L'&') != std::wstring_view::npos)
-        noteUnimplemented(
-            "DrawTextW",
-            "\"&\" is drawn as itself, not as an access-key prefix (pass DT_NOPREFIX)");
+    const std::wstring shown = (format & DT_NOPREFIX) ? std::wstring() : withoutPrefixes(all);
+    if (!(format & DT_NOPREFIX)) all = shown;
 
     RECT box = offsetRect(*rect, dc->origin.x, dc->origin.y);
     RECT clip = (format & DT_NOCLIP) ? dc->clip : intersect(dc->clip, box);

@@ -213,8 +213,9 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW dialogTemplate, HWND 
         }
     }
     if (dialog.open) runModalLoop(dialog.window, &dialog.open, cancelDialog);
-    device().dialogs.dialogs.erase(handleValue(dialog.window));
+    // Destroyed while still known as a dialog, so that its procedure hears WM_DESTROY.
     DestroyWindow(dialog.window);
+    device().dialogs.dialogs.erase(handleValue(dialog.window));
     DeleteObject(dialog.font);
     return dialog.result;
 }

@@ -104,6 +104,16 @@ bool routeInput(const InputEvent& event, MSG& msg) {
 
 using namespace platform;
 
+HWND SetCapture(HWND window) {
+    HWND previous = device().windowManager.capture;
+    device().windowManager.capture = findWindow(window) ? window : nullptr;
+    return previous;
+}
+
+HWND GetCapture() {
+    return device().windowManager.capture;
+}
+
 BOOL ReleaseCapture() {
     device().windowManager.capture = nullptr;
     return TRUE;

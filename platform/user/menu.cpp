@@ -503,18 +503,29 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
     return TRUE;
 }
 
-DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
-    checkImplementedFlags("CheckMenuItem", check, MF_CHECKED);
-    auto found = device().menus.menus.find(handleValue(menu));
-    if (found == device().menus.menus.end()) return static_cast<DWORD>(-1);
+namespace {
+
+// Checks or clears the item of command `id` in the menu or, as the real call does, in its
+// submenus (an MF_POPUP item's id is the submenu's handle); -1 when there is none.
+DWORD checkItem(std::uintptr_t menu, UINT id, UINT check, int depth) {
+    auto found = device().menus.menus.find(menu);
+    if (found == device().menus.menus.end() || depth > 8) return static_cast<DWORD>(-1);
     for (MenuItem& item : found->second.items) {
-        if (isSeparator(item) || item.id != id) continue;
+        if (isSeparator(item)) continue;
+        if (item.flags & MF_POPUP) {
+            const DWORD inner = checkItem(item.id, id, check, depth + 1);
+            if (inner != static_cast<DWORD>(-1)) return inner;
+            continue;
+        }
+        if (item.id != id) continue;
         const DWORD previous = item.flags & MF_CHECKED;
         item.flags = (item.flags & ~MF_CHECKED) | (check & MF_CHECKED);
         return previous;
     }
     return static_cast<DWORD>(-1);
 }
+
+}  // namespace
 
 int GetMenuItemCount(HMENU menu) {
     auto found = device().menus.menus.find(handleValue(menu));
@@ -531,6 +542,11 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     for (const MenuItem& candidate : items)
         if (!isSeparator(candidate) && candidate.id == item) return candidate.flags;
     return static_cast<UINT>(-1);
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {
+    checkImplementedFlags("CheckMenuItem", check, MF_CHECKED);
+    return checkItem(handleValue(menu), id, check, 0);
 }
 
 BOOL DestroyMenu(HMENU menu) {

@@ -1,6 +1,6 @@
 // Painting: the update region of each window, BeginPaint (erase with the class brush, clip to
-// the update region) and EndPaint, and InvalidateRect. The update region is kept as
-// the rectangle bounding everything invalidated since the last paint.
+// the update region) and EndPaint, InvalidateRect and ValidateRect. The update region is kept
+// as the rectangle bounding everything invalidated since the last paint.
 #include "platform/gdi/gdi_state.h"
 
 using namespace platform;
@@ -36,5 +36,15 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
     Window* window = findWindow(handle);
     if (!window) return FALSE;
     invalidateWindow(*window, rect, erase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND handle, const RECT* rect) {
+    Window* window = findWindow(handle);
+    if (!window) return FALSE;
+    // A partial validation keeps the bounding rectangle: it can only be cleared as a whole.
+    if (!rect || (rect->left <= window->update.left && rect->top <= window->update.top &&
+                  rect->right >= window->update.right && rect->bottom >= window->update.bottom))
+        window->update = RECT{};
     return TRUE;
 }

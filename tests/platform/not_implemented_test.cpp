@@ -52,9 +52,6 @@ TEST_F(NotImplementedTest, EachGapIsOneLineTheFirstTimeItIsMet) {
     const LeftOut cases[] = {
         {"DrawTextW flag", [](NotImplementedTest& t) { t.drawText(L"a", kCalcRect); },
          "platform: DrawTextW: flags 0x400 are not implemented, ignored\n"},
-        {"DrawTextW prefix", [](NotImplementedTest& t) { t.drawText(L"A&B", DT_SINGLELINE); },
-         "platform: DrawTextW: \"&\" is drawn as itself, not as an access-key prefix (pass "
-         "DT_NOPREFIX)\n"},
         {"CheckMenuItem by position",
          [](NotImplementedTest&) {
              HMENU menu = CreatePopupMenu();

@@ -124,12 +124,16 @@ TEST_F(TextTest, TabsExpandToEightAverageWidthsOnlyWhenAsked) {
     EXPECT_LT(plain.left - box.left, 12) << "a tab is as wide as a blank: " << describe(plain);
 }
 
-TEST_F(TextTest, AmpersandIsDrawnAsItself) {
+// As the real call: "&" marks the letter after it (and is not drawn) unless DT_NOPREFIX; one at
+// the end is drawn.
+TEST_F(TextTest, AmpersandIsAPrefixUnlessNoPrefix) {
     const RECT box{10, 100, 230, 130};
     RECT alone = draw(L"&", box, DT_LEFT | DT_SINGLELINE);
     RECT pair = draw(L"AB", box, DT_LEFT | DT_SINGLELINE);
-    RECT joined = draw(L"A&B", box, DT_LEFT | DT_SINGLELINE);
+    RECT marked = draw(L"A&B", box, DT_LEFT | DT_SINGLELINE);
+    RECT joined = draw(L"A&B", box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     EXPECT_GT(alone.right, alone.left);
+    EXPECT_EQ(marked.right - marked.left, pair.right - pair.left) << describe(marked);
     EXPECT_GT(joined.right - joined.left, pair.right - pair.left + 5);
 }
 

@@ -14,6 +14,8 @@
 #include "linux/options.h"
 #include "text/utf8.h"
 #include "win32/data_folder.h"
+#include "win32/desktop_hooks.h"
+#include "win32/single_copy.h"
 
 namespace quillo {
 
@@ -89,8 +91,10 @@ int runWindowsProgram(HINSTANCE instance, int showCommand) {
         showBox(utf8::decode(error), MB_ICONERROR);
         return 1;
     }
+    if (!claimDataFolder(folder)) return 0;
     resetApp(folder);
     configureRatesDownload(options->ratesUrl, options->ratesTimeout);
+    installDesktopHooks();
     wchar_t commandLine[] = L"";
     const int code = ::WinMain(instance, nullptr, commandLine, showCommand);
     stopRatesDownload();

@@ -1,0 +1,31 @@
+#include "win32/desktop_hooks.h"
+
+#include "app/host_hooks.h"
+#include "win32/single_copy.h"
+
+namespace quillo {
+
+namespace {
+
+bool answerDesktopMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                          LRESULT* result) {
+    if (message == WM_CREATE) publishMainWindow(window);
+    return answerEndSession(window, message, wParam, lParam, result);
+}
+
+// The entry's claim of the data folder has decided already: a copy with another folder is no
+// reason to end.
+HWND noOtherCopy(LPCWSTR, LPCWSTR) {
+    return nullptr;
+}
+
+}  // namespace
+
+void installDesktopHooks() {
+    HostHooks& hooks = hostHooks();
+    hooks.message = answerDesktopMessage;
+    hooks.openHelp = openHelpOnDesktop;
+    hooks.findRunningCopy = noOtherCopy;
+}
+
+}  // namespace quillo

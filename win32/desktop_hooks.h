@@ -1,0 +1,20 @@
+// The desktop's own handling of the program's main window, set by the entry before the
+// program starts (app/host_hooks.h): each file below answers the messages of one concern.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+
+namespace quillo {
+
+void installDesktopHooks();
+
+// The end of a session (log-off, shutdown): the run is saved as Exit saves it.
+bool answerEndSession(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+// Help on the desktop: the page in the user's browser, else the handheld's viewer from the
+// system's own folders; false when neither could be started.
+bool openHelpOnDesktop(HWND window, const std::filesystem::path& page, const wchar_t* anchor);
+
+}  // namespace quillo

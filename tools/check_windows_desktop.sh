@@ -6,6 +6,8 @@
 #   started from is never run;
 # - a second start with the same data folder ends with 0 and brings the first window back,
 #   also from minimised; two starts at once give one window;
+# - a screen reader's client in another process (msaa_client.exe) finds the 30 keys by name,
+#   presses seven, plus, eight, equals and reads 15.00, and hears a value change;
 # - the end of the session (wineboot --end-session) saves the settings as Exit does.
 # Every wait is bounded.
 # Usage: tools/check_windows_desktop.sh [LINUX_BUILD [WINDOWS_BUILD]]   (default build/ and
@@ -16,7 +18,8 @@ linux_build=${1:-build}
 windows_build=${2:-build-windows}
 exe=$PWD/$windows_build/quillo.exe
 fake_browser=$PWD/$windows_build/tests/win32/fake_browser.exe
-for file in "$linux_build/linux/quillo" "$exe" "$fake_browser"; do
+msaa_client=$PWD/$windows_build/tests/win32/msaa_client.exe
+for file in "$linux_build/linux/quillo" "$exe" "$fake_browser" "$msaa_client"; do
     [[ -f $file ]] || { echo "check_windows_desktop.sh: $file is missing" >&2; exit 1; }
 done
 export WINEPREFIX=$PWD/$windows_build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
@@ -114,14 +117,19 @@ wait_for 30 "end of the second start" has_ended "$second"
 wait "$second" || fail "the second start ended with $?, not 0"
 wait_for 10 "first window shown again" one_visible_window
 
+echo "a screen reader reads and presses the keys"
+timeout 120 "$wine64" "$msaa_client" || fail "the screen reader's check failed"
+
 echo "the end of the session saves the settings"
 window=$(xdotool search --onlyvisible --name '^Quillo$' | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key --delay 100 Escape
 xdotool type --delay 100 "12+3x4"
 sleep 1
 "$wine64" wineboot --end-session >/dev/null 2>&1
 wait_for 30 "end of quillo.exe at the end of the session" has_ended "$first"
-grep -qx 'display=24.000000' "$data/Quillo.txt" || fail "Quillo.txt does not hold the value 24"
+grep -qx 'display=24.000000' "$data/Quillo.txt" ||
+    fail "Quillo.txt does not hold the value 24: $(grep '^display=' "$data/Quillo.txt")"
 
 echo "two starts at once give one window"
 data=$work/data-twice

@@ -10,7 +10,8 @@ namespace {
 bool answerDesktopMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                           LRESULT* result) {
     if (message == WM_CREATE) publishMainWindow(window);
-    return answerEndSession(window, message, wParam, lParam, result);
+    return answerEndSession(window, message, wParam, lParam, result) ||
+           answerScreenReaders(window, message, wParam, lParam, result);
 }
 
 // The entry's claim of the data folder has decided already: a copy with another folder is no
@@ -22,6 +23,8 @@ HWND noOtherCopy(LPCWSTR, LPCWSTR) {
 }  // namespace
 
 void installDesktopHooks() {
+    // The window's thread serves the screen readers' calls, marshalled by COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     HostHooks& hooks = hostHooks();
     hooks.message = answerDesktopMessage;
     hooks.openHelp = openHelpOnDesktop;

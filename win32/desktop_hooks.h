@@ -13,6 +13,10 @@ void installDesktopHooks();
 // The end of a session (log-off, shutdown): the run is saved as Exit saves it.
 bool answerEndSession(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+// Screen readers: the client area as an IAccessible of its painted parts, and WinEvents for
+// what changed after each input.
+bool answerScreenReaders(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
 // Help on the desktop: the page in the user's browser, else the handheld's viewer from the
 // system's own folders; false when neither could be started.
 bool openHelpOnDesktop(HWND window, const std::filesystem::path& page, const wchar_t* anchor);

@@ -22,6 +22,8 @@ struct HostHooks {
     // The window of another copy that runs, which the start hands over to; when unset, any
     // window of the program's class and title.
     HWND (*findRunningCopy)(LPCWSTR className, LPCWSTR title) = nullptr;
+    // Class styles the host adds to the main window's (CS_OWNDC, to draw it at a scale).
+    UINT classStyle = 0;
 };
 
 // The hooks of the process, kept across runs.

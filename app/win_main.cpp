@@ -22,7 +22,7 @@ HWND findRunningCopy(LPCWSTR className, LPCWSTR title) {
 
 void registerMainClass(HINSTANCE instance, LPCWSTR className) {
     WNDCLASSW windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | hostHooks().classStyle;
     windowClass.lpfnWndProc = mainWindowProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUILLO));

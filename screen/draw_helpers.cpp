@@ -1,4 +1,4 @@
-// Text widths, solid fills and pen lines.
+// Text widths, solid fills and 1-pixel lines.
 #include "screen/draw_helpers.h"
 
 namespace quillo {
@@ -15,16 +15,14 @@ void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     DeleteObject(brush);
 }
 
-PenScope::PenScope(HDC dc, COLORREF colour)
-    : dc_(dc), pen_(CreatePen(PS_SOLID, 1, colour)), previous_(SelectObject(dc, pen_)) {}
+PenScope::PenScope(HDC dc, COLORREF colour) : dc_(dc), brush_(CreateSolidBrush(colour)) {}
 
 PenScope::~PenScope() {
-    SelectObject(dc_, previous_);
-    DeleteObject(pen_);
+    DeleteObject(brush_);
 }
 
 void PenScope::line(const RECT& rect) const {
-    Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
+    FillRect(dc_, &rect, brush_);
 }
 
 }  // namespace quillo

@@ -23,6 +23,9 @@ pids=()
 cleanup() {
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
     wait 2>/dev/null
+    # The prefix's server ends a little after its last program: the next check's start must
+    # not meet it on its way out.
+    timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT

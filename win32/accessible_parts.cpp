@@ -211,7 +211,7 @@ class PartsAccessible final : public IAccessible {
             const PaintedParts parts = readParts(window_);
             const PaintedPart* part = partOf(parts, child);
             if (part == nullptr) return E_INVALIDARG;
-            rect = part->rcPart;
+            rect = toClientRect(part->rcPart);
         }
         MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
         *left = rect.left;
@@ -243,6 +243,7 @@ class PartsAccessible final : public IAccessible {
         RECT client{};
         GetClientRect(window_, &client);
         if (!PtInRect(&client, point)) return S_FALSE;
+        point = toDevicePoint(point);
         const PaintedParts parts = readParts(window_);
         for (UINT i = 0; i < parts.count; ++i) {
             if (PtInRect(&parts.parts[i].rcPart, point)) {
@@ -260,8 +261,9 @@ class PartsAccessible final : public IAccessible {
         const PaintedPart* part = partOf(parts, child);
         if (part == nullptr) return isSelf(child) ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
         if (!part->pressable) return DISP_E_MEMBERNOTFOUND;
-        const LPARAM centre = MAKELPARAM((part->rcPart.left + part->rcPart.right) / 2,
-                                         (part->rcPart.top + part->rcPart.bottom) / 2);
+        const POINT at = toClientPoint(POINT{(part->rcPart.left + part->rcPart.right) / 2,
+                                             (part->rcPart.top + part->rcPart.bottom) / 2});
+        const LPARAM centre = MAKELPARAM(at.x, at.y);
         PostMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, centre);
         PostMessageW(window_, WM_LBUTTONUP, 0, centre);
         return S_OK;

@@ -10,7 +10,8 @@ namespace {
 bool answerDesktopMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                           LRESULT* result) {
     if (message == WM_CREATE) publishMainWindow(window);
-    return answerEndSession(window, message, wParam, lParam, result) ||
+    return answerWindowPlace(window, message, wParam, lParam, result) ||
+           answerEndSession(window, message, wParam, lParam, result) ||
            answerScreenReaders(window, message, wParam, lParam, result);
 }
 
@@ -29,6 +30,8 @@ void installDesktopHooks() {
     hooks.message = answerDesktopMessage;
     hooks.openHelp = openHelpOnDesktop;
     hooks.findRunningCopy = noOtherCopy;
+    // The window's own DC keeps the mapping that draws it at its scale.
+    hooks.classStyle = CS_OWNDC;
 }
 
 }  // namespace quillo

@@ -10,6 +10,13 @@ namespace quillo {
 
 void installDesktopHooks();
 
+// The window's scale by its DPI and size, its size and place kept in Window.txt.
+bool answerWindowPlace(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// Between the window's client pixels and the program's device pixels (the scale, the margin).
+POINT toDevicePoint(POINT client);
+POINT toClientPoint(POINT device);
+RECT toClientRect(const RECT& device);
+
 // The end of a session (log-off, shutdown): the run is saved as Exit saves it.
 bool answerEndSession(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 

@@ -157,6 +157,16 @@ void placeAtStart(HWND window) {
     const RECT outer = withFrame(window, wanted);
     SetWindowPos(window, nullptr, outer.left, outer.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // The menu bar may take another height than the frame's metrics said (it follows the
+    // window's DPI): the window is made as much larger or smaller.
+    RECT got{};
+    GetClientRect(window, &client);
+    GetWindowRect(window, &got);
+    const LONG wider = (wanted.right - wanted.left) - client.right;
+    const LONG taller = (wanted.bottom - wanted.top) - client.bottom;
+    if (wider != 0 || taller != 0)
+        SetWindowPos(window, nullptr, 0, 0, got.right - got.left + wider,
+                     got.bottom - got.top + taller, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     applyScale(window);
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -179,15 +180,44 @@ void addStrings(Script& script) {
     script.rc += "END\n\n";
 }
 
+// The desktop's keys beside the commands that have one (the main window's shortcuts).
+struct Shortcut {
+    unsigned id;
+    const wchar_t* keys;
+};
+constexpr Shortcut kShortcuts[] = {
+    {quillo::IDM_HISTORY, L"Ctrl+H"},
+    {quillo::IDM_HELP, L"F1"},
+};
+
+// A desktop menu text: an access key ("&") before the first letter not yet taken in its menu,
+// and the command's shortcut after a tab.
+std::wstring desktopText(const std::wstring& text, std::wstring& taken, unsigned id = 0) {
+    std::wstring out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const wchar_t letter = static_cast<wchar_t>(std::towlower(out[i]));
+        if (!std::iswalpha(out[i]) || taken.find(letter) != std::wstring::npos) continue;
+        taken.push_back(letter);
+        out.insert(i, 1, L'&');
+        break;
+    }
+    for (const Shortcut& shortcut : kShortcuts)
+        if (shortcut.id == id) out.append(L"\t").append(shortcut.keys);
+    return out;
+}
+
 // The handheld's menu bar becomes the desktop menu of the same id: one pop-up per button,
-// named as the button, holding the button's sub-menu.
+// named as the button, holding the button's sub-menu, with access keys and shortcuts.
 void addMenuBar(Script& script) {
     const platform::MenuBarResource bar = quillo::menuBarResource();
     script.rc += std::to_string(quillo::IDR_MENUBAR) + " MENU\nBEGIN\n";
     script.listing += quillo::listing::menuLine(quillo::IDR_MENUBAR);
+    std::wstring barKeys;
     for (const platform::MenuBarButtonResource& button : bar.buttons) {
-        script.rc += concat("    POPUP ", scriptText(button.text), "\n    BEGIN\n");
-        script.listing += quillo::listing::popupLine(button.text);
+        const std::wstring title = desktopText(button.text, barKeys);
+        script.rc += concat("    POPUP ", scriptText(title), "\n    BEGIN\n");
+        script.listing += quillo::listing::popupLine(title);
+        std::wstring itemKeys;
         if (button.subMenu >= 0) {
             for (const platform::MenuItemResource& item :
                  bar.subMenus[static_cast<std::size_t>(button.subMenu)]) {
@@ -195,10 +225,11 @@ void addMenuBar(Script& script) {
                     script.rc += "        MENUITEM SEPARATOR\n";
                     script.listing += quillo::listing::separatorLine();
                 } else {
-                    script.rc += concat("        MENUITEM ", scriptText(item.text), ", ",
-                                        std::to_string(item.id),
-                                        (item.flags & MF_CHECKED) ? ", CHECKED" : "", "\n");
-                    script.listing += quillo::listing::itemLine(item.id, item.text);
+                    const std::wstring text = desktopText(item.text, itemKeys, item.id);
+                    script.rc +=
+                        concat("        MENUITEM ", scriptText(text), ", ", std::to_string(item.id),
+                               (item.flags & MF_CHECKED) ? ", CHECKED" : "", "\n");
+                    script.listing += quillo::listing::itemLine(item.id, text);
                 }
             }
         }

@@ -8,6 +8,7 @@
 #   also from minimised; two starts at once give one window;
 # - a screen reader's client in another process (msaa_client.exe) finds the 30 keys by name,
 #   presses seven, plus, eight, equals and reads 15.00, and hears a value change;
+# - Alt+C opens the category's menu with the current category lit (Down, Enter: the next one);
 # - the end of the session (wineboot --end-session) saves the settings as Exit does.
 # Every wait is bounded.
 # Usage: tools/check_windows_desktop.sh [LINUX_BUILD [WINDOWS_BUILD]]   (default build/ and
@@ -123,9 +124,10 @@ wait_for 10 "first window shown again" one_visible_window
 echo "a screen reader reads and presses the keys"
 timeout 120 "$wine64" "$msaa_client" || fail "the screen reader's check failed"
 
-echo "the end of the session saves the settings"
+echo "Alt+C chooses the next category; the end of the session saves the settings"
 window=$(xdotool search --onlyvisible --name '^Quillo$' | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key --delay 300 alt+c Down Return
 xdotool key --delay 100 Escape
 xdotool type --delay 100 "12+3x4"
 sleep 1
@@ -133,6 +135,9 @@ sleep 1
 wait_for 30 "end of quillo.exe at the end of the session" has_ended "$first"
 grep -qx 'display=24.000000' "$data/Quillo.txt" ||
     fail "Quillo.txt does not hold the value 24: $(grep '^display=' "$data/Quillo.txt")"
+# Area (2) was current: Volume (3) follows it.
+grep -qx 'category=3' "$data/Quillo.txt" ||
+    fail "Quillo.txt does not hold the category Volume: $(grep '^category=' "$data/Quillo.txt")"
 
 echo "two starts at once give one window"
 data=$work/data-twice

@@ -71,12 +71,12 @@ wine=$!
 # before it is mapped or has the focus, and a key sent then is lost: Enter goes to the box
 # again until the default rates file is there.
 wait_for 90 "box about the missing rates file" \
-    xdotool search --onlyvisible --name "Missing Currencies"
+    xdotool search --onlyvisible --name "^Missing Currencies$"
 rates_file=$work/windows-data/Currencies.txt
 close_box() {
     [[ -f $rates_file ]] && return 0
     local box
-    box=$(xdotool search --onlyvisible --name "Missing Currencies" | head -1)
+    box=$(xdotool search --onlyvisible --name "^Missing Currencies$" | head -1)
     if [[ -n $box ]]; then
         xdotool windowfocus "$box" 2>/dev/null || true
         xdotool key Return
@@ -117,9 +117,8 @@ echo -n "client area against the headless screenshot: "
 "$linux_build/tools/compare_screens" "$work/headless.png" "$headless_x" "$headless_y" \
     "$work/now.png" "$client_x" "$client_y" "$client_width" "$client_height" 10
 
-# Menu, Exit: F10 opens the menu bar, Right the second pop-up, Up from its first item reaches
-# its last, Exit.
-xdotool key --window "$window" --delay 300 F10 Right Down Up Return
+# Menu, Exit: Alt+M opens Menu, Up from its first item reaches its last, Exit.
+xdotool key --window "$window" --delay 300 alt+m Up Return
 wait_for 30 "end of quillo.exe after Exit" bash -c "! kill -0 $wine"
 wine=""
 if ! cmp "$work/linux-data/Quillo.txt" "$work/windows-data/Quillo.txt"; then

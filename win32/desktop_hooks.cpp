@@ -12,6 +12,7 @@ bool answerDesktopMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_CREATE) publishMainWindow(window);
     return answerWindowPlace(window, message, wParam, lParam, result) ||
            answerEndSession(window, message, wParam, lParam, result) ||
+           answerMenuKeys(window, message, wParam, lParam, result) ||
            answerScreenReaders(window, message, wParam, lParam, result);
 }
 
@@ -26,6 +27,7 @@ HWND noOtherCopy(LPCWSTR, LPCWSTR) {
 void installDesktopHooks() {
     // The window's thread serves the screen readers' calls, marshalled by COM.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    trimBoxCaptions();
     HostHooks& hooks = hostHooks();
     hooks.message = answerDesktopMessage;
     hooks.openHelp = openHelpOnDesktop;

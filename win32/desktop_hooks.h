@@ -24,6 +24,11 @@ bool answerEndSession(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
 // what changed after each input.
 bool answerScreenReaders(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+// F10 and Alt+C open the category's menu.
+bool answerMenuKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// The boxes' captions of this thread without the handheld's leading blank.
+void trimBoxCaptions();
+
 // Help on the desktop: the page in the user's browser, else the handheld's viewer from the
 // system's own folders; false when neither could be started.
 bool openHelpOnDesktop(HWND window, const std::filesystem::path& page, const wchar_t* anchor);

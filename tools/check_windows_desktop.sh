@@ -9,7 +9,10 @@
 # - a screen reader's client in another process (msaa_client.exe) finds the 30 keys by name,
 #   presses seven, plus, eight, equals and reads 15.00, and hears a value change;
 # - Alt+C opens the category's menu with the current category lit (Down, Enter: the next one);
-# - the end of the session (wineboot --end-session) saves the settings as Exit does.
+# - the end of the session (wineboot --end-session) saves the settings as Exit does;
+# - a rates document cut short (from a server of the check's own on 127.0.0.1) ends the
+#   download with its box, and Exit during a download that gets no answer ends the program
+#   within 3 s.
 # Every wait is bounded.
 # Usage: tools/check_windows_desktop.sh [LINUX_BUILD [WINDOWS_BUILD]]   (default build/ and
 #   build-windows/, both built: the Linux one gives the reference rates file)
@@ -73,10 +76,13 @@ new_data_folder() {
     cp "$work/reference/Currencies.txt" "$1/"
 }
 
-# start_quillo DATA_FOLDER: quillo.exe started from $work/start; its pid in $started.
+# start_quillo DATA_FOLDER [OPTION...]: quillo.exe started from $work/start; its pid in
+# $started.
 mkdir -p "$work/start"
 start_quillo() {
-    (cd "$work/start" && exec "$wine64" "$exe" --data-dir "$(windows_path "$1")") \
+    local folder=$1
+    shift
+    (cd "$work/start" && exec "$wine64" "$exe" --data-dir "$(windows_path "$folder")" "$@") \
         >>"$work/wine.log" 2>&1 &
     started=$!
     pids+=("$started")
@@ -152,4 +158,56 @@ sleep 2
 one_visible_window || fail "$(visible_windows) windows for one data folder"
 "$wine64" wineboot --end-session >/dev/null 2>&1
 wait_for 30 "end of quillo.exe" bash -c "! kill -0 $one 2>/dev/null && ! kill -0 $two 2>/dev/null"
+echo "a cut rates document ends the download; Exit ends a download without an answer"
+# The server: /cut answers with the daily document cut in white space after an element (where
+# a reader may stand still), /silent reads the request and never answers.
+cat >"$work/server.py" <<'PYTHON'
+import http.server, sys, time
+document = open(sys.argv[1], "rb").read()
+cut = document[:document.rfind(b"/>") + 4]
+class Answer(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        if self.path == "/silent":
+            time.sleep(60)
+            return
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(cut)))
+        self.end_headers()
+        self.wfile.write(cut)
+    def log_message(self, *arguments):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Answer)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+PYTHON
+timeout 300 python3 "$work/server.py" tests/fetch/data/ecb_daily.xml >"$work/port" &
+pids+=($!)
+wait_for 10 "rates server" test -s "$work/port"
+port=$(cat "$work/port")
+data=$work/data-cut
+new_data_folder "$data"
+start_quillo "$data" --rates-url "http://127.0.0.1:$port/cut"
+cut_run=$started
+wait_for 90 "main window" one_visible_window
+window=$(xdotool search --onlyvisible --name '^Quillo$' | head -1)
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key --delay 300 alt+m d
+wait_for 30 "box at the end of the download of a cut document" \
+    xdotool search --onlyvisible --name '^Currency rates refresh$'
+"$wine64" wineboot --end-session >/dev/null 2>&1
+wait_for 30 "end of quillo.exe" has_ended "$cut_run"
+data=$work/data-silent
+new_data_folder "$data"
+start_quillo "$data" --rates-url "http://127.0.0.1:$port/silent" --rates-timeout 600
+silent_run=$started
+wait_for 90 "main window" one_visible_window
+window=$(xdotool search --onlyvisible --name '^Quillo$' | head -1)
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key --delay 300 alt+m d
+sleep 2
+has_ended "$silent_run" && fail "quillo.exe ended when the download started"
+xdotool key --delay 300 alt+m Up Return
+asked=$SECONDS
+wait_for 30 "end of quillo.exe after Exit during a download" has_ended "$silent_run"
+((SECONDS - asked <= 3)) || fail "Exit during a download took $((SECONDS - asked)) s"
 echo "the Windows program behaves as a desktop program"

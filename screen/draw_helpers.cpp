@@ -9,6 +9,14 @@ int textWidthOn(HDC dc, std::wstring_view text) {
     return size.cx;
 }
 
+POINT screenPointOf(HWND window, POINT point) {
+    HDC dc = GetDC(window);
+    LPtoDP(dc, &point, 1);
+    ReleaseDC(window, dc);
+    ClientToScreen(window, &point);
+    return point;
+}
+
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &rect, brush);

@@ -11,6 +11,10 @@ namespace quillo {
 // The width in pixels of text drawn on one line in the font selected into dc.
 int textWidthOn(HDC dc, std::wstring_view text);
 
+// A point of the window's client area as a point of the screen, through the window's own
+// mapping (where the screen is drawn at a scale, its pixels are not the window's).
+POINT screenPointOf(HWND window, POINT point);
+
 // Fills rect with a brush of the colour; the brush lives for this step only.
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour);
 

@@ -8,6 +8,7 @@
 #include "app/app_shell.h"
 #include "app/clipboard_keys.h"
 #include "app/edit_steps.h"
+#include "app/host_hooks.h"
 #include "app/rates_download.h"
 #include "base/fixed_text.h"
 #include "base/value_text.h"
@@ -91,13 +92,16 @@ void showAbout(HWND window) {
                             aboutDialogProc, 0);
 }
 
-// Where the help page is, for a user who has to open it by hand.
-std::wstring helpPagePath() {
-    return utf8::shownPath(app().core.dataFolder / kHelpPageFile);
+// Where the help page is: for a host that opens it itself, and for a user who has to open it by
+// hand.
+std::filesystem::path helpPageFullPath() {
+    const std::filesystem::path page = app().core.dataFolder / kHelpPageFile;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(page, error);
+    return error ? page : absolute;
 }
 
-// A viewer that cannot be started is said, with the page to open instead.
-void startHelp(HWND window) {
+bool startHelpViewer() {
     wchar_t commandLine[] = L"file:Quillo.htm#Main_Contents";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -107,10 +111,18 @@ void startHelp(HWND window) {
         // The viewer runs on its own; the program keeps no hold on it.
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);
-        return;
+        return true;
     }
+    return false;
+}
+
+// A page that cannot be shown is said, with the page to open instead.
+void startHelp(HWND window) {
+    const std::filesystem::path page = helpPageFullPath();
+    const auto openHelp = hostHooks().openHelp;
+    if (openHelp != nullptr ? openHelp(window, page, L"Main_Contents") : startHelpViewer()) return;
     const std::wstring text = std::wstring(L"No help viewer could be started.\nThe help page is:\n")
-                                  .append(helpPagePath());
+                                  .append(utf8::shownPath(page));
     MessageBoxW(window, text.c_str(), L"Help", MB_OK);
 }
 

@@ -5,6 +5,7 @@
 #include "app/app_shell.h"
 #include "app/clipboard_keys.h"
 #include "app/edit_steps.h"
+#include "app/host_hooks.h"
 #include "app/keyboard_map.h"
 #include "app/navigation_keys.h"
 #include "app/painted_parts.h"
@@ -85,6 +86,11 @@ void onKeyDown(HWND window, WPARAM virtualKey) {
     }
 }
 
+bool hostHandled(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+    const auto hook = hostHooks().message;
+    return hook != nullptr && hook(window, message, wParam, lParam, &answer);
+}
+
 void onSettingChange(HWND window) {
     // A fresh record, all zeros, its size field included.
     SHACTIVATEINFO info{};
@@ -144,6 +150,7 @@ void runExitSequence(HWND window) {
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     AppShell& a = app();
+    if (LRESULT answer = 0; hostHandled(window, message, wParam, lParam, answer)) return answer;
     switch (message) {
         case WM_CREATE:
             onCreate(window);

@@ -1,6 +1,7 @@
 // The entry: a single copy, the main window class and window, the start-up value, and the
 // message loop.
 #include "app/app_shell.h"
+#include "app/host_hooks.h"
 #include "engine/key_handler.h"
 #include "resources/resource_ids.h"
 
@@ -12,11 +13,16 @@ constexpr int kResourceTextCapacity = 100;
 // The menu bar below the window when the input panel is down.
 constexpr int kMenuBarHeight = 26;
 
+HWND findRunningCopy(LPCWSTR className, LPCWSTR title) {
+    const auto hook = hostHooks().findRunningCopy;
+    return hook != nullptr ? hook(className, title) : FindWindowW(className, title);
+}
+
 }  // namespace
 
 void registerMainClass(HINSTANCE instance, LPCWSTR className) {
     WNDCLASSW windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | hostHooks().classStyle;
     windowClass.lpfnWndProc = mainWindowProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUILLO));
@@ -32,7 +38,7 @@ bool initInstance(HINSTANCE instance, int showCommand) {
     wchar_t title[kResourceTextCapacity] = {};
     LoadStringW(instance, IDS_APP_CLASS, className, kResourceTextCapacity);
     LoadStringW(instance, IDS_APP_TITLE, title, kResourceTextCapacity);
-    if (HWND running = FindWindowW(className, title)) {
+    if (HWND running = findRunningCopy(className, title)) {
         SetForegroundWindow(running);
         return false;
     }

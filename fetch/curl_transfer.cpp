@@ -5,8 +5,8 @@
 
 #include "base/build_settings.h"
 #include "base/quoted_text.h"
-#include "base/shown_address.h"
 #include "fetch/curl_module.h"
+#include "fetch/transfer_texts.h"
 
 namespace quillo {
 
@@ -74,18 +74,11 @@ void setOptions(CURL* curl, const std::string& url, const TransferLimits& limits
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 }
 
-std::string limitText(std::size_t bytes) {
-    return bytes % (1024 * 1024) == 0 ? std::to_string(bytes / (1024 * 1024)) + " MiB"
-                                      : std::to_string(bytes) + " bytes";
-}
-
 // A redirect the protocol limits refused: where it led, and why it was not followed.
-std::string refusedRedirectText(CURL* curl, const std::string& url) {
+std::string redirectRefusal(CURL* curl, const std::string& url) {
     const char* target = nullptr;
     curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &target);
-    return "the server redirected to " + quotedText(shownAddress(target != nullptr ? target : "")) +
-           (startsWith(url, "https://") ? ", which is not followed: from https:// only to https://"
-                                        : ", which is not followed: only http:// and https://");
+    return refusedRedirectText(target != nullptr ? target : "", startsWith(url, "https://"));
 }
 
 bool wasRedirected(CURL* curl) {
@@ -98,17 +91,16 @@ std::string failureText(CURL* curl, const std::string& url, CURLcode code, const
                         const TransferLimits& limits, const char* errorText) {
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
-            return "no complete answer within " + std::to_string(limits.totalSeconds) + " s";
+            return timeoutText(limits.totalSeconds);
         case CURLE_FILESIZE_EXCEEDED:
-            return "the answer is larger than the limit of " + limitText(limits.maxBytes);
+            return tooLargeText(limits.maxBytes);
         case CURLE_WRITE_ERROR:
-            if (download.tooLarge)
-                return "the answer is larger than the limit of " + limitText(limits.maxBytes);
+            if (download.tooLarge) return tooLargeText(limits.maxBytes);
             break;
         case CURLE_TOO_MANY_REDIRECTS:
             return "more than " + std::to_string(limits.maxRedirects) + " redirects";
         case CURLE_UNSUPPORTED_PROTOCOL:
-            if (wasRedirected(curl)) return refusedRedirectText(curl, url);
+            if (wasRedirected(curl)) return redirectRefusal(curl, url);
             return "only http:// and https:// addresses are fetched";
         case CURLE_ABORTED_BY_CALLBACK:
             return "stopped";

@@ -113,23 +113,27 @@ void onDoctype(void* data, const char* name) {
     stopWith(reader, "a document type declaration, which a rates document does not have");
 }
 
-void parseInto(EcbReader& reader, std::string_view xml) {
-    if (reader.parser->read(xml, XmlCallbacks{&reader, onStart, onEnd, onDoctype})) return;
+void parseInto(EcbReader& reader, std::string_view xml, const std::atomic<bool>* cancel) {
+    if (reader.parser->read(xml, XmlCallbacks{&reader, onStart, onEnd, onDoctype, cancel})) return;
     if (!reader.fault.empty()) return;
+    if (cancel != nullptr && cancel->load()) {
+        reader.fault = "stopped";
+        return;
+    }
     reader.fault = "not well-formed XML at " + lineText(*reader.parser) + ", column " +
                    std::to_string(reader.parser->column()) + ": " + reader.parser->error();
 }
 
 }  // namespace
 
-ParsedRates readEcbDocument(std::string_view xml) {
+ParsedRates readEcbDocument(std::string_view xml, const std::atomic<bool>* cancel) {
     const std::size_t start = xml.find_first_not_of(" \t\r\n");
     xml.remove_prefix(start == std::string_view::npos ? xml.size() : start);
     EcbReader reader;
     XmlReader parser;
     if (!parser.ready()) return ParsedRates{false, "out of memory for the XML reader", {}};
     reader.parser = &parser;
-    parseInto(reader, xml);
+    parseInto(reader, xml, cancel);
 
     ParsedRates& result = reader.result;
     if (!reader.fault.empty()) return ParsedRates{false, reader.fault, {}};

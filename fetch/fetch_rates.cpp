@@ -51,11 +51,11 @@ FetchOutcome fetchRates(const FetchRequest& request) {
     const TransferResult transfer = httpGet(request.url, request.limits, request.cancel);
     if (!transfer.ok)
         return failed("cannot download the rates from " + address + ": " + transfer.error);
-    const ParsedRates parsed = parseRatesDocument(transfer.body);
-    if (!parsed.ok) return failed("the rates from " + address + " are not usable: " + parsed.error);
+    const ParsedRates parsed = parseRatesDocument(transfer.body, request.cancel);
     // A fetch stopped once the answer was in writes nothing.
     if (cancelled(request))
         return failed("cannot download the rates from " + address + ": stopped");
+    if (!parsed.ok) return failed("the rates from " + address + " are not usable: " + parsed.error);
     const std::string note = "Rates from " + noteAddress(address) + ", fetched " + utcNow();
     if (std::string fault = writeRatesFile(request.dataFolder, parsed.list, note); !fault.empty())
         return failed(std::move(fault));

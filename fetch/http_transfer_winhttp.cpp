@@ -7,14 +7,18 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "base/build_settings.h"
+#include "base/quoted_text.h"
 #include "fetch/http_transfer.h"
+#include "fetch/transfer_texts.h"
 #include "text/utf8.h"
 
 namespace quillo {
@@ -23,17 +27,12 @@ namespace {
 
 constexpr std::chrono::milliseconds kCancelPoll{50};
 
+unsigned char uchar(char c) {
+    return static_cast<unsigned char>(c);
+}
+
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
-}
-
-std::string timeoutText(const TransferLimits& limits) {
-    return "no complete answer within " + std::to_string(limits.totalSeconds) + " s";
-}
-
-std::string limitText(std::size_t bytes) {
-    return bytes % (1024 * 1024) == 0 ? std::to_string(bytes / (1024 * 1024)) + " MiB"
-                                      : std::to_string(bytes) + " bytes";
 }
 
 struct Handle {
@@ -73,9 +72,20 @@ bool crack(const std::string& url, Address& address) {
     return !address.host.empty();
 }
 
+// A location that names its own scheme ("ftp://...", "file:...", "https://..."): letters,
+// digits, "+", "-" and "." after a first letter, then ":".
+bool hasScheme(const std::string& location) {
+    const std::size_t colon = location.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(uchar(location[0]))) return false;
+    for (std::size_t i = 1; i < colon; ++i)
+        if (!std::isalnum(uchar(location[i])) && std::strchr("+-.", location[i]) == nullptr)
+            return false;
+    return true;
+}
+
 // Where a redirect leads, from the Location header and the address that answered.
 std::string resolveLocation(const Address& from, const std::string& location) {
-    if (startsWith(location, "http://") || startsWith(location, "https://")) return location;
+    if (hasScheme(location)) return location;
     const std::string scheme = from.secure ? "https:" : "http:";
     if (startsWith(location, "//")) return scheme + location;
     std::string origin = scheme + "//" + utf8::encode(from.host) + ":" + std::to_string(from.port);
@@ -105,6 +115,34 @@ std::string systemText(DWORD code) {
                                 message.back() == L'.' || message.back() == L' '))
         message.pop_back();
     return message.empty() ? "transfer error " + std::to_string(code) : utf8::encode(message);
+}
+
+// A failed call of the transfer in words: the common failures of a download named as a user
+// knows them, the others in the system's words.
+std::string failureText(DWORD code, const Address& address, const TransferLimits& limits) {
+    const std::string host = quotedText(utf8::encode(address.host));
+    switch (code) {
+        case ERROR_WINHTTP_TIMEOUT:
+            return timeoutText(limits.totalSeconds);
+        case ERROR_WINHTTP_NAME_NOT_RESOLVED:
+            return "the name " + host + " could not be resolved";
+        case ERROR_WINHTTP_CANNOT_CONNECT:
+            return "the connection to " + host + " port " + std::to_string(address.port) +
+                   " was refused";
+        case ERROR_WINHTTP_CONNECTION_ERROR:
+            return "the connection to " + host + " was broken off";
+        case ERROR_WINHTTP_SECURE_FAILURE:
+        case ERROR_WINHTTP_SECURE_INVALID_CERT:
+        case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+        case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+        case ERROR_WINHTTP_SECURE_INVALID_CA:
+        case ERROR_WINHTTP_SECURE_CERT_REVOKED:
+            return "the certificate of " + host + " is not accepted";
+        case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
+            return "the answer of " + host + " is not HTTP";
+        default:
+            return systemText(code);
+    }
 }
 
 std::string header(HINTERNET request, DWORD which) {
@@ -138,11 +176,13 @@ bool readBody(HINTERNET request, const TransferLimits& limits, Hop& hop, bool& t
 Hop getOnce(HINTERNET session, const Address& address, const TransferLimits& limits) {
     Hop hop;
     Handle connection(WinHttpConnect(session, address.host.c_str(), address.port, 0));
-    if (connection.value == nullptr) return (hop.error = systemText(GetLastError()), hop);
+    if (connection.value == nullptr)
+        return (hop.error = failureText(GetLastError(), address, limits), hop);
     Handle request(WinHttpOpenRequest(connection.value, L"GET", address.path.c_str(), nullptr,
                                       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                       address.secure ? WINHTTP_FLAG_SECURE : 0));
-    if (request.value == nullptr) return (hop.error = systemText(GetLastError()), hop);
+    if (request.value == nullptr)
+        return (hop.error = failureText(GetLastError(), address, limits), hop);
     DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
     WinHttpSetOption(request.value, WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects,
                      sizeof noRedirects);
@@ -162,14 +202,8 @@ Hop getOnce(HINTERNET session, const Address& address, const TransferLimits& lim
             done = readBody(request.value, limits, hop, tooLarge);
         }
     }
-    if (tooLarge)
-        return (hop.error = "the answer is larger than the limit of " + limitText(limits.maxBytes),
-                hop);
-    if (!done) {
-        const DWORD failure = GetLastError();
-        hop.error = failure == ERROR_WINHTTP_TIMEOUT ? timeoutText(limits) : systemText(failure);
-        return hop;
-    }
+    if (tooLarge) return (hop.error = tooLargeText(limits.maxBytes), hop);
+    if (!done) return (hop.error = failureText(GetLastError(), address, limits), hop);
     hop.ok = true;
     return hop;
 }
@@ -198,8 +232,9 @@ TransferResult transfer(const std::string& url, const TransferLimits& limits) {
             return TransferResult{
                 false, {}, "more than " + std::to_string(limits.maxRedirects) + " redirects"};
         Address next;
-        if (!crack(resolveLocation(address, hop.location), next) || (secureOnly && !next.secure))
-            return TransferResult{false, {}, "only http:// and https:// addresses are fetched"};
+        const std::string target = resolveLocation(address, hop.location);
+        if (!crack(target, next) || (secureOnly && !next.secure))
+            return TransferResult{false, {}, refusedRedirectText(target, secureOnly)};
         address = next;
     }
 }
@@ -236,7 +271,7 @@ TransferResult httpGet(const std::string& url, const TransferLimits& limits,
     while (!outcome->finished) {
         if (cancel != nullptr && cancel->load()) return TransferResult{false, {}, "stopped"};
         if (std::chrono::steady_clock::now() >= deadline)
-            return TransferResult{false, {}, timeoutText(limits)};
+            return TransferResult{false, {}, timeoutText(limits.totalSeconds)};
         outcome->ended.wait_for(hold, kCancelPoll);
     }
     return std::move(outcome->result);

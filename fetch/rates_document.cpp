@@ -18,9 +18,9 @@ bool looksLikeXml(std::string_view body) {
 
 }  // namespace
 
-ParsedRates parseRatesDocument(std::string_view body) {
+ParsedRates parseRatesDocument(std::string_view body, const std::atomic<bool>* cancel) {
     body = withoutByteOrderMark(body);
-    ParsedRates parsed = looksLikeXml(body) ? readEcbDocument(body) : readRatesText(body);
+    ParsedRates parsed = looksLikeXml(body) ? readEcbDocument(body, cancel) : readRatesText(body);
     if (!parsed.ok) return parsed;
     if (std::string fault = checkRatesList(parsed.list); !fault.empty()) {
         parsed.ok = false;

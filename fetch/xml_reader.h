@@ -3,6 +3,7 @@
 // UTF-8 and names as written, prefix included (no namespace processing).
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ struct XmlCallbacks {
     // A document type declaration ends the reading when the callback stops it; nothing it
     // declares is ever expanded before that.
     void (*doctype)(void* user, const char* name) = nullptr;
+    // When it turns true the reading stops between two events, as stop() stops it.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 class XmlReader {

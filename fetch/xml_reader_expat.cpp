@@ -13,13 +13,24 @@ struct XmlReader::State {
 
 namespace {
 
+// A cancel stops the parser at the next element, start or end.
+bool stopIfCancelled(XmlReader::State& state) {
+    const std::atomic<bool>* cancel = state.callbacks->cancel;
+    if (cancel == nullptr || !cancel->load()) return false;
+    state.stopped = true;
+    XML_StopParser(state.parser, XML_FALSE);
+    return true;
+}
+
 void XMLCALL forwardStart(void* data, const char* name, const char** attributes) {
     auto& state = *static_cast<XmlReader::State*>(data);
+    if (stopIfCancelled(state)) return;
     state.callbacks->start(state.callbacks->user, name, attributes);
 }
 
 void XMLCALL forwardEnd(void* data, const char* name) {
     auto& state = *static_cast<XmlReader::State*>(data);
+    if (stopIfCancelled(state)) return;
     state.callbacks->end(state.callbacks->user, name);
 }
 

@@ -1,22 +1,15 @@
-// The window's state file: where the window was and how big it was at the last close, kept
-// apart from the settings in $XDG_STATE_HOME/quillo/Window.txt (else
-// ~/.local/state/quillo/Window.txt):
-//     x=120
-//     y=80
-//     width=480
-//     height=640
-// the inside of the window, without the window manager's frame, in desktop pixels.
+// The window's state file (its format: base/window_state_file.h), kept apart from the settings
+// in $XDG_STATE_HOME/quillo/Window.txt (else ~/.local/state/quillo/Window.txt).
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "base/window_state_file.h"
 #include "platform/device/device.h"
 
 namespace quillo {
-
-inline constexpr char kWindowStateFileName[] = "Window.txt";
 
 // $XDG_STATE_HOME/quillo/Window.txt, else ~/.local/state/quillo/Window.txt (each only when
 // absolute); empty when neither can be named.

@@ -78,4 +78,14 @@ inline std::string iconLine(unsigned id, int width, int height, const void* data
                   hexHash(data, size), "\n");
 }
 
+// A value of the version information's strings.
+inline std::string versionLine(std::string_view name, std::wstring_view text) {
+    return concat("version ", std::string(name), " ", utf8::encode(text), "\n");
+}
+// The version information's fixed part: file and product versions as four numbers each.
+inline std::string versionNumbersLine(const unsigned (&numbers)[4]) {
+    return concat("version numbers ", number(numbers[0]), ".", number(numbers[1]), ".",
+                  number(numbers[2]), ".", number(numbers[3]), "\n");
+}
+
 }  // namespace quillo::listing

@@ -1,18 +1,29 @@
 // Build step of the Windows program, run on the build host: writes the resource script of
 // quillo.exe from the same records the Linux build registers with the stand-in, so the two
 // cannot differ. Into the folder given it writes
-//   quillo.rc         strings, menu bar (as a desktop menu and the buttons' command ids), icon
-//                     and About dialog
-//   quillo.ico        the icon images, 32-bit with alpha
+//   quillo.rc         strings, menu bar (as a desktop menu and the buttons' command ids), icon,
+//                     About dialog and the version information
+//   quillo.ico        the icon images, 32-bit with alpha: the hand-drawn 16 and 32 px art, then
+//                     each PNG file given after the folder (the sizes rendered from the
+//                     icon's drawing), a 256 px one kept as PNG, as Windows stores that size
 //   about_dialog.bin  the About dialog's template, byte for byte the one the stand-in gets
 //   resources.txt     the listing of all of it, which the Windows check compares with what
 //                     its executable carries (resources/resource_listing.h)
+#include <png.h>
+
 #include <cstdio>
+#include <cstring>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/build_settings.h"
+#include "resources/about_settings.h"
 #include "resources/app_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/resource_listing.h"
@@ -65,27 +76,50 @@ Bytes iconImageBytes(const platform::IconImage& image) {
     return out;
 }
 
-// The .ico file: a directory of the images, then the images.
-Bytes iconFile(const std::vector<Bytes>& images,
-               const std::vector<platform::IconImage>& imageSizes) {
+// An image of the .ico: its size and its bytes as the file holds them (a bitmap, or a PNG).
+struct IconEntry {
+    int size = 0;
+    Bytes bytes;
+};
+
+// The images of a PNG file; none when it cannot be read.
+std::optional<platform::IconImage> readPng(const std::filesystem::path& file, Bytes& raw) {
+    std::ifstream in(file, std::ios::binary);
+    raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (raw.empty() || !png_image_begin_read_from_memory(&png, raw.data(), raw.size()))
+        return std::nullopt;
+    png.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB, the stand-in's pixels
+    platform::IconImage image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) return std::nullopt;
+    return image;
+}
+
+// The .ico file: a directory of the images, then the images. A size of 256 is written 0.
+Bytes iconFile(const std::vector<IconEntry>& images) {
     Bytes out;
     putWord(out, 0);
     putWord(out, 1);  // an icon
     putWord(out, static_cast<unsigned>(images.size()));
     std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        out.push_back(static_cast<unsigned char>(imageSizes[i].width));
-        out.push_back(static_cast<unsigned char>(imageSizes[i].height));
+    for (const IconEntry& image : images) {
+        out.push_back(static_cast<unsigned char>(image.size & 0xFF));
+        out.push_back(static_cast<unsigned char>(image.size & 0xFF));
         out.push_back(0);  // no palette
         out.push_back(0);
         putWord(out, 1);
         putWord(out, 32);
-        putDword(out, static_cast<std::uint32_t>(images[i].size()));
+        putDword(out, static_cast<std::uint32_t>(image.bytes.size()));
         putDword(out, offset);
-        offset += static_cast<std::uint32_t>(images[i].size());
+        offset += static_cast<std::uint32_t>(image.bytes.size());
     }
-    for (const Bytes& image : images)
-        out.insert(out.end(), image.begin(), image.end());
+    for (const IconEntry& image : images)
+        out.insert(out.end(), image.bytes.begin(), image.bytes.end());
     return out;
 }
 
@@ -146,15 +180,44 @@ void addStrings(Script& script) {
     script.rc += "END\n\n";
 }
 
+// The desktop's keys beside the commands that have one (the main window's shortcuts).
+struct Shortcut {
+    unsigned id;
+    const wchar_t* keys;
+};
+constexpr Shortcut kShortcuts[] = {
+    {quillo::IDM_HISTORY, L"Ctrl+H"},
+    {quillo::IDM_HELP, L"F1"},
+};
+
+// A desktop menu text: an access key ("&") before the first letter not yet taken in its menu,
+// and the command's shortcut after a tab.
+std::wstring desktopText(const std::wstring& text, std::wstring& taken, unsigned id = 0) {
+    std::wstring out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const wchar_t letter = static_cast<wchar_t>(std::towlower(out[i]));
+        if (!std::iswalpha(out[i]) || taken.find(letter) != std::wstring::npos) continue;
+        taken.push_back(letter);
+        out.insert(i, 1, L'&');
+        break;
+    }
+    for (const Shortcut& shortcut : kShortcuts)
+        if (shortcut.id == id) out.append(L"\t").append(shortcut.keys);
+    return out;
+}
+
 // The handheld's menu bar becomes the desktop menu of the same id: one pop-up per button,
-// named as the button, holding the button's sub-menu.
+// named as the button, holding the button's sub-menu, with access keys and shortcuts.
 void addMenuBar(Script& script) {
     const platform::MenuBarResource bar = quillo::menuBarResource();
     script.rc += std::to_string(quillo::IDR_MENUBAR) + " MENU\nBEGIN\n";
     script.listing += quillo::listing::menuLine(quillo::IDR_MENUBAR);
+    std::wstring barKeys;
     for (const platform::MenuBarButtonResource& button : bar.buttons) {
-        script.rc += concat("    POPUP ", scriptText(button.text), "\n    BEGIN\n");
-        script.listing += quillo::listing::popupLine(button.text);
+        const std::wstring title = desktopText(button.text, barKeys);
+        script.rc += concat("    POPUP ", scriptText(title), "\n    BEGIN\n");
+        script.listing += quillo::listing::popupLine(title);
+        std::wstring itemKeys;
         if (button.subMenu >= 0) {
             for (const platform::MenuItemResource& item :
                  bar.subMenus[static_cast<std::size_t>(button.subMenu)]) {
@@ -162,10 +225,11 @@ void addMenuBar(Script& script) {
                     script.rc += "        MENUITEM SEPARATOR\n";
                     script.listing += quillo::listing::separatorLine();
                 } else {
-                    script.rc += concat("        MENUITEM ", scriptText(item.text), ", ",
-                                        std::to_string(item.id),
-                                        (item.flags & MF_CHECKED) ? ", CHECKED" : "", "\n");
-                    script.listing += quillo::listing::itemLine(item.id, item.text);
+                    const std::wstring text = desktopText(item.text, itemKeys, item.id);
+                    script.rc +=
+                        concat("        MENUITEM ", scriptText(text), ", ", std::to_string(item.id),
+                               (item.flags & MF_CHECKED) ? ", CHECKED" : "", "\n");
+                    script.listing += quillo::listing::itemLine(item.id, text);
                 }
             }
         }
@@ -186,11 +250,50 @@ void addMenuBar(Script& script) {
     script.listing += quillo::listing::buttonsLine(quillo::IDR_MENUBAR, ids);
 }
 
+// The program's one version, "1.0" or "1.2.3", as the four numbers of a version resource.
+void versionNumbers(unsigned (&parts)[4]) {
+    std::sscanf(quillo::programVersion, "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
+}
+
+// What Explorer shows of the file: product, version, description, copyright and licence.
+void addVersion(Script& script) {
+    const std::wstring version = quillo::programVersionWide;
+    const std::wstring description =
+        std::wstring(quillo::aboutDescription) + L", on the screen of a pen-driven handheld";
+    const std::pair<const char*, std::wstring> values[] = {
+        {"CompanyName", L"The Quillo developers"},
+        {"FileDescription", L"Quillo"},
+        {"FileVersion", version},
+        {"InternalName", L"quillo"},
+        {"LegalCopyright", L"Copyright (c) 2026 The Quillo developers, MIT License"},
+        {"OriginalFilename", L"quillo.exe"},
+        {"ProductName", L"Quillo"},
+        {"ProductVersion", version},
+        {"Comments", description},
+    };
+    unsigned parts[4] = {};
+    versionNumbers(parts);
+    const std::string numbers = concat(std::to_string(parts[0]), ",", std::to_string(parts[1]), ",",
+                                       std::to_string(parts[2]), ",", std::to_string(parts[3]));
+    script.listing += quillo::listing::versionNumbersLine(parts);
+    script.rc += concat("1 VERSIONINFO\nFILEVERSION ", numbers, "\nPRODUCTVERSION ", numbers,
+                        "\nFILEFLAGSMASK 0x3F\nFILEFLAGS 0\nFILEOS 0x40004\nFILETYPE 1\n"
+                        "FILESUBTYPE 0\nBEGIN\n    BLOCK \"StringFileInfo\"\n    BEGIN\n"
+                        "        BLOCK \"040904B0\"\n        BEGIN\n");
+    for (const auto& [name, text] : values) {
+        script.rc += concat("            VALUE \"", name, "\", ", scriptText(text), "\n");
+        script.listing += quillo::listing::versionLine(name, text);
+    }
+    script.rc +=
+        "        END\n    END\n    BLOCK \"VarFileInfo\"\n    BEGIN\n"
+        "        VALUE \"Translation\", 0x409, 1200\n    END\nEND\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: write_resource_script FOLDER\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: write_resource_script FOLDER [ICON.png]...\n");
         return 1;
     }
     const std::filesystem::path folder = argv[1];
@@ -207,16 +310,25 @@ int main(int argc, char** argv) {
     script.listing +=
         quillo::listing::dialogLine(quillo::IDD_ABOUTBOX, dialog.data(), dialog.size());
 
-    const std::vector<platform::IconImage> imageSizes = quillo::iconImages();
-    std::vector<Bytes> images;
-    for (const platform::IconImage& image : imageSizes) {
-        images.push_back(iconImageBytes(image));
-        script.listing += quillo::listing::iconLine(quillo::IDI_QUILLO, image.width, image.height,
-                                                    images.back().data(), images.back().size());
+    std::vector<IconEntry> images;
+    for (const platform::IconImage& image : quillo::iconImages())
+        images.push_back({image.width, iconImageBytes(image)});
+    for (int i = 2; i < argc; ++i) {
+        Bytes png;
+        const auto image = readPng(argv[i], png);
+        if (!image || image->width != image->height || image->width > 256) {
+            std::fprintf(stderr, "write_resource_script: %s is no square PNG icon\n", argv[i]);
+            return 1;
+        }
+        images.push_back({image->width, image->width == 256 ? png : iconImageBytes(*image)});
     }
+    for (const IconEntry& image : images)
+        script.listing += quillo::listing::iconLine(quillo::IDI_QUILLO, image.size, image.size,
+                                                    image.bytes.data(), image.bytes.size());
     script.rc += std::to_string(quillo::IDI_QUILLO) + " ICON " +
-                 scriptFileName(std::filesystem::absolute(folder / "quillo.ico")) + "\n";
-    const Bytes ico = iconFile(images, imageSizes);
+                 scriptFileName(std::filesystem::absolute(folder / "quillo.ico")) + "\n\n";
+    const Bytes ico = iconFile(images);
+    addVersion(script);
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);

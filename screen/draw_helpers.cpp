@@ -1,4 +1,4 @@
-// Text widths, solid fills and pen lines.
+// Text widths, solid fills and 1-pixel lines.
 #include "screen/draw_helpers.h"
 
 namespace quillo {
@@ -9,22 +9,28 @@ int textWidthOn(HDC dc, std::wstring_view text) {
     return size.cx;
 }
 
+POINT screenPointOf(HWND window, POINT point) {
+    HDC dc = GetDC(window);
+    LPtoDP(dc, &point, 1);
+    ReleaseDC(window, dc);
+    ClientToScreen(window, &point);
+    return point;
+}
+
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &rect, brush);
     DeleteObject(brush);
 }
 
-PenScope::PenScope(HDC dc, COLORREF colour)
-    : dc_(dc), pen_(CreatePen(PS_SOLID, 1, colour)), previous_(SelectObject(dc, pen_)) {}
+PenScope::PenScope(HDC dc, COLORREF colour) : dc_(dc), brush_(CreateSolidBrush(colour)) {}
 
 PenScope::~PenScope() {
-    SelectObject(dc_, previous_);
-    DeleteObject(pen_);
+    DeleteObject(brush_);
 }
 
 void PenScope::line(const RECT& rect) const {
-    Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
+    FillRect(dc_, &rect, brush_);
 }
 
 }  // namespace quillo

@@ -5,6 +5,7 @@
 
 #include "engine/format_number.h"
 #include "engine/key_handler.h"
+#include "screen/draw_helpers.h"
 
 namespace quillo {
 
@@ -21,8 +22,7 @@ void showHistoryList(Screen& screen, HWND window) {
                     text.c_str());
     }
     // Where the unit picker of the first row opens, as a point of the screen.
-    POINT corner{1, rowTop[0]};
-    ClientToScreen(window, &corner);
+    const POINT corner = screenPointOf(window, POINT{1, rowTop[0]});
     screen.openMenuName = L"History";
     TrackPopupMenuEx(menu, 0, corner.x, corner.y, window, nullptr);
     screen.openMenuName = nullptr;

@@ -2,6 +2,7 @@
 #include "screen/unit_picker.h"
 
 #include "engine/calculator_commands.h"
+#include "screen/draw_helpers.h"
 
 namespace quillo {
 
@@ -21,8 +22,7 @@ void showUnitPicker(Screen& screen, HWND window, int row) {
     }
     calc.state.pickerRow = row;
     // The menu takes a point of the screen: the row's top left, from the window's client area.
-    POINT corner{1, rowTop[row]};
-    ClientToScreen(window, &corner);
+    const POINT corner = screenPointOf(window, POINT{1, rowTop[row]});
     screen.openMenuName = row == 0 ? L"Unit for the first row" : L"Unit for the second row";
     TrackPopupMenuEx(menu, 0, corner.x, corner.y, window, nullptr);
     screen.openMenuName = nullptr;

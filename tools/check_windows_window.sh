@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows program in a real window: quillo.exe under Wine on a private Xvfb display. It
-# types 12+3x4 with xdotool, compares the client area with the headless screenshot of the same
-# input (no row or column may differ over half its length, under 10 % of the pixels may: the
+# The Windows program in a real window: quillo.exe under Wine on a private Xvfb display (96 dpi:
+# the device drawn at scale 2). It types 12+3x4 with xdotool, compares the client area with the
+# headless screenshot of the same input at the same scale (no row or column may differ over
+# half its length, under 10 % of the pixels may: the
 # glyphs of another default face), chooses Menu, Exit, and checks that Quillo.txt is byte for
 # byte the headless run's. Every wait is bounded.
 # Usage: tools/check_windows_window.sh [LINUX_BUILD [WINDOWS_BUILD]]   (default build/ and
@@ -18,11 +19,11 @@ for file in "$linux_build/linux/quillo" "$linux_build/tools/x_screenshot" \
     [[ -x $file || -f $file ]] || { echo "check_windows_window.sh: $file is missing" >&2; exit 1; }
 done
 # The handheld's client area (the screen but the taskbar, the menu bar and a 1 pixel border)
-# and where the headless screenshot has it.
-client_width=238
-client_height=266
-headless_x=1
-headless_y=27
+# at scale 2, and where the headless screenshot at that scale has it.
+client_width=476
+client_height=532
+headless_x=2
+headless_y=54
 
 work=$(mktemp -d)
 xvfb=""
@@ -51,15 +52,19 @@ wait_for() {
 
 echo "headless reference"
 printf 'type 12+3x4\nscreenshot %s\nexit\n' "$work/headless.png" |
-    "$linux_build/linux/quillo" --headless --data-dir "$work/linux-data" >/dev/null
+    "$linux_build/linux/quillo" --headless --scale 2 --data-dir "$work/linux-data" >/dev/null
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 wait_for 10 "X display" test -s "$work/display"
 export DISPLAY=:$(cat "$work/display")
 
 echo "quillo.exe under Wine"
+# Not while the prefix's server of an earlier check is still on its way out.
+WINEPREFIX=$PWD/$windows_build/wine-prefix timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || true
 mkdir -p "$work/windows-data"
+# A first start: no window place of an earlier run.
+rm -f "$windows_build/wine-prefix/drive_c/users/$(id -un)/AppData/Local/Quillo/Window.txt"
 wine_folder="Z:${work//\//\\}\\windows-data"
 WINEPREFIX=$PWD/$windows_build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
     /usr/lib/wine/wine64 "$exe" --data-dir "$wine_folder" >"$work/wine.log" 2>&1 &
@@ -68,12 +73,12 @@ wine=$!
 # before it is mapped or has the focus, and a key sent then is lost: Enter goes to the box
 # again until the default rates file is there.
 wait_for 90 "box about the missing rates file" \
-    xdotool search --onlyvisible --name "Missing Currencies"
+    xdotool search --onlyvisible --name "^Missing Currencies$"
 rates_file=$work/windows-data/Currencies.txt
 close_box() {
     [[ -f $rates_file ]] && return 0
     local box
-    box=$(xdotool search --onlyvisible --name "Missing Currencies" | head -1)
+    box=$(xdotool search --onlyvisible --name "^Missing Currencies$" | head -1)
     if [[ -n $box ]]; then
         xdotool windowfocus "$box" 2>/dev/null || true
         xdotool key Return
@@ -114,9 +119,8 @@ echo -n "client area against the headless screenshot: "
 "$linux_build/tools/compare_screens" "$work/headless.png" "$headless_x" "$headless_y" \
     "$work/now.png" "$client_x" "$client_y" "$client_width" "$client_height" 10
 
-# Menu, Exit: F10 opens the menu bar, Right the second pop-up, Up from its first item reaches
-# its last, Exit.
-xdotool key --window "$window" --delay 300 F10 Right Down Up Return
+# Menu, Exit: Alt+M opens Menu, Up from its first item reaches its last, Exit.
+xdotool key --window "$window" --delay 300 alt+m Up Return
 wait_for 30 "end of quillo.exe after Exit" bash -c "! kill -0 $wine"
 wine=""
 if ! cmp "$work/linux-data/Quillo.txt" "$work/windows-data/Quillo.txt"; then

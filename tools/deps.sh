@@ -13,7 +13,8 @@
 #         devscripts, file, man and groff, the desktop-entry and metainfo validators, python3
 #         for the loopback server of the installed download)
 #   windows: also what the Windows build and its checks under Wine use: the mingw-w64 -posix
-#         compilers for x86-64, Wine (64-bit), and the X server and xdotool for the window check
+#         compilers for x86-64, Wine (64-bit), the X server, xdotool and a window manager for
+#         the window checks, NSIS for the installer and python3 for the zip
 #   bench: also what bench/process_ratios.py compares with and runs on: GNU units, galculator,
 #         curl, the X server and python3 (not part of ci: the script is a measurement)
 #   web:  also what tools/build-web.sh uses: Debian's emscripten, the source packages of the
@@ -35,7 +36,8 @@ window_test_tools=(xvfb xauth xdotool openbox python3 at-spi2-core dbus-daemon d
                    dbus-x11)
 package_tools=(build-essential dpkg-dev debhelper)
 package_check_tools=(lintian devscripts file man-db groff-base desktop-file-utils appstream python3)
-windows_tools=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool)
+windows_tools=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth xdotool
+               openbox nsis python3)
 bench_tools=(units galculator curl xvfb python3)
 web_tools=(emscripten dpkg-dev fonttools librsvg2-bin ninja-build chromium)
 # npm from Debian only where no other Node.js installation brings its own.

@@ -17,7 +17,9 @@
 #include "linux/options.h"
 #include "text/utf8.h"
 #include "win32/data_folder.h"
+#include "win32/desktop_hooks.h"
 #include "win32/script_run.h"
+#include "win32/single_copy.h"
 
 namespace quillo {
 
@@ -109,8 +111,10 @@ int runWindowsProgram(HINSTANCE instance, int showCommand) {
         say.line("quillo: " + error + "\n", true);
         return 1;
     }
+    if (!claimDataFolder(folder)) return 0;
     resetApp(folder);
     configureRatesDownload(options->ratesUrl, options->ratesTimeout);
+    installDesktopHooks();
     wchar_t commandLine[] = L"";
     const int code = ::WinMain(instance, nullptr, commandLine, showCommand);
     stopRatesDownload();

@@ -89,13 +89,16 @@ HWND makeMenuBarWindow(HINSTANCE instance, MenuBar* bar) {
 // A caption with a close box and the menu around the client area the handheld gives a window
 // of the size the program asked for: all of it but a thin border. (A desktop window without
 // WS_POPUP gets a caption of its own and a thicker frame, which take room from the client.)
+// The frame can be dragged and the window maximised: the host draws it at a scale
+// (win32/window_place.cpp).
 void frameAsDesktopWindow(HWND window) {
     RECT outer{};
     GetWindowRect(window, &outer);
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     const int border = (style & WS_BORDER) ? 1 : 0;
     RECT frame{0, 0, outer.right - outer.left - 2 * border, outer.bottom - outer.top - 2 * border};
-    const DWORD framed = style | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    const DWORD framed =
+        style | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_MAXIMIZEBOX;
     SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(framed));
     AdjustWindowRectEx(&frame, framed, TRUE,
                        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));

@@ -163,6 +163,9 @@ void CALLBACK onIdle(HWND, UINT, UINT_PTR, DWORD) {
     // A box is answered even when it opened inside a command (its loop runs this again); the
     // boxes of the start (made while the main window is) come before the first command.
     if (answerOpenBoxes() || h.running || h.ended || app().mainWindow == nullptr) return;
+    // What a command posted (a menu's WM_COMMAND, keys, a download's report) is handled before
+    // the next command runs, as the headless device does: the timer comes again.
+    if (HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_INPUT | QS_SENDMESSAGE)) != 0) return;
     h.running = true;
     const bool more = h.step();
     h.running = false;

@@ -57,6 +57,7 @@ int WINAPI ReleaseDC(HWND window, HDC dc);
 int WINAPI SetBkMode(HDC dc, int mode);
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour);
 COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour);
+BOOL WINAPI LPtoDP(HDC dc, LPPOINT points, int count);
 
 // Drawing objects (gdi/gdi_objects.cpp) and shapes (gdi/shapes.cpp)
 HGDIOBJ WINAPI GetStockObject(int object);

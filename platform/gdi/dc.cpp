@@ -87,3 +87,9 @@ COLORREF SetBkColor(HDC handle, COLORREF colour) {
     dc->bkColour = colour & 0xFFFFFF;
     return previous;
 }
+
+// A context's coordinates are its device's pixels (the one mapping, MM_TEXT): the points stay
+// as they are.
+BOOL LPtoDP(HDC handle, LPPOINT points, int count) {
+    return findDc(handle) != nullptr && (points != nullptr || count == 0) ? TRUE : FALSE;
+}

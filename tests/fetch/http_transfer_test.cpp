@@ -51,6 +51,8 @@ TEST_F(HttpTransfer, RefusalsSayWhy) {
     LoopbackServer server;
     server.serve("/missing", answer(404, "no"));
     server.serve("/loop", answer(302, "", "Location: /loop\r\n"));
+    server.serve("/to_ftp", answer(302, "", "Location: ftp://127.0.0.1/rates\r\n"));
+    server.serve("/to_file", answer(301, "", "Location: file:///etc/passwd\r\n"));
     server.serve("/huge", answer(200, std::string(5000, 'x')));
     Reply unannounced = answer(200, std::string(5000, 'x'));
     unannounced.sendLength = false;
@@ -64,6 +66,12 @@ TEST_F(HttpTransfer, RefusalsSayWhy) {
     } cases[] = {
         {server.url("/missing"), "HTTP status 404"},
         {server.url("/loop"), "more than 5 redirects"},
+        {server.url("/to_ftp"),
+         "the server redirected to \"ftp://127.0.0.1/rates\", which is not "
+         "followed: only http:// and https://"},
+        {server.url("/to_file"),
+         "the server redirected to \"file:///etc/passwd\", which is not "
+         "followed: only http:// and https://"},
         {server.url("/huge"), "the answer is larger than the limit of 4096 bytes"},
         {server.url("/unannounced"), "the answer is larger than the limit of 4096 bytes"},
         {server.url("/silent"), "no complete answer within 2 s"},
@@ -76,6 +84,21 @@ TEST_F(HttpTransfer, RefusalsSayWhy) {
     }
     EXPECT_EQ(server.requestsFor("/loop"), 6);
 }
+
+#ifdef _WIN32
+// The system's failures in words (libcurl's own lines say the same on Linux).
+TEST_F(HttpTransfer, WindowsFailuresAreWords) {
+    std::string closed;
+    {
+        LoopbackServer server;
+        closed = server.url("/rates");
+    }  // its port is closed now
+    const TransferResult result = httpGet(closed, shortLimits());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.rfind("the connection to \"127.0.0.1\" port ", 0), 0u) << result.error;
+    EXPECT_NE(result.error.find(" was refused"), std::string::npos) << result.error;
+}
+#endif
 
 // A cancel ends a transfer that waits for an answer soon, not at its time limit.
 TEST_F(HttpTransfer, CancelEndsAWaitingTransfer) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -195,6 +196,29 @@ TEST(RatesDocumentTest, FaultsAreRefusedWithWhereTheDocumentBroke) {
             << "got: " << parsed.error << "\nwanted: " << c.error;
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
     }
+}
+
+// A document cut anywhere (a download that broke off) is read to its end: every prefix gives
+// the rates or one line that says why not, and never a reading that goes on for good.
+TEST(RatesDocumentTest, EveryCutOfTheDailyDocumentEnds) {
+    const std::string daily = fixture("ecb_daily.xml");
+    for (std::size_t length = 1; length < daily.size(); ++length) {
+        const ParsedRates parsed = parseRatesDocument(daily.substr(0, length));
+        if (parsed.ok) continue;
+        EXPECT_FALSE(parsed.error.empty()) << length;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << length << ": " << parsed.error;
+    }
+    // Cut after the rates' last element but before the document's end: not a whole document.
+    const std::size_t lastRate = daily.rfind("/>") + 2;
+    EXPECT_FALSE(parseRatesDocument(daily.substr(0, lastRate)).ok);
+    EXPECT_FALSE(parseRatesDocument(daily.substr(0, lastRate + 3)).ok);
+}
+
+TEST(RatesDocumentTest, ACancelStopsTheReading) {
+    const std::atomic<bool> cancel = true;
+    const ParsedRates parsed = parseRatesDocument(fixture("ecb_daily.xml"), &cancel);
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.error, "stopped");
 }
 
 // The file written for a list, loaded by the program's own loader.

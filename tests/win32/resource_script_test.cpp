@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -80,8 +81,41 @@ std::string listIcons() {
     std::string out;
     for (WORD i = 0; i < *count; ++i) {
         const Resource image = findResource(entries[i].id, RT_ICON);
-        out += listing::iconLine(IDI_QUILLO, entries[i].width, entries[i].height, image.data,
+        // A size of 256 is written 0 in the byte the directory has for it.
+        out += listing::iconLine(IDI_QUILLO, entries[i].width == 0 ? 256 : entries[i].width,
+                                 entries[i].height == 0 ? 256 : entries[i].height, image.data,
                                  image.size);
+    }
+    return out;
+}
+
+// The version information as Explorer reads it, from a copy of the resource (the calls may
+// write into the block they are given).
+std::string listVersion() {
+    const Resource resource = findResource(1, RT_VERSION);
+    if (resource.data == nullptr) return "no version information\n";
+    const auto* bytes = static_cast<const unsigned char*>(resource.data);
+    std::vector<unsigned char> block(bytes, bytes + resource.size);
+    std::string out;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT size = 0;
+    if (VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &size) &&
+        fixed != nullptr) {
+        const unsigned numbers[4] = {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                                     HIWORD(fixed->dwFileVersionLS),
+                                     LOWORD(fixed->dwFileVersionLS)};
+        out += listing::versionNumbersLine(numbers);
+    }
+    for (const char* name :
+         {"CompanyName", "FileDescription", "FileVersion", "InternalName", "LegalCopyright",
+          "OriginalFilename", "ProductName", "ProductVersion", "Comments"}) {
+        const std::wstring path =
+            L"\\StringFileInfo\\040904B0\\" + std::wstring(name, name + std::strlen(name));
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        if (VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) &&
+            text != nullptr)
+            out += listing::versionLine(name, text);
     }
     return out;
 }
@@ -103,7 +137,7 @@ std::string listOwnResources() {
     out += listing::buttonsLine(IDR_MENUBAR, ids);
     const Resource dialog = findResource(IDD_ABOUTBOX, RT_DIALOG);
     out += listing::dialogLine(IDD_ABOUTBOX, dialog.data, dialog.size);
-    return out + listIcons();
+    return out + listIcons() + listVersion();
 }
 
 TEST(ResourceScript, ExecutableCarriesTheRecords) {

@@ -1,0 +1,10 @@
+#include "app/host_hooks.h"
+
+namespace quillo {
+
+HostHooks& hostHooks() {
+    static HostHooks hooks;
+    return hooks;
+}
+
+}  // namespace quillo

@@ -49,7 +49,7 @@ constexpr char kWindowsHelp[] =
     "\n"
     "Exit status: 0 when all went well; 1 on a bad command line, when the program\n"
     "cannot start, or when a rates download fails; 2 on a script error; 3 when a\n"
-    "script run could not save the settings.\n";
+    "script run could not save its settings or its history at the end.\n";
 
 // Where the command line's messages go: standard error or output, else a box.
 struct Say {

@@ -114,7 +114,8 @@ int runWindowsScript(HINSTANCE instance, const Options& options) {
     if (script != _fileno(stdin)) _close(script);
     if (desktop != nullptr) CloseDesktop(desktop);
     // A script's caller learns from the status that the settings were not saved.
-    return code == 0 && app().settingsNotSaved ? kSettingsNotSavedExitCode : code;
+    const bool notSaved = app().settingsNotSaved || app().historyNotSaved;
+    return code == 0 && notSaved ? kSettingsNotSavedExitCode : code;
 }
 
 int runWindowsFetchRates(const Options& options) {

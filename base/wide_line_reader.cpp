@@ -1,6 +1,7 @@
 // Line reading in bounded pieces, decoded by the UTF-8 codec with a Latin-1 fallback per byte.
 #include "base/wide_line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -30,9 +31,25 @@ WideLineReader::WideLineReader(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, error)) return;
     file_ = openForReading(file);
     if (file_ == nullptr) return;
+    dropByteOrderMark();
+}
+
+WideLineReader::WideLineReader(std::string_view text) : fromMemory_(true), memory_(text) {
+    dropByteOrderMark();
+}
+
+void WideLineReader::dropByteOrderMark() {
     refill();
     static constexpr unsigned char byteOrderMark[] = {0xEF, 0xBB, 0xBF};
     if (end_ - begin_ >= 3 && std::memcmp(bytes_, byteOrderMark, 3) == 0) begin_ += 3;
+}
+
+std::size_t WideLineReader::readBytes(unsigned char* into, std::size_t capacity) {
+    if (!fromMemory_) return std::fread(into, 1, capacity, file_);
+    const std::size_t count = std::min(capacity, memory_.size());
+    if (count > 0) std::memcpy(into, memory_.data(), count);
+    memory_.remove_prefix(count);
+    return count;
 }
 
 WideLineReader::~WideLineReader() {
@@ -46,14 +63,14 @@ void WideLineReader::refill() {
     begin_ = 0;
     end_ = kept;
     while (!fileEnded_ && end_ < utf8::kLongestSequence) {
-        const std::size_t got = std::fread(bytes_ + end_, 1, sizeof bytes_ - end_, file_);
+        const std::size_t got = readBytes(bytes_ + end_, sizeof bytes_ - end_);
         end_ += got;
         if (got == 0) fileEnded_ = true;
     }
 }
 
 bool WideLineReader::readLine(wchar_t (&line)[kLineCapacity]) {
-    if (file_ == nullptr) return false;
+    if (!isOpen()) return false;
     std::size_t count = 0;
     while (count < kLineCapacity - 1) {
         refill();

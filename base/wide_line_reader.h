@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace quillo {
 
@@ -17,12 +18,15 @@ inline constexpr int kLineCapacity = 1024;  // 1023 characters and the terminato
 class WideLineReader {
   public:
     explicit WideLineReader(const std::filesystem::path& file);
+    // Reads `text` as the bytes of a file, which it must outlive: a file's text checked in
+    // memory before it is written.
+    explicit WideLineReader(std::string_view text);
     ~WideLineReader();
     WideLineReader(const WideLineReader&) = delete;
     WideLineReader& operator=(const WideLineReader&) = delete;
 
     // False when the file could not be opened (a folder cannot be opened either).
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_ != nullptr || fromMemory_; }
 
     // Reads at most 1023 characters, up to and including the next line feed, which stays in
     // the line; a longer line comes in pieces of 1023 (a surrogate pair, where wchar_t has
@@ -34,7 +38,13 @@ class WideLineReader {
     // Makes sure at least one whole UTF-8 sequence is buffered, unless the file has ended.
     void refill();
 
+    // Up to `capacity` bytes of the file or of the text, at `into`; 0 at the end.
+    std::size_t readBytes(unsigned char* into, std::size_t capacity);
+    void dropByteOrderMark();
+
     std::FILE* file_ = nullptr;
+    bool fromMemory_ = false;
+    std::string_view memory_;  // what is left of the text
     unsigned char bytes_[8192];
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

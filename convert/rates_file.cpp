@@ -188,12 +188,8 @@ bool storeRateLine(UnitCatalog& units, int counted, const wchar_t* line) {
 
 // The date line is the first line that is not skipped, every later one a rate line. Once
 // all 190 currency slots hold a counted rate, the lines after are ignored.
-RatesLoad readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
-    WideLineReader reader(ratesPath(ctx));
-    if (!reader.isOpen()) {
-        showMissingRates(ctx);
-        return RatesLoad::fileMissing;
-    }
+RatesLoad readRates(WideLineReader& reader, CalcState& state, UnitCatalog& units,
+                    const CoreContext& ctx) {
     const ChosenCurrencies chosen = chosenCurrencies(state, units);
     bool dateSeen = false;
     int counted = 0;
@@ -214,10 +210,25 @@ RatesLoad readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext&
     return RatesLoad::completed;
 }
 
+RatesLoad readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
+    WideLineReader reader(ratesPath(ctx));
+    if (!reader.isOpen()) {
+        showMissingRates(ctx);
+        return RatesLoad::fileMissing;
+    }
+    return readRates(reader, state, units, ctx);
+}
+
 }  // namespace
 
 bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
     return readRatesFile(state, units, ctx) == RatesLoad::completed;
+}
+
+bool loadRatesText(std::string_view text, CalcState& state, UnitCatalog& units,
+                   const CoreContext& ctx) {
+    WideLineReader reader(text);
+    return readRates(reader, state, units, ctx) == RatesLoad::completed;
 }
 
 bool writeDefaultRates(const CoreContext& ctx, std::string* reason) {

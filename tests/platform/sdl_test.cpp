@@ -146,6 +146,52 @@ TEST_F(SdlTest, AltF4ClosesWithoutAWindowManager) {
     EXPECT_EQ(recorder().count(WM_CLOSE), 1);
 }
 
+// A thread's state letter ('S' sleeping) and its voluntary context switches, its wake-ups.
+struct ThreadSleep {
+    char state = '?';
+    long wakeUps = -1;
+};
+ThreadSleep threadSleep(pid_t thread) {
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    ThreadSleep sleep;
+    std::string key;
+    while (status >> key) {
+        if (key == "State:") status >> sleep.state;
+        if (key == "voluntary_ctxt_switches:") status >> sleep.wakeUps;
+        status.ignore(1 << 10, '\n');
+    }
+    return sleep;
+}
+
+// The idle loop sleeps on its events alone, with no time-out: over a second and a half it
+// never wakes, and a message another thread posts still reaches it (its post is an event).
+TEST_F(SdlTest, AnIdleLoopSleepsUntilAnotherThreadsPostWakesIt) {
+    constexpr UINT kReport = WM_APP + 7;
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    const pid_t loopThread = gettid();
+    long idleWakeUps = -1;
+    std::thread worker([&] {
+        // Asleep, and no longer settling after the start: the same count a moment later.
+        ThreadSleep settled;
+        x11_test::waitUntil([&] {
+            const ThreadSleep before = threadSleep(loopThread);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            settled = threadSleep(loopThread);
+            return before.state == 'S' && settled.state == 'S' && before.wakeUps == settled.wakeUps;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        idleWakeUps = threadSleep(loopThread).wakeUps - settled.wakeUps;
+        PostMessageW(window, kReport, 0, 0);
+    });
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0 && msg.message != kReport)
+        DispatchMessageW(&msg);
+    worker.join();
+    EXPECT_EQ(msg.message, kReport);
+    EXPECT_EQ(idleWakeUps, 0);
+}
+
 // The device's one SDL window, found by its id (ids grow with every device started).
 SDL_Window* deviceWindow() {
     for (Uint32 id = 1; id < 1000; ++id)

@@ -9,9 +9,10 @@
 // keys, text and the wheel as device input (sdl_input.cpp); the top window's class icon as the
 // window icon (sdl_window_icon.cpp); the desktop's clipboard; F1 as WM_HELP; the window's close
 // button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a single-copy
-// request; waiting for events while idle (a blocking wait that wakes four times a second to look
-// for requests and stop signals); resizing; a window destroyed from outside or a broken display
-// as a close (sdl_x11_guard.cpp). Leaves out: the right button, touch events.
+// request; waiting for events while idle (a wait with no time-out: single-copy requests, stop
+// signals and other threads' posts wake it with an event, sdl_wake.cpp); resizing; a window
+// destroyed from outside or a broken display as a close (sdl_x11_guard.cpp). Leaves out: the right
+// button, touch events.
 #include "platform/host/host_services.h"
 
 #include <SDL.h>
@@ -29,6 +30,7 @@
 #include "platform/device/sdl/sdl_desktop_geometry.h"
 #include "platform/device/sdl/sdl_input.h"
 #include "platform/device/sdl/sdl_module.h"
+#include "platform/device/sdl/sdl_wake.h"
 #include "platform/device/sdl/sdl_window_icon.h"
 #include "platform/device/sdl/sdl_x11_guard.h"
 #include "text/utf8.h"
@@ -62,6 +64,7 @@ bool startVideo(const std::string& windowClass) {
 class SdlBackend final : public DeviceBackend {
   public:
     ~SdlBackend() override {
+        sdl::stopWaker();
         sdl::stopAccessibility();
         if (window_) SDL_DestroyWindow(window_);
         // SDL_Quit also shuts down the D-Bus connection SDL opened for the video subsystem.
@@ -86,6 +89,7 @@ class SdlBackend final : public DeviceBackend {
             return false;
         }
         if (!createWindow(options)) return false;
+        sdl::startWaker();
         SDL_StartTextInput();
         sdl::startAccessibility(window_);
         return true;
@@ -119,6 +123,8 @@ class SdlBackend final : public DeviceBackend {
         };
         while (queue.input.size() + queue.posted.size() == before && !modalMustClose()) {
             SDL_Event event;
+            sdl::watchDescriptors(host::endpointFd(),
+                                  deviceOptions().closeOnStopSignals ? host::stopSignalFd() : -1);
             if (sdl::accessibilityActive()) {
                 // Assistive tools are answered from this loop: it sleeps on their bus and the
                 // display together, and wakes at least every 50 ms for what neither shows.
@@ -126,20 +132,19 @@ class SdlBackend final : public DeviceBackend {
                 sdl::waitWithAccessibility(50);
                 while (SDL_PollEvent(&event))
                     translate(event);
-            } else if (SDL_WaitEventTimeout(&event, 250)) {
+            } else if (SDL_WaitEvent(&event)) {
                 translate(event);
                 while (SDL_PollEvent(&event))
                     translate(event);
             }
+            const bool closing = takeOutsideRequests();
             // The windows paint at the new scale before the screen is shown again.
             if (rescaled_) {
                 rescaled_ = false;
                 return true;
             }
-            if (host::pollRaiseRequest()) raise();
-            if (noticeCloseFromOutside()) return true;
+            if (closing) return true;
             if (ScreenState& screen = device().screen; screen.unpresented) presentScreen();
-            takeCrossThreadPosts();  // a worker's report arrives within one wait
         }
         return true;
     }
@@ -150,8 +155,7 @@ class SdlBackend final : public DeviceBackend {
         while (SDL_PollEvent(&event))
             translate(event);
         sdl::serviceAccessibility();
-        if (host::pollRaiseRequest()) raise();
-        noticeCloseFromOutside();
+        takeOutsideRequests();
     }
 
     void raise() override {
@@ -225,8 +229,19 @@ class SdlBackend final : public DeviceBackend {
                 requestClose();
                 break;
             default:
+                sdl::noteWakeEvent(event);  // what woke the loop is taken after the events
                 break;
         }
+    }
+
+    // What comes from outside the display: a second copy's raise, a stop signal or a lost
+    // window (true: a close was requested), a worker's posts. Then the waker may watch again.
+    bool takeOutsideRequests() {
+        if (host::pollRaiseRequest()) raise();
+        const bool closing = noticeCloseFromOutside();
+        takeCrossThreadPosts();
+        sdl::wakeTaken();
+        return closing;
     }
 
     // Open menus and boxes close first; then the top-level window gets WM_CLOSE.

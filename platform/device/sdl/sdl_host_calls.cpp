@@ -61,6 +61,9 @@ void injectWheel(int x, int y, int delta) {
 bool takeCrossThreadPosts() {
     return layer().takeCrossThreadPosts();
 }
+void setCrossThreadWake(void (*wake)()) {
+    layer().setCrossThreadWake(wake);
+}
 
 void presentScreen() {
     layer().presentScreen();
@@ -100,6 +103,12 @@ void endAfterDisplayLoss() {
 
 bool host::pollRaiseRequest() {
     return layer().pollRaiseRequest();
+}
+int host::endpointFd() {
+    return layer().endpointFd();
+}
+int host::stopSignalFd() {
+    return layer().stopSignalFd();
 }
 void host::refuseUnnamedSessionBus() {
     layer().refuseUnnamedSessionBus();

@@ -38,6 +38,7 @@ struct SdlHost {
     void (*injectWheel)(int x, int y, int delta);
     BOOL (*postMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool (*takeCrossThreadPosts)();
+    void (*setCrossThreadWake)(void (*wake)());
     // Screen and scale
     void (*presentScreen)();
     void (*composeOutputPart)(const RECT& area, Surface& into);
@@ -53,6 +54,8 @@ struct SdlHost {
     void (*endAfterDisplayLoss)();  // does not return
     // Host services
     bool (*pollRaiseRequest)();
+    int (*endpointFd)();
+    int (*stopSignalFd)();
     void (*refuseUnnamedSessionBus)();
     // Accessibility
     AccessibleNode (*accessibleTree)(const std::wstring& applicationName);

@@ -290,6 +290,14 @@ TEST_F(WindowKeys, AnIdleWindowNeverWakes) {
     EXPECT_NE(closeAndReadSettings(), "");
 }
 
+// No key of the keyboard map is a composed character, so the window starts without the
+// desktop's compose table: a dead key types nothing, and the key after it types its own
+// character (with the table, a circumflex and 7 would make a superscript 7, no key at all).
+TEST_F(WindowKeys, ADeadKeyLeavesTheNextKeysCharacter) {
+    keys(x.name(), "dead_circumflex 7 dead_acute 8 dead_grave plus dead_tilde 2 Return");
+    EXPECT_EQ(copiedValue(x.name()), "80.00");
+}
+
 TEST_F(WindowKeys, EnterEscapeDeleteAndTheKeyPadWithAndWithoutNumLock) {
     // Num Lock off: the key pad's navigation keys type their digits all the same.
     keys(x.name(), "KP_Home KP_Up KP_Multiply KP_Left KP_Enter");  // 78x4=

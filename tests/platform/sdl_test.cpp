@@ -287,15 +287,20 @@ TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
 
 // The window carries the class it was given, and the environment that the help viewer and
 // every other program started later inherit holds no class variable of the program's.
+// Neither the class nor the empty compose table of a program that needs no composed text stays
+// in the environment: the help viewer gets its own class and the desktop's dead keys.
 TEST_F(SdlTest, WindowClassReachesTheWindowButNotTheEnvironment) {
     platform::deviceStop();
     unsetenv("SDL_VIDEO_X11_WMCLASS");
     unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+    unsetenv("XCOMPOSEFILE");
     platform::DeviceOptions options = sdlOptions();
     options.windowClass = "quillo-test-class";
+    options.composedText = false;
     ASSERT_TRUE(platform::deviceStart(options)) << SDL_GetError();
     EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
     EXPECT_EQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), nullptr);
+    EXPECT_EQ(std::getenv("XCOMPOSEFILE"), nullptr);
     registerRecorderClass();
     CreateWindowExW(0, L"Recorder", L"Class", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268,
                     nullptr, nullptr, platform::deviceInstance(), nullptr);

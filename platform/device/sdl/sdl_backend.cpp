@@ -42,12 +42,17 @@ namespace {
 constexpr const char* kWindowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS",
                                                  "SDL_VIDEO_WAYLAND_WMCLASS"};
 
+// Xlib's own input method reads its compose table from here when it opens, as SDL's video starts.
+constexpr char kComposeTableVariable[] = "XCOMPOSEFILE";
+
 // The desktop's class of the window is given as a hint; SDL 2.26 reads it from the environment
 // instead, once, when its video starts. So the variables (those the user has not set) stand in
 // the environment only for that start: nothing the program starts later, the help viewer among
-// them, inherits a class that is not its own.
-bool startVideo(const std::string& windowClass) {
+// them, inherits a class that is not its own. An empty compose table, where no composed text is
+// needed, is named the same way.
+bool startVideo(const DeviceOptions& options) {
     std::vector<const char*> setHere;
+    const std::string& windowClass = options.windowClass;
     if (!windowClass.empty()) {
         for (const char* variable : kWindowClassVariables) {
             SDL_SetHint(variable, windowClass.c_str());
@@ -55,6 +60,9 @@ bool startVideo(const std::string& windowClass) {
                 setHere.push_back(variable);
         }
     }
+    if (!options.composedText && std::getenv(kComposeTableVariable) == nullptr &&
+        setenv(kComposeTableVariable, "/dev/null", 0) == 0)
+        setHere.push_back(kComposeTableVariable);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     for (const char* variable : setHere)
         unsetenv(variable);
@@ -82,7 +90,7 @@ class SdlBackend final : public DeviceBackend {
         // Stop signals are the device's (DeviceOptions::closeOnStopSignals), never SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         sdl::installX11Handlers();
-        if (!startVideo(options.windowClass)) return false;
+        if (!startVideo(options)) return false;
         started_ = true;
         if (!onDesktop()) {
             SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");

@@ -2,6 +2,8 @@
 // or right alignment, vertical centring and bottom alignment on a single line only, tabs
 // expanded to stops of 8 average widths only with DT_EXPANDTABS (otherwise a tab is as wide
 // as a space), clipping to the rectangle unless DT_NOCLIP. "&" is drawn as itself.
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/device/output_scale.h"
@@ -53,24 +55,34 @@ int runWidth(const TextRun& run, std::wstring_view line) {
     return static_cast<int>((runAdvance(run, line) + 32) >> 6);
 }
 
+// Blends the glyph's coverage over the surface in `colour`, within `clip`: the clipped rows
+// and columns are worked out once, full coverage is a plain store and none is skipped.
 void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, int y,
                 COLORREF colour) {
     const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
-    for (int row = 0; row < glyph.rows; ++row) {
-        int sy = y + row;
-        if (sy < clip.top || sy >= clip.bottom) continue;
-        std::uint32_t* line = surface.pixels.data() + static_cast<std::size_t>(sy) * surface.width;
+    const std::uint32_t solid = static_cast<std::uint32_t>(red | (green << 8) | (blue << 16));
+    const int firstRow = std::max(0, static_cast<int>(clip.top) - y);
+    const int endRow = std::min(glyph.rows, static_cast<int>(clip.bottom) - y);
+    const int firstColumn = std::max(0, static_cast<int>(clip.left) - x);
+    const int endColumn = std::min(glyph.width, static_cast<int>(clip.right) - x);
+    if (firstColumn >= endColumn) return;
+    for (int row = firstRow; row < endRow; ++row) {
+        std::uint32_t* line =
+            surface.pixels.data() + static_cast<std::ptrdiff_t>(y + row) * surface.width + x;
         const std::uint8_t* coverage = glyph.coverage.data() + row * glyph.width;
-        for (int column = 0; column < glyph.width; ++column) {
-            int sx = x + column;
-            int a = coverage[column];
-            if (a == 0 || sx < clip.left || sx >= clip.right) continue;
-            std::uint32_t old = line[sx];
-            int keep = 255 - a;
-            int r = (red * a + static_cast<int>(old & 0xFF) * keep + 127) / 255;
-            int g = (green * a + static_cast<int>((old >> 8) & 0xFF) * keep + 127) / 255;
-            int b = (blue * a + static_cast<int>((old >> 16) & 0xFF) * keep + 127) / 255;
-            line[sx] = static_cast<std::uint32_t>(r | (g << 8) | (b << 16));
+        for (int column = firstColumn; column < endColumn; ++column) {
+            const int a = coverage[column];
+            if (a == 0) continue;
+            if (a == 255) {
+                line[column] = solid;
+                continue;
+            }
+            const std::uint32_t old = line[column];
+            const int keep = 255 - a;
+            const int r = (red * a + static_cast<int>(old & 0xFF) * keep + 127) / 255;
+            const int g = (green * a + static_cast<int>((old >> 8) & 0xFF) * keep + 127) / 255;
+            const int b = (blue * a + static_cast<int>((old >> 16) & 0xFF) * keep + 127) / 255;
+            line[column] = static_cast<std::uint32_t>(r | (g << 8) | (b << 16));
         }
     }
 }

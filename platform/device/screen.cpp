@@ -62,14 +62,26 @@ void resizeSurface(Surface& surface, int width, int height, COLORREF fill) {
 void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour) {
     RECT area = intersect(intersect(rect, clip), RECT{0, 0, surface.width, surface.height});
     if (rectEmpty(area)) return;
-    // One row filled, the others copied from it: the copy runs at memory speed.
     const auto rowStart = [&surface, &area](int y) {
         return surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width + area.left;
     };
+    const int width = area.right - area.left;
+    // A narrow rectangle (a line of a pen, a border) is stored row by row: a call to copy a
+    // pixel or two costs more than the pixels.
+    constexpr int kNarrow = 16;
+    if (width <= kNarrow) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            const auto row = rowStart(y);
+            for (int x = 0; x < width; ++x)
+                row[x] = colour;
+        }
+        return;
+    }
+    // One row filled, the others copied from it: the copy runs at memory speed.
     const auto first = rowStart(area.top);
-    std::fill(first, first + (area.right - area.left), colour);
+    std::fill(first, first + width, colour);
     for (int y = area.top + 1; y < area.bottom; ++y)
-        std::copy(first, first + (area.right - area.left), rowStart(y));
+        std::copy(first, first + width, rowStart(y));
 }
 
 // Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen,

@@ -4,6 +4,7 @@
 // as a space), clipping to the rectangle unless DT_NOCLIP. "&" is drawn as itself.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/device/output_scale.h"
@@ -55,12 +56,22 @@ int runWidth(const TextRun& run, std::wstring_view line) {
     return static_cast<int>((runAdvance(run, line) + 32) >> 6);
 }
 
+// n / 255 in each 16-bit half of `n`: for a half of at most 65152 (255 * 255 + 127, the most a
+// blend sums to), (n + 1 + (n >> 8)) >> 8 is the quotient exactly, and no half carries into the
+// other.
+constexpr std::uint32_t byTwoFiftyFive(std::uint32_t n) {
+    return ((n + 0x00010001u + ((n >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
 // Blends the glyph's coverage over the surface in `colour`, within `clip`: the clipped rows
-// and columns are worked out once, full coverage is a plain store and none is skipped.
+// and columns are worked out once, full coverage is a plain store and none is skipped. Red and
+// blue are blended together, one in each half of a word, as (ink * a + old * (255 - a) + 127)
+// / 255 each.
 void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, int y,
                 COLORREF colour) {
-    const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
-    const std::uint32_t solid = static_cast<std::uint32_t>(red | (green << 8) | (blue << 16));
+    const std::uint32_t inkRedBlue = colour & 0x00FF00FFu;
+    const std::uint32_t inkGreen = (colour >> 8) & 0xFFu;
+    const std::uint32_t solid = colour & 0x00FFFFFFu;
     const int firstRow = std::max(0, static_cast<int>(clip.top) - y);
     const int endRow = std::min(glyph.rows, static_cast<int>(clip.bottom) - y);
     const int firstColumn = std::max(0, static_cast<int>(clip.left) - x);
@@ -71,18 +82,19 @@ void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, i
             surface.pixels.data() + static_cast<std::ptrdiff_t>(y + row) * surface.width + x;
         const std::uint8_t* coverage = glyph.coverage.data() + row * glyph.width;
         for (int column = firstColumn; column < endColumn; ++column) {
-            const int a = coverage[column];
+            const std::uint32_t a = coverage[column];
             if (a == 0) continue;
             if (a == 255) {
                 line[column] = solid;
                 continue;
             }
             const std::uint32_t old = line[column];
-            const int keep = 255 - a;
-            const int r = (red * a + static_cast<int>(old & 0xFF) * keep + 127) / 255;
-            const int g = (green * a + static_cast<int>((old >> 8) & 0xFF) * keep + 127) / 255;
-            const int b = (blue * a + static_cast<int>((old >> 16) & 0xFF) * keep + 127) / 255;
-            line[column] = static_cast<std::uint32_t>(r | (g << 8) | (b << 16));
+            const std::uint32_t keep = 255 - a;
+            const std::uint32_t redBlue =
+                byTwoFiftyFive(inkRedBlue * a + (old & 0x00FF00FFu) * keep + 0x007F007Fu);
+            const std::uint32_t green =
+                byTwoFiftyFive(inkGreen * a + ((old >> 8) & 0xFFu) * keep + 0x7Fu);
+            line[column] = redBlue | (green << 8);
         }
     }
 }

@@ -39,11 +39,12 @@ Waker& waker() {
     return state;
 }
 
-void sendWake(Sint32 code) {
+// False when SDL's queue took no event (it is full).
+bool sendWake(Sint32 code) {
     SDL_Event event{};
     event.type = waker().eventType;
     event.user.code = code;
-    SDL_PushEvent(&event);
+    return SDL_PushEvent(&event) > 0;
 }
 
 // Called under the lock of the cross-thread posts, so it never runs once `stopWaker` has
@@ -76,7 +77,12 @@ void watch(Waker* w) {
             if (readWord(w->control[0]) == kEnd) return;
             continue;
         }
-        sendWake(kDescriptorWake);
+        if (!sendWake(kDescriptorWake)) {
+            // A full queue: the loop is busy with it, and is asked again a moment later.
+            pollfd control{w->control[0], POLLIN, 0};
+            poll(&control, 1, 10);
+            continue;
+        }
         // The descriptors stay readable until the loop has taken their requests.
         for (char word = readWord(w->control[0]); word != kTaken; word = readWord(w->control[0])) {
             if (word == kEnd) return;

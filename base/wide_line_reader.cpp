@@ -1,6 +1,7 @@
 // Line reading in bounded pieces, decoded by the UTF-8 codec with a Latin-1 fallback per byte.
 #include "base/wide_line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -18,9 +19,26 @@ WideLineReader::WideLineReader(const std::filesystem::path& file, std::uintmax_t
     problem_ = opened.problem;
     reason_ = std::move(opened.reason);
     if (file_ == nullptr) return;
+    dropByteOrderMark();
+}
+
+WideLineReader::WideLineReader(std::string_view text)
+    : unread_(text.size()), fromMemory_(true), memory_(text) {
+    dropByteOrderMark();
+}
+
+void WideLineReader::dropByteOrderMark() {
     refill();
     static constexpr unsigned char byteOrderMark[] = {0xEF, 0xBB, 0xBF};
     if (end_ - begin_ >= 3 && std::memcmp(bytes_, byteOrderMark, 3) == 0) begin_ += 3;
+}
+
+std::size_t WideLineReader::readBytes(unsigned char* into, std::size_t capacity) {
+    if (!fromMemory_) return std::fread(into, 1, capacity, file_);
+    const std::size_t count = std::min(capacity, memory_.size());
+    if (count > 0) std::memcpy(into, memory_.data(), count);
+    memory_.remove_prefix(count);
+    return count;
 }
 
 WideLineReader::~WideLineReader() {
@@ -36,7 +54,7 @@ void WideLineReader::refill() {
     while (!fileEnded_ && end_ < utf8::kLongestSequence) {
         const std::size_t room = sizeof bytes_ - end_;
         const std::size_t wanted = unread_ < room ? static_cast<std::size_t>(unread_) : room;
-        const std::size_t got = wanted == 0 ? 0 : std::fread(bytes_ + end_, 1, wanted, file_);
+        const std::size_t got = wanted == 0 ? 0 : readBytes(bytes_ + end_, wanted);
         end_ += got;
         unread_ -= got;
         if (got == 0) fileEnded_ = true;
@@ -44,7 +62,7 @@ void WideLineReader::refill() {
 }
 
 bool WideLineReader::readLine(wchar_t (&line)[kLineCapacity]) {
-    if (file_ == nullptr) return false;
+    if (!isOpen()) return false;
     std::size_t count = 0;
     while (count < kLineCapacity - 1) {
         refill();

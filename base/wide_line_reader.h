@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "files/regular_file.h"
 
@@ -23,12 +24,15 @@ class WideLineReader {
     // Opens `file` as openRegularFile does: only a regular file of at most `limit` bytes, and
     // never more than `limit` bytes are read, however the file grows meanwhile.
     WideLineReader(const std::filesystem::path& file, std::uintmax_t limit);
+    // Reads `text` as the bytes of a file, which it must outlive: a file's text checked in
+    // memory before it is written.
+    explicit WideLineReader(std::string_view text);
     ~WideLineReader();
     WideLineReader(const WideLineReader&) = delete;
     WideLineReader& operator=(const WideLineReader&) = delete;
 
     // False when the file could not be opened: `problem` and `reason` say why.
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_ != nullptr || fromMemory_; }
     FileProblem problem() const { return problem_; }
     const std::string& reason() const { return reason_; }
 
@@ -42,10 +46,16 @@ class WideLineReader {
     // Makes sure at least one whole UTF-8 sequence is buffered, unless the file has ended.
     void refill();
 
+    // Up to `capacity` bytes of the file or of the text, at `into`; 0 at the end.
+    std::size_t readBytes(unsigned char* into, std::size_t capacity);
+    void dropByteOrderMark();
+
     std::FILE* file_ = nullptr;
     FileProblem problem_ = FileProblem::missing;
     std::string reason_;
     std::uintmax_t unread_ = 0;  // bytes the limit still lets in
+    bool fromMemory_ = false;
+    std::string_view memory_;  // what is left of the text
     unsigned char bytes_[8192];
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

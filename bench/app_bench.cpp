@@ -1,9 +1,13 @@
 // bench_app: one keypad tap on the headless screen (pen-down, key handler, repaint of the two
 // values and the expression line, pen-up, and the composition of the image a window shows),
-// at scale 1 and at output scale 2 (every drawing step also made at twice the resolution).
+// at scale 1 and at output scale 2 (every drawing step also made at twice the resolution);
+// beside them the copy of one whole frame at scale 1, the measure a tap is compared with.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "app/app_shell.h"
 #include "linux/data_folder.h"
@@ -53,6 +57,18 @@ void BM_KeypadTapAtScale2(benchmark::State& state) {
     runKeypadTaps(state, 2);
 }
 BENCHMARK(BM_KeypadTapAtScale2)->Unit(benchmark::kMicrosecond);
+
+// 240 x 320 pixels of 32 bits copied from one buffer into another.
+void BM_FullFrameCopy(benchmark::State& state) {
+    const std::vector<std::uint32_t> frame(240 * 320, 0x00E0E0E0u);
+    std::vector<std::uint32_t> copy(frame.size());
+    for (auto _ : state) {
+        std::copy(frame.begin(), frame.end(), copy.begin());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

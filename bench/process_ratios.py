@@ -2,13 +2,19 @@
 """Whole-process comparisons with everyday programs, as ratios measured in one run.
 
 Each pair of processes runs interleaved (ours, theirs, theirs, ours, ...) for a number of
-repetitions; the medians are compared:
+repetitions; the medians are compared, and the spread is the middle half (25th to 75th
+percentile) of the ratios of the single pairs:
   cpu     a headless one-shot sum (user+sys CPU) against GNU units for the same sum
   fetch   --fetch-rates of a 4 KB rates document from a loopback server started here, against
-          curl -s -o /dev/null of the same address (CPU user+sys; the wall time is shown too)
+          curl -s -o /dev/null of the same address: CPU user+sys, and the wall time
   frame   exec to the first finished frame in the window against galculator's exec to map, on
           a private Xvfb without a window manager; the program maps its window only once its
           first screen is drawn, so its MapNotify is its first finished frame
+  bare    the same first frame against a bare SDL2 window (bench/bare_sdl_window.c, built here
+          with cc: video started, a window made, filled and shown)
+  idle    wake-ups of the idle window over --idle-seconds (context switches of all its threads
+          from /proc/PID/task/*/status, once it has settled), against galculator's; a count, so
+          the goal is none at all
   memory  the settled window at --scale 3 against galculator's settled window (RSS from
           /proc/PID/smaps_rollup once it has stopped changing; PSS shown too)
 Every child gets a private HOME and XDG folders and a session bus address that leads nowhere,
@@ -37,7 +43,8 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SUM_SCRIPT = "type 12.5x(3+4)-7\nshow\n"
 UNITS_SUM = "12.5*(3+4)-7"
 RATES_DOCUMENT_SIZE = 4096
-GOALS = {"cpu": 1.3, "fetch": 1.5, "frame": 0.4, "memory": 0.7}
+GOALS = {"cpu": 1.3, "fetch": 1.2, "frame": 0.35, "bare": 1.3, "idle": 0, "memory": 0.7}
+BARE_WINDOW_SOURCE = os.path.join(REPO, "bench", "bare_sdl_window.c")
 
 
 def fail(message):
@@ -336,6 +343,29 @@ def median_ms(values):
     return statistics.median(values) * 1000
 
 
+def quartiles(values):
+    """The 25th and 75th percentiles (the middle half) of the values."""
+    if len(values) < 2:
+        return values[0], values[0]
+    cuts = statistics.quantiles(values, n=4, method="inclusive")
+    return cuts[0], cuts[2]
+
+
+def result(name, unit, goal, ours, theirs, note, count=False):
+    """A comparison's line: the medians of both sides, their ratio and the spread of the ratios
+    of single pairs. A count (wake-ups) is met only by the goal's count itself."""
+    line = {"name": name, "unit": unit, "goal": goal, "note": note, "count": count,
+            "ours": statistics.median(ours), "theirs": statistics.median(theirs)}
+    if count:
+        line["met"] = max(ours) <= goal
+        return line
+    line["ratio"] = line["ours"] / line["theirs"] if line["theirs"] else float("inf")
+    ratios = [o / t for o, t in zip(ours, theirs) if t]
+    line["spread"] = quartiles(ratios) if ratios else (float("inf"), float("inf"))
+    line["met"] = line["ratio"] <= goal
+    return line
+
+
 def compare_cpu(args, scratch):
     ours = [args.program, "--headless", "--data-dir", scratch.data]
     theirs = ["units", "-t", UNITS_SUM]
@@ -344,10 +374,10 @@ def compare_cpu(args, scratch):
             fail(f"{argv[0]} failed on the sum")
     a, b = paired(args.reps, lambda: run_measured(ours, scratch.env, SUM_SCRIPT),
                   lambda: run_measured(theirs, scratch.env))
-    return {"name": "headless one-shot, CPU user+sys", "unit": "ms", "goal": GOALS["cpu"],
-            "ours": median_ms([r[0] for r in a]), "theirs": median_ms([r[0] for r in b]),
-            "note": f"units; wall {median_ms([r[1] for r in a]):.2f} vs "
-                    f"{median_ms([r[1] for r in b]):.2f} ms"}
+    return [result("headless one-shot, CPU user+sys", "ms", GOALS["cpu"],
+                   [r[0] * 1000 for r in a], [r[0] * 1000 for r in b],
+                   f"units; wall {median_ms([r[1] for r in a]):.2f} vs "
+                   f"{median_ms([r[1] for r in b]):.2f} ms")]
 
 
 def compare_fetch(args, scratch):
@@ -363,10 +393,10 @@ def compare_fetch(args, scratch):
                       lambda: run_measured(theirs, scratch.env))
     finally:
         server.close()
-    return {"name": "--fetch-rates 4 KB loopback, CPU", "unit": "ms", "goal": GOALS["fetch"],
-            "ours": median_ms([r[0] for r in a]), "theirs": median_ms([r[0] for r in b]),
-            "note": f"curl; wall {median_ms([r[1] for r in a]):.2f} vs "
-                    f"{median_ms([r[1] for r in b]):.2f} ms"}
+    return [result("--fetch-rates 4 KB loopback, CPU", "ms", GOALS["fetch"],
+                   [r[0] * 1000 for r in a], [r[0] * 1000 for r in b], "curl -s -o /dev/null"),
+            result("--fetch-rates 4 KB loopback, wall", "ms", GOALS["fetch"],
+                   [r[1] * 1000 for r in a], [r[1] * 1000 for r in b], "curl -s -o /dev/null")]
 
 
 def window_env(scratch, xvfb):
@@ -374,21 +404,68 @@ def window_env(scratch, xvfb):
     return env
 
 
-def compare_frame(args, scratch, xvfb):
+def compare_frame(args, scratch, xvfb, theirs, name, goal, note):
     env = window_env(scratch, xvfb)
-    ours = [args.program, "--data-dir", scratch.data]
-    theirs = ["galculator"]
+    ours = [args.program, "--data-dir", scratch.data, "--scale", "1"]
 
     def once(argv):
         child, seconds = start_window(argv, env, xvfb)
         stop(child)
-        return seconds
+        return seconds * 1000
 
     once(ours), once(theirs)  # first runs write their settings and fill caches
     a, b = paired(args.reps, lambda: once(ours), lambda: once(theirs))
-    return {"name": "exec to first frame / to map", "unit": "ms", "goal": GOALS["frame"],
-            "ours": median_ms(a), "theirs": median_ms(b),
-            "note": "galculator; ours maps with its finished first frame"}
+    return [result(name, "ms", goal, a, b, note)]
+
+
+def bare_window(scratch):
+    """The bare SDL2 window, built from its source into the scratch folder."""
+    binary = os.path.join(scratch.root, "bare_sdl_window")
+    try:
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True,
+                               capture_output=True, text=True).stdout.split()
+        subprocess.run(["cc", "-O2", "-o", binary, BARE_WINDOW_SOURCE] + flags, check=True)
+    except (OSError, subprocess.CalledProcessError) as error:
+        fail(f"cannot build {BARE_WINDOW_SOURCE}: {error}")
+    return [binary]
+
+
+def wake_ups(pid):
+    """Context switches of every thread of the process so far: each time one slept and woke."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended
+    return total
+
+
+def compare_idle(args, scratch, xvfb):
+    env = window_env(scratch, xvfb)
+    ours = [args.program, "--data-dir", scratch.data, "--scale", "1"]
+    theirs = ["galculator"]
+
+    def once(argv):
+        child, _ = start_window(argv, env, xvfb)
+        # Settled: a second without a wake-up (or ten tries), then the idle time counted.
+        for _ in range(10):
+            before = wake_ups(child.pid)
+            time.sleep(1)
+            if wake_ups(child.pid) == before:
+                break
+        before = wake_ups(child.pid)
+        time.sleep(args.idle_seconds)
+        woken = wake_ups(child.pid) - before
+        stop(child)
+        return woken
+
+    a, b = paired(args.idle_reps, lambda: once(ours), lambda: once(theirs))
+    return [result(f"idle window, wake-ups in {args.idle_seconds:g} s", "", GOALS["idle"], a, b,
+                   f"galculator; counts {a} vs {b}", count=True)]
 
 
 def compare_memory(args, scratch, xvfb):
@@ -409,11 +486,10 @@ def compare_memory(args, scratch, xvfb):
     a, b = paired(args.memory_reps, lambda: once(ours), lambda: once(theirs))
     if args.breakdown:
         print_breakdown(last, args.breakdown)
-    rss = lambda runs: statistics.median(r["Rss"] for r in runs) / 1024
     pss = lambda runs: statistics.median(r["Pss"] for r in runs) / 1024
-    return {"name": "settled window (--scale 3), RSS", "unit": "MiB", "goal": GOALS["memory"],
-            "ours": rss(a), "theirs": rss(b),
-            "note": f"galculator; PSS {pss(a):.1f} vs {pss(b):.1f} MiB"}
+    return [result("settled window (--scale 3), RSS", "MiB", GOALS["memory"],
+                   [r["Rss"] / 1024 for r in a], [r["Rss"] / 1024 for r in b],
+                   f"galculator; PSS {pss(a):.1f} vs {pss(b):.1f} MiB")]
 
 
 def print_breakdown(last, top):
@@ -436,15 +512,19 @@ def main():
     parser.add_argument("--program", default=os.path.join(REPO, "build", "linux", "quillo"))
     parser.add_argument("--reps", type=int, default=30, help="pairs per comparison (30)")
     parser.add_argument("--memory-reps", type=int, default=5, help="pairs for memory (5)")
+    parser.add_argument("--idle-reps", type=int, default=3, help="pairs for idle (3)")
+    parser.add_argument("--idle-seconds", type=float, default=10,
+                        help="idle time counted in each run (10)")
     parser.add_argument("--only", action="append", choices=sorted(GOALS),
                         help="run only these comparisons (repeatable)")
     parser.add_argument("--breakdown", type=int, nargs="?", const=25, default=0, metavar="N",
                         help="also print where the settled windows' memory lies (N mappings)")
     args = parser.parse_args()
-    chosen = args.only or ["cpu", "fetch", "frame", "memory"]
+    chosen = args.only or ["cpu", "fetch", "frame", "bare", "idle", "memory"]
     if not os.access(args.program, os.X_OK):
         fail(f"no program at {args.program} (build it with tools/build.sh)")
     needed = {"cpu": ["units"], "fetch": ["curl"], "frame": ["galculator", "Xvfb"],
+              "bare": ["cc", "pkg-config", "Xvfb"], "idle": ["galculator", "Xvfb"],
               "memory": ["galculator", "Xvfb"]}
     for name in chosen:
         for tool in needed[name]:
@@ -456,31 +536,46 @@ def main():
     results = []
     try:
         if "cpu" in chosen:
-            results.append(compare_cpu(args, scratch))
+            results += compare_cpu(args, scratch)
         if "fetch" in chosen:
-            results.append(compare_fetch(args, scratch))
-        if "frame" in chosen or "memory" in chosen:
+            results += compare_fetch(args, scratch)
+        if {"frame", "bare", "idle", "memory"} & set(chosen):
             xvfb = Xvfb("1920x1080x24")
         if "frame" in chosen:
-            results.append(compare_frame(args, scratch, xvfb))
+            results += compare_frame(args, scratch, xvfb, ["galculator"],
+                                     "exec to first frame / to map", GOALS["frame"],
+                                     "galculator; ours maps with its finished first frame")
+        if "bare" in chosen:
+            results += compare_frame(args, scratch, xvfb, bare_window(scratch),
+                                     "first frame / bare SDL2 window", GOALS["bare"],
+                                     "a bare SDL2 window, filled and shown")
+        if "idle" in chosen:
+            results += compare_idle(args, scratch, xvfb)
         if "memory" in chosen:
-            results.append(compare_memory(args, scratch, xvfb))
+            results += compare_memory(args, scratch, xvfb)
     finally:
         if xvfb:
             xvfb.close()
         scratch.remove()
 
-    print(f"{'comparison':34} {'ours':>10} {'theirs':>10} {'ratio':>6} {'goal':>6}  met  against")
+    print(f"{'comparison':36} {'ours':>10} {'theirs':>10} {'ratio':>6} {'spread':>11} "
+          f"{'goal':>6}  met  against")
     for r in results:
-        ratio = r["ours"] / r["theirs"] if r["theirs"] else float("inf")
-        met = "yes" if ratio <= r["goal"] else "no"
-        print(f"{r['name']:34} {r['ours']:7.2f} {r['unit']:>3}"
-              f" {r['theirs']:6.2f} {r['unit']:>3} {ratio:6.2f} {'<=' + str(r['goal']):>6}"
-              f"  {met:3}  {r['note']}")
+        met = "yes" if r["met"] else "no"
+        if r["count"]:
+            print(f"{r['name']:36} {r['ours']:10g} {r['theirs']:10g} {'':6} {'':11} "
+                  f"{'=' + str(r['goal']):>6}  {met:3}  {r['note']}")
+            continue
+        low, high = r["spread"]
+        print(f"{r['name']:36} {r['ours']:7.2f} {r['unit']:>3}"
+              f"{r['theirs']:7.2f} {r['unit']:>3} {r['ratio']:6.2f} {low:5.2f}-{high:<5.2f}"
+              f" {'<=' + str(r['goal']):>6}  {met:3}  {r['note']}")
     pairs = f"{args.reps} interleaved pairs each"
+    if "idle" in chosen:
+        pairs += f", {args.idle_reps} for idle"
     if "memory" in chosen:
         pairs += f", {args.memory_reps} for memory"
-    print(f"({pairs}; medians)")
+    print(f"({pairs}; medians; spread: the middle half of the single pairs' ratios)")
 
 
 if __name__ == "__main__":

@@ -209,16 +209,8 @@ bool storeRateLine(UnitCatalog& units, int counted, const wchar_t* line) {
 
 // The date line is the first line that is not skipped, every later one a rate line. Once
 // all 190 currency slots hold a counted rate, the rate lines after are only counted.
-RatesOutcome readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
-    WideLineReader reader(ratesPath(ctx), kRatesFileLimit);
-    if (!reader.isOpen()) {
-        if (reader.problem() != FileProblem::missing) {
-            showRatesNotRead(ctx, reader.reason());
-            return {RatesLoad::fileNotRead};
-        }
-        showMissingRates(ctx);
-        return {RatesLoad::fileMissing};
-    }
+RatesOutcome readRates(WideLineReader& reader, CalcState& state, UnitCatalog& units,
+                       const CoreContext& ctx) {
     const ChosenCurrencies chosen = chosenCurrencies(state, units);
     bool dateSeen = false;
     int counted = 0;
@@ -244,10 +236,29 @@ RatesOutcome readRatesFile(CalcState& state, UnitCatalog& units, const CoreConte
     return {RatesLoad::completed, leftOut};
 }
 
+RatesOutcome readRatesFile(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
+    WideLineReader reader(ratesPath(ctx), kRatesFileLimit);
+    if (!reader.isOpen()) {
+        if (reader.problem() != FileProblem::missing) {
+            showRatesNotRead(ctx, reader.reason());
+            return {RatesLoad::fileNotRead};
+        }
+        showMissingRates(ctx);
+        return {RatesLoad::fileMissing};
+    }
+    return readRates(reader, state, units, ctx);
+}
+
 }  // namespace
 
 bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx) {
     return readRatesFile(state, units, ctx).load == RatesLoad::completed;
+}
+
+bool loadRatesText(std::string_view text, CalcState& state, UnitCatalog& units,
+                   const CoreContext& ctx) {
+    WideLineReader reader(text);
+    return readRates(reader, state, units, ctx).load == RatesLoad::completed;
 }
 
 bool writeDefaultRates(const CoreContext& ctx, std::string* reason) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/calc_state.h"
 #include "base/core_context.h"
@@ -24,6 +25,10 @@ inline constexpr std::uintmax_t kRatesFileLimit = 1024 * 1024;
 // the currency of the code it named before (the first currency when that code is gone); a
 // selection that named none (before the first load) stays by position, within the count.
 bool loadRates(CalcState& state, UnitCatalog& units, const CoreContext& ctx);
+
+// Loads `text` as loadRates loads the file's: the check of a rates file before it is written.
+bool loadRatesText(std::string_view text, CalcState& state, UnitCatalog& units,
+                   const CoreContext& ctx);
 
 // Writes the five-line default rates file over whatever file is there. False, with a few words
 // why in `reason` when given, when the file could not be created or its lines not written and

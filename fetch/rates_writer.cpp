@@ -1,12 +1,9 @@
-// The rates file checked by the loader on a trial copy, then replaced whole.
+// The rates file's text checked by the program's loader in memory, then the file replaced
+// whole, once.
 #include "fetch/rates_writer.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
-#include <cstdio>
 #include <memory>
-#include <random>
 
 #include "base/calc_state.h"
 #include "base/core_context.h"
@@ -33,28 +30,6 @@ std::string rateText(double rate) {
     return std::string(buffer, result.ptr);
 }
 
-// A folder of this write alone, which only the user can enter (created so, with no moment at
-// a wider mode), so that no one else's file or link can stand at the name the new file is
-// created under, nor anyone read the trial file. It is held for as long as it exists, so a copy
-// starting meanwhile does not take it for a leftover.
-std::unique_ptr<WriterHold> makePrivateFolder(const fs::path& folder, fs::path& made) {
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        made = folder / (kTrialFolderPrefix + std::to_string(random() % 1000000000u));
-#ifdef _WIN32
-        // A new folder takes the data folder's access rights: the user's own under %APPDATA%.
-        std::error_code error;
-        if (!fs::create_directory(made, error)) continue;
-#else
-        if (::mkdir(made.c_str(), 0700) != 0) continue;
-#endif
-        auto hold = std::make_unique<WriterHold>(made);
-        if (hold->held()) return hold;
-    }
-    return nullptr;
-}
-
 // Records the loader's messages: a sound file gives none.
 class CountingSink final : public MessageSink {
   public:
@@ -62,13 +37,15 @@ class CountingSink final : public MessageSink {
     int shown = 0;
 };
 
-bool readsBackAsWritten(const fs::path& folder, const RatesList& list) {
+// The text read by the program's own loader gives the same date, codes and rates, and no
+// message.
+bool readsBackAsWritten(const std::string& text, const fs::path& folder, const RatesList& list) {
     auto state = std::make_unique<CalcState>();
     auto units = std::make_unique<UnitCatalog>();
     initUnitCatalog(*units);
     CountingSink sink;
     const CoreContext ctx{folder, &sink};
-    if (!loadRates(*state, *units, ctx) || sink.shown != 0) return false;
+    if (!loadRatesText(text, *state, *units, ctx) || sink.shown != 0) return false;
     if (units->unitCount[kCurrencyCategory] != static_cast<int>(list.rates.size())) return false;
     for (std::size_t i = 0; i < list.date.size(); ++i)
         if (state->ratesDate[i] != static_cast<unsigned char>(list.date[i])) return false;
@@ -80,21 +57,6 @@ bool readsBackAsWritten(const fs::path& folder, const RatesList& list) {
         if (units->unitFactors[kFirstCurrencySlot + k] != list.rates[k].rate) return false;
     }
     return true;
-}
-
-// The text as a rates file of its own in the private folder, read back with the loader.
-std::string checkReadBack(const fs::path& privateFolder, const std::string& text,
-                          const RatesList& list) {
-    std::string reason;
-    if (!replaceFile(privateFolder / kRatesFileName, text, &reason)) {
-        return std::string("cannot write a trial file in ")
-                   .append(utf8::shownPathUtf8(privateFolder)) +
-               ": " + reason;
-    }
-    if (!readsBackAsWritten(privateFolder, list)) {
-        return "the written rates do not read back as downloaded";
-    }
-    return {};
 }
 
 }  // namespace
@@ -121,17 +83,8 @@ std::string ratesFileText(const RatesList& list, const std::string& note) {
 
 std::string writeRatesFile(const fs::path& folder, const RatesList& list, const std::string& note) {
     const std::string text = ratesFileText(list, note);
-    fs::path privateFolder;
-    std::unique_ptr<WriterHold> hold = makePrivateFolder(folder, privateFolder);
-    if (!hold) {
-        return std::string("cannot make a temporary folder in ")
-            .append(utf8::shownPathUtf8(folder));
-    }
-    const std::string fault = checkReadBack(privateFolder, text, list);
-    std::error_code error;
-    fs::remove_all(privateFolder, error);
-    hold.reset();
-    if (!fault.empty()) return fault;
+    if (!readsBackAsWritten(text, folder, list))
+        return "the written rates do not read back as downloaded";
     std::string reason;
     if (!replaceFile(folder / kRatesFileName, text, &reason)) {
         return std::string("cannot replace ").append(utf8::shownPathUtf8(folder / kRatesFileName)) +

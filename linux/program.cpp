@@ -113,6 +113,9 @@ platform::DeviceOptions deviceOptionsFor(const Options& options,
     device.scale = options.scale;
     device.helpFolder = dataFolder;
     device.windowClass = desktopAppId;
+    // The keyboard map takes plain characters only: none comes from a dead key or the Compose
+    // key on any layout.
+    device.composedText = false;
     // Quitting from outside saves as the close button does.
     device.closeOnStopSignals = true;
     device.singleCopyScope = singleCopyScope(dataFolder);

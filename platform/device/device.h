@@ -50,6 +50,12 @@ struct DeviceOptions {
     std::string helpViewer;
     std::string windowClass;  // sdl: the desktop's class of the window (X11 WM_CLASS,
                               // Wayland app id); empty: SDL's default
+    // sdl: typed text may need the desktop's compose sequences (dead keys, the Compose key).
+    // A program whose keys are all plain characters says no: Xlib's own input method then
+    // starts with an empty table instead of parsing the locale's (some 5 700 lines, a quarter
+    // of the window's start), unless the user names a table in XCOMPOSEFILE. Dead keys then
+    // type nothing; an input method server (XMODIFIERS) is not affected.
+    bool composedText = true;
     // SIGTERM, SIGHUP and SIGINT close the top-level window as its close button does, on the
     // loop's thread, instead of ending the process (they stay caught once a device asked).
     bool closeOnStopSignals = false;

@@ -59,17 +59,30 @@ void resizeSurface(Surface& surface, int width, int height, COLORREF fill) {
     surface.pixels.assign(static_cast<std::size_t>(surface.width) * surface.height, fill);
 }
 
+// A narrow rectangle (a line of a pen, a border) is filled or copied pixel by pixel, row by row:
+// a call to copy a pixel or two costs more than the pixels.
+constexpr int kNarrowRun = 16;
+
 void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour) {
     RECT area = intersect(intersect(rect, clip), RECT{0, 0, surface.width, surface.height});
     if (rectEmpty(area)) return;
-    // One row filled, the others copied from it: the copy runs at memory speed.
     const auto rowStart = [&surface, &area](int y) {
         return surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width + area.left;
     };
+    const int width = area.right - area.left;
+    if (width <= kNarrowRun) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            const auto row = rowStart(y);
+            for (int x = 0; x < width; ++x)
+                row[x] = colour;
+        }
+        return;
+    }
+    // One row filled, the others copied from it: the copy runs at memory speed.
     const auto first = rowStart(area.top);
-    std::fill(first, first + (area.right - area.left), colour);
+    std::fill(first, first + width, colour);
     for (int y = area.top + 1; y < area.bottom; ++y)
-        std::copy(first, first + (area.right - area.left), rowStart(y));
+        std::copy(first, first + width, rowStart(y));
 }
 
 // Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen,
@@ -77,13 +90,20 @@ void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLOR
 static void blit(Surface& image, POINT origin, const Surface& from, POINT place, const RECT& area) {
     const RECT rect{place.x, place.y, place.x + from.width, place.y + from.height};
     const RECT part = intersect(rect, area);
+    const int width = part.right - part.left;
     for (int y = part.top; y < part.bottom; ++y) {
         const std::uint32_t* row = from.pixels.data() +
                                    static_cast<std::size_t>(y - rect.top) * from.width +
                                    (part.left - rect.left);
-        std::copy(row, row + (part.right - part.left),
-                  image.pixels.begin() + static_cast<std::ptrdiff_t>(y - origin.y) * image.width +
-                      (part.left - origin.x));
+        const auto to = image.pixels.begin() +
+                        static_cast<std::ptrdiff_t>(y - origin.y) * image.width +
+                        (part.left - origin.x);
+        if (width <= kNarrowRun) {
+            for (int x = 0; x < width; ++x)
+                to[x] = row[x];
+        } else {
+            std::copy(row, row + width, to);
+        }
     }
 }
 

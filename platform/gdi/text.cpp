@@ -2,8 +2,16 @@
 // or right alignment, vertical centring and bottom alignment on a single line only, tabs
 // expanded to stops of 8 average widths only with DT_EXPANDTABS (otherwise a tab is as wide
 // as a space), clipping to the rectangle unless DT_NOCLIP. "&" is a prefix unless DT_NOPREFIX.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/device/not_implemented.h"
 #include "platform/device/output_scale.h"
@@ -55,25 +63,82 @@ int runWidth(const TextRun& run, std::wstring_view line) {
     return static_cast<int>((runAdvance(run, line) + 32) >> 6);
 }
 
+// n / 255 in each 16-bit half of `n`: for a half of at most 65152 (255 * 255 + 127, the most a
+// blend sums to), (n + 1 + (n >> 8)) >> 8 is the quotient exactly, and no half carries into the
+// other.
+constexpr std::uint32_t byTwoFiftyFive(std::uint32_t n) {
+    return ((n + 0x00010001u + ((n >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// One pixel: red and blue are blended together, one in each half of a word, as (ink * a + old *
+// (255 - a) + 127) / 255 each; full coverage is a plain store, and none leaves the pixel as it is.
+void blendPixel(std::uint32_t& pixel, std::uint32_t a, COLORREF colour) {
+    if (a == 0) return;
+    if (a == 255) {
+        pixel = colour & 0x00FFFFFFu;
+        return;
+    }
+    const std::uint32_t old = pixel;
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t redBlue =
+        byTwoFiftyFive((colour & 0x00FF00FFu) * a + (old & 0x00FF00FFu) * keep + 0x007F007Fu);
+    const std::uint32_t green =
+        byTwoFiftyFive(((colour >> 8) & 0xFFu) * a + ((old >> 8) & 0xFFu) * keep + 0x7Fu);
+    pixel = redBlue | (green << 8);
+}
+
+#ifdef __SSE2__
+// Four pixels at once in 16-bit lanes, by the same formula and so to the same values: each sum
+// is at most 65152, so no lane wraps. The fourth byte of a covered pixel becomes 0, as above.
+void blendFour(std::uint32_t* pixels, const std::uint8_t* coverage, __m128i ink) {
+    const __m128i zero = _mm_setzero_si128();
+    std::int32_t packed = 0;
+    std::memcpy(&packed, coverage, sizeof packed);
+    const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero);  // a0..a3
+    const __m128i pairs = _mm_unpacklo_epi16(a16, a16);                      // a0 a0 a1 a1 ..
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i max = _mm_set1_epi16(255), round = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    auto blendTwo = [&](__m128i was, __m128i a) {
+        const __m128i n = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(ink, a), _mm_mullo_epi16(was, _mm_sub_epi16(max, a))),
+            round);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8);
+    };
+    const __m128i low = blendTwo(_mm_unpacklo_epi8(old, zero), _mm_unpacklo_epi32(pairs, pairs));
+    const __m128i high = blendTwo(_mm_unpackhi_epi8(old, zero), _mm_unpackhi_epi32(pairs, pairs));
+    const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0x00FFFFFF));
+    const __m128i bare = _mm_cmpeq_epi32(_mm_unpacklo_epi16(a16, zero), zero);
+    const __m128i result = _mm_or_si128(_mm_and_si128(bare, old), _mm_andnot_si128(bare, blended));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), result);
+}
+#endif
+
+// Blends the glyph's coverage over the surface in `colour`, within `clip`: the clipped rows
+// and columns are worked out once; four pixels at a time where the processor allows.
 void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, int y,
                 COLORREF colour) {
-    const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
-    for (int row = 0; row < glyph.rows; ++row) {
-        int sy = y + row;
-        if (sy < clip.top || sy >= clip.bottom) continue;
-        std::uint32_t* line = surface.pixels.data() + static_cast<std::size_t>(sy) * surface.width;
+    const int firstRow = std::max(0, static_cast<int>(clip.top) - y);
+    const int endRow = std::min(glyph.rows, static_cast<int>(clip.bottom) - y);
+    const int firstColumn = std::max(0, static_cast<int>(clip.left) - x);
+    const int endColumn = std::min(glyph.width, static_cast<int>(clip.right) - x);
+    if (firstColumn >= endColumn) return;
+#ifdef __SSE2__
+    const __m128i ink = _mm_setr_epi16(
+        static_cast<short>(GetRValue(colour)), static_cast<short>(GetGValue(colour)),
+        static_cast<short>(GetBValue(colour)), 0, static_cast<short>(GetRValue(colour)),
+        static_cast<short>(GetGValue(colour)), static_cast<short>(GetBValue(colour)), 0);
+#endif
+    for (int row = firstRow; row < endRow; ++row) {
+        std::uint32_t* line =
+            surface.pixels.data() + static_cast<std::ptrdiff_t>(y + row) * surface.width + x;
         const std::uint8_t* coverage = glyph.coverage.data() + row * glyph.width;
-        for (int column = 0; column < glyph.width; ++column) {
-            int sx = x + column;
-            int a = coverage[column];
-            if (a == 0 || sx < clip.left || sx >= clip.right) continue;
-            std::uint32_t old = line[sx];
-            int keep = 255 - a;
-            int r = (red * a + static_cast<int>(old & 0xFF) * keep + 127) / 255;
-            int g = (green * a + static_cast<int>((old >> 8) & 0xFF) * keep + 127) / 255;
-            int b = (blue * a + static_cast<int>((old >> 16) & 0xFF) * keep + 127) / 255;
-            line[sx] = static_cast<std::uint32_t>(r | (g << 8) | (b << 16));
-        }
+        int column = firstColumn;
+#ifdef __SSE2__
+        for (; column + 4 <= endColumn; column += 4)
+            blendFour(line + column, coverage + column, ink);
+#endif
+        for (; column < endColumn; ++column)
+            blendPixel(line[column], coverage[column], colour);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/host/host_services.h"
@@ -17,14 +18,20 @@ constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // Written by the handler, so a plain pair of descriptors set once before any handler runs.
 int pipeEnds[2] = {-1, -1};
+// Set by the handler once it has written: the loop, which asks at every message, reads the
+// pipe only when a signal came, instead of making a system call each time. Lock-free, so the
+// handler may set it on any thread.
+std::atomic<bool> signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Async-signal-safe: write(2) only, errno kept. A full pipe loses nothing that matters: one byte
-// waiting is as good as many.
+// Async-signal-safe: write(2) and a lock-free store only, errno kept. A full pipe loses nothing
+// that matters: one byte waiting is as good as many.
 void noteStopSignal(int signalNumber) {
     const int savedErrno = errno;
     const char byte = static_cast<char>(signalNumber);
     ssize_t written = write(pipeEnds[1], &byte, 1);
     (void)written;
+    signalled.store(true);
     errno = savedErrno;
 }
 
@@ -58,7 +65,8 @@ int stopSignalFd() {
 }
 
 bool takeStopSignal() {
-    if (pipeEnds[0] < 0) return false;
+    // Cleared before the pipe is drained: a signal after this point sets it again.
+    if (pipeEnds[0] < 0 || !signalled.exchange(false)) return false;
     bool arrived = false;
     char bytes[16];
     for (;;) {

@@ -16,6 +16,7 @@ struct CrossThreadPosts {
     std::mutex lock;
     std::deque<MSG> messages;
     std::thread::id loopThread = std::this_thread::get_id();
+    void (*wake)() = nullptr;
 };
 
 CrossThreadPosts& crossThreadPosts() {
@@ -33,6 +34,12 @@ bool takeCrossThreadPosts() {
         device().messageQueue.posted.push_back(msg);
     posts.messages.clear();
     return true;
+}
+
+void setCrossThreadWake(void (*wake)()) {
+    CrossThreadPosts& posts = crossThreadPosts();
+    std::lock_guard<std::mutex> hold(posts.lock);
+    posts.wake = wake;
 }
 
 static Window* windowNeedingPaint() {
@@ -145,6 +152,7 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         // gone by the time it is taken is dropped there.
         std::lock_guard<std::mutex> hold(posts.lock);
         posts.messages.push_back(MSG{window, message, wParam, lParam, 0, {}});
+        if (posts.wake) posts.wake();
         return TRUE;
     }
     if (window && !findWindow(window)) return FALSE;

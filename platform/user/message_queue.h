@@ -46,6 +46,10 @@ struct MessageQueue {
 // one running the loops waits here until that thread moves it into `posted`. True when it
 // moved any.
 bool takeCrossThreadPosts();
+// Called, on the posting thread, after each message posted from another thread: a backend that
+// sleeps until its display has input wakes its loop with it. Null for none. `wake` runs under
+// the posts' lock, so once this returns the one it replaced is no longer running.
+void setCrossThreadWake(void (*wake)());
 
 enum class PumpResult { message, idle, exhausted };
 // Takes the next message: posted ones, then input, then WM_QUIT, then WM_PAINT. When there is

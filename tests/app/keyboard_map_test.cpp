@@ -1,6 +1,8 @@
 // The keyboard map: every character that is a key, and the characters that are not.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "app/keyboard_map.h"
 #include "platform/winapi.h"
 
@@ -77,6 +79,18 @@ TEST(KeyboardMap, EveryKeypadKeyHasAKeyboardWayIn) {
                 }
         }
         EXPECT_TRUE(reached) << "no keyboard way to the key " << key.code;
+    }
+}
+
+// The window starts without the desktop's compose table (linux/program.cpp): no typed key may
+// be a character only a dead key or the Compose key makes. Only ASCII is typed, and none of the
+// spacing accents dead keys stand for (^ ` ' " ~).
+TEST(KeyboardMap, NoKeyNeedsAComposedCharacter) {
+    for (unsigned long c = 1; c <= 0x10FFFF; ++c) {
+        if (!mapTypedChar(c)) continue;
+        EXPECT_LT(c, 128ul) << "character " << c;
+        EXPECT_EQ(std::string_view("^`'\"~").find(static_cast<char>(c)), std::string_view::npos)
+            << "character " << c;
     }
 }
 

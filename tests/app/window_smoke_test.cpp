@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 
 #include "base/build_settings.h"
 #include "platform/shell/shared_look.h"
@@ -288,6 +290,50 @@ class WindowKeys : public ::testing::Test {
     pid_t program = -1;
     std::string window;
 };
+
+// The context switches of every thread of a process: each time one of them slept and woke.
+long wakeUpsOf(pid_t process) {
+    long total = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream status(task.path() / "status");
+        std::string key;
+        while (status >> key) {
+            long count = 0;
+            if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") {
+                status >> count;
+                total += count;
+            }
+            status.ignore(1 << 10, '\n');
+        }
+    }
+    return total;
+}
+
+// An idle window sleeps until something happens: no thread of it wakes over three seconds,
+// and it still closes as asked.
+TEST_F(WindowKeys, AnIdleWindowNeverWakes) {
+    // Settled once the start and the focus have been handled: a second with no wake-up.
+    long settled = -1;
+    ASSERT_TRUE(x11_test::waitUntil([&] {
+        const long before = wakeUpsOf(program);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        settled = wakeUpsOf(program);
+        return before == settled;
+    })) << "the window never settled";
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(wakeUpsOf(program) - settled, 0);
+    EXPECT_NE(closeAndReadSettings(), "");
+}
+
+// No key of the keyboard map is a composed character, so the window starts without the
+// desktop's compose table: a dead key types nothing, and the key after it types its own
+// character (with the table, a circumflex and 7 would make a superscript 7, no key at all).
+TEST_F(WindowKeys, ADeadKeyLeavesTheNextKeysCharacter) {
+    keys(x.name(), "dead_circumflex 7 dead_acute 8 dead_grave plus dead_tilde 2 Return");
+    EXPECT_EQ(copiedValue(x.name()), "80.00");
+}
 
 TEST_F(WindowKeys, EnterEscapeDeleteAndTheKeyPadWithAndWithoutNumLock) {
     // Num Lock off: the key pad's navigation keys type their digits all the same.

@@ -57,6 +57,12 @@ TEST(WideLineReader, LinesComeAsFgetwsGivesThem) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(piecesOf(c.bytes), c.pieces) << c.name;
+        WideLineReader inMemory{std::string_view(c.bytes)};
+        std::vector<std::wstring> pieces;
+        wchar_t line[kLineCapacity];
+        while (inMemory.readLine(line))
+            pieces.emplace_back(line);
+        EXPECT_EQ(pieces, c.pieces) << c.name << ", from memory";
     }
 }
 

@@ -1,7 +1,7 @@
 // Writes killed part way: each of the program's writes is stopped by the kernel in the middle of
 // its write (a file size limit with SIGXFSZ left at its default, which ends the process there),
-// which leaves its temporary file or private folder behind. The next start removes exactly
-// those: the user's own, made before the start; every other file stays.
+// which leaves its temporary file behind (an earlier version's download left a private folder). The
+// next start removes exactly those: the user's own, made before the start; every other file stays.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -99,13 +99,11 @@ TEST(Leftovers, StartRemovesWhatKilledWritesLeftAndNothingElse) {
     int leftovers = 0;
     for (const std::string& name : namesIn(folder.path()))
         leftovers += std::find(kept.begin(), kept.end(), name) == kept.end() ? 1 : 0;
-    EXPECT_EQ(leftovers, kills) << "each killed write leaves one temporary file or folder";
-    for (const auto& entry : fs::directory_iterator(folder.path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(kTrialFolderPrefix) && name != ".Currencies.download.mine") {
-            EXPECT_EQ(fs::status(entry.path()).permissions(), fs::perms::owner_all) << name;
-        }
-    }
+    EXPECT_EQ(leftovers, kills) << "each killed write leaves one temporary file";
+    // What a download killed in an earlier version left: its private trial folder.
+    const fs::path trialFolder = folder.path() / (std::string(kTrialFolderPrefix) + "4711");
+    ASSERT_EQ(::mkdir(trialFolder.c_str(), 0700), 0);
+    writeBytes(trialFolder / kRatesFileName, "2006-11-11\nEUR 1\n");
 
     // One made after the start is another copy's write in progress: it stays.
     timespec start{};

@@ -146,6 +146,52 @@ TEST_F(SdlTest, AltF4ClosesWithoutAWindowManager) {
     EXPECT_EQ(recorder().count(WM_CLOSE), 1);
 }
 
+// A thread's state letter ('S' sleeping) and its voluntary context switches, its wake-ups.
+struct ThreadSleep {
+    char state = '?';
+    long wakeUps = -1;
+};
+ThreadSleep threadSleep(pid_t thread) {
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    ThreadSleep sleep;
+    std::string key;
+    while (status >> key) {
+        if (key == "State:") status >> sleep.state;
+        if (key == "voluntary_ctxt_switches:") status >> sleep.wakeUps;
+        status.ignore(1 << 10, '\n');
+    }
+    return sleep;
+}
+
+// The idle loop sleeps on its events alone, with no time-out: over a second and a half it
+// never wakes, and a message another thread posts still reaches it (its post is an event).
+TEST_F(SdlTest, AnIdleLoopSleepsUntilAnotherThreadsPostWakesIt) {
+    constexpr UINT kReport = WM_APP + 7;
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    const pid_t loopThread = gettid();
+    long idleWakeUps = -1;
+    std::thread worker([&] {
+        // Asleep, and no longer settling after the start: the same count a moment later.
+        ThreadSleep settled;
+        x11_test::waitUntil([&] {
+            const ThreadSleep before = threadSleep(loopThread);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            settled = threadSleep(loopThread);
+            return before.state == 'S' && settled.state == 'S' && before.wakeUps == settled.wakeUps;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        idleWakeUps = threadSleep(loopThread).wakeUps - settled.wakeUps;
+        PostMessageW(window, kReport, 0, 0);
+    });
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0 && msg.message != kReport)
+        DispatchMessageW(&msg);
+    worker.join();
+    EXPECT_EQ(msg.message, kReport);
+    EXPECT_EQ(idleWakeUps, 0);
+}
+
 // The device's one SDL window, found by its id (ids grow with every device started).
 SDL_Window* deviceWindow() {
     for (Uint32 id = 1; id < 1000; ++id)
@@ -241,15 +287,20 @@ TEST_F(SdlTest, HelpViewerIsOnlyThePeghelpProgram) {
 
 // The window carries the class it was given, and the environment that the help viewer and
 // every other program started later inherit holds no class variable of the program's.
+// Neither the class nor the empty compose table of a program that needs no composed text stays
+// in the environment: the help viewer gets its own class and the desktop's dead keys.
 TEST_F(SdlTest, WindowClassReachesTheWindowButNotTheEnvironment) {
     platform::deviceStop();
     unsetenv("SDL_VIDEO_X11_WMCLASS");
     unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+    unsetenv("XCOMPOSEFILE");
     platform::DeviceOptions options = sdlOptions();
     options.windowClass = "quillo-test-class";
+    options.composedText = false;
     ASSERT_TRUE(platform::deviceStart(options)) << SDL_GetError();
     EXPECT_EQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), nullptr);
     EXPECT_EQ(std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"), nullptr);
+    EXPECT_EQ(std::getenv("XCOMPOSEFILE"), nullptr);
     registerRecorderClass();
     CreateWindowExW(0, L"Recorder", L"Class", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268,
                     nullptr, nullptr, platform::deviceInstance(), nullptr);

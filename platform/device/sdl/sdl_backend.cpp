@@ -9,8 +9,8 @@
 // move while held, up); keys, text and the wheel as device input (sdl_input.cpp); the top window's
 // class icon as the window icon (sdl_window_icon.cpp); the desktop's clipboard; F1 as WM_HELP; the
 // window's close button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a
-// single-copy request; waiting for events while idle (a blocking wait that wakes four times a
-// second to look for requests and stop signals); resizing; a window destroyed from outside or a
+// single-copy request; waiting for events while idle (a wait with no time-out: single-copy
+// requests, stop signals and other threads' posts wake it with an event, sdl_wake.cpp); resizing; a window destroyed from outside or a
 // broken display as a close (sdl_x11_guard.cpp). Leaves out: the right button, touch events.
 #include "platform/host/host_services.h"
 
@@ -29,6 +29,7 @@
 #include "platform/device/sdl/sdl_desktop_geometry.h"
 #include "platform/device/sdl/sdl_input.h"
 #include "platform/device/sdl/sdl_module.h"
+#include "platform/device/sdl/sdl_wake.h"
 #include "platform/device/sdl/sdl_window_icon.h"
 #include "platform/device/sdl/sdl_x11_guard.h"
 #include "text/utf8.h"
@@ -40,12 +41,17 @@ namespace {
 constexpr const char* kWindowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS",
                                                  "SDL_VIDEO_WAYLAND_WMCLASS"};
 
+// Xlib's own input method reads its compose table from here when it opens, as SDL's video starts.
+constexpr char kComposeTableVariable[] = "XCOMPOSEFILE";
+
 // The desktop's class of the window is given as a hint; SDL 2.26 reads it from the environment
 // instead, once, when its video starts. So the variables (those the user has not set) stand in
 // the environment only for that start: nothing the program starts later, the help viewer among
-// them, inherits a class that is not its own.
-bool startVideo(const std::string& windowClass) {
+// them, inherits a class that is not its own. An empty compose table, where no composed text is
+// needed, is named the same way.
+bool startVideo(const DeviceOptions& options) {
     std::vector<const char*> setHere;
+    const std::string& windowClass = options.windowClass;
     if (!windowClass.empty()) {
         for (const char* variable : kWindowClassVariables) {
             SDL_SetHint(variable, windowClass.c_str());
@@ -53,6 +59,9 @@ bool startVideo(const std::string& windowClass) {
                 setHere.push_back(variable);
         }
     }
+    if (!options.composedText && std::getenv(kComposeTableVariable) == nullptr &&
+        setenv(kComposeTableVariable, "/dev/null", 0) == 0)
+        setHere.push_back(kComposeTableVariable);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     for (const char* variable : setHere)
         unsetenv(variable);
@@ -62,6 +71,7 @@ bool startVideo(const std::string& windowClass) {
 class SdlBackend final : public DeviceBackend {
   public:
     ~SdlBackend() override {
+        sdl::stopWaker();
         sdl::stopAccessibility();
         if (window_) SDL_DestroyWindow(window_);
         // SDL_Quit also shuts down the D-Bus connection SDL opened for the video subsystem.
@@ -79,13 +89,14 @@ class SdlBackend final : public DeviceBackend {
         // Stop signals are the device's (DeviceOptions::closeOnStopSignals), never SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         sdl::installX11Handlers();
-        if (!startVideo(options.windowClass)) return false;
+        if (!startVideo(options)) return false;
         started_ = true;
         if (!onDesktop()) {
             SDL_SetError("no desktop display (DISPLAY or WAYLAND_DISPLAY) to open a window on");
             return false;
         }
         if (!createWindow(options)) return false;
+        sdl::startWaker();
         SDL_StartTextInput();
         sdl::startAccessibility(window_);
         return true;
@@ -119,6 +130,8 @@ class SdlBackend final : public DeviceBackend {
         };
         while (queue.input.size() + queue.posted.size() == before && !modalMustClose()) {
             SDL_Event event;
+            sdl::watchDescriptors(host::endpointFd(),
+                                  deviceOptions().closeOnStopSignals ? host::stopSignalFd() : -1);
             if (sdl::accessibilityActive()) {
                 // Assistive tools are answered from this loop: it sleeps on their bus and the
                 // display together, and wakes at least every 50 ms for what neither shows.
@@ -126,20 +139,19 @@ class SdlBackend final : public DeviceBackend {
                 sdl::waitWithAccessibility(50);
                 while (SDL_PollEvent(&event))
                     translate(event);
-            } else if (SDL_WaitEventTimeout(&event, 250)) {
+            } else if (SDL_WaitEvent(&event)) {
                 translate(event);
                 while (SDL_PollEvent(&event))
                     translate(event);
             }
+            const bool closing = takeOutsideRequests();
             // The windows paint at the new scale before the screen is shown again.
             if (rescaled_) {
                 rescaled_ = false;
                 return true;
             }
-            if (host::pollRaiseRequest()) raise();
-            if (noticeCloseFromOutside()) return true;
+            if (closing) return true;
             if (ScreenState& screen = device().screen; screen.unpresented) presentScreen();
-            takeCrossThreadPosts();  // a worker's report arrives within one wait
         }
         return true;
     }
@@ -150,8 +162,7 @@ class SdlBackend final : public DeviceBackend {
         while (SDL_PollEvent(&event))
             translate(event);
         sdl::serviceAccessibility();
-        if (host::pollRaiseRequest()) raise();
-        noticeCloseFromOutside();
+        takeOutsideRequests();
     }
 
     void raise() override {
@@ -225,8 +236,19 @@ class SdlBackend final : public DeviceBackend {
                 requestClose();
                 break;
             default:
+                sdl::noteWakeEvent(event);  // what woke the loop is taken after the events
                 break;
         }
+    }
+
+    // What comes from outside the display: a second copy's raise, a stop signal or a lost
+    // window (true: a close was requested), a worker's posts. Then the waker may watch again.
+    bool takeOutsideRequests() {
+        if (host::pollRaiseRequest()) raise();
+        const bool closing = noticeCloseFromOutside();
+        takeCrossThreadPosts();
+        sdl::wakeTaken();
+        return closing;
     }
 
     // Open menus and boxes close first; then the top-level window gets WM_CLOSE.

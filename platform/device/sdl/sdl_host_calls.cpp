@@ -64,6 +64,9 @@ void injectWheel(int x, int y, int delta) {
 bool takeCrossThreadPosts() {
     return layer().takeCrossThreadPosts();
 }
+void setCrossThreadWake(void (*wake)()) {
+    layer().setCrossThreadWake(wake);
+}
 
 void presentScreen() {
     layer().presentScreen();
@@ -103,6 +106,12 @@ void endAfterDisplayLoss() {
 
 bool host::pollRaiseRequest() {
     return layer().pollRaiseRequest();
+}
+int host::endpointFd() {
+    return layer().endpointFd();
+}
+int host::stopSignalFd() {
+    return layer().stopSignalFd();
 }
 void host::refuseUnnamedSessionBus() {
     layer().refuseUnnamedSessionBus();

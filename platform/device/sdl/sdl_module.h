@@ -39,6 +39,7 @@ struct SdlHost {
     void (*injectWheel)(int x, int y, int delta);
     BOOL (*postMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool (*takeCrossThreadPosts)();
+    void (*setCrossThreadWake)(void (*wake)());
     // Screen and scale
     void (*presentScreen)();
     void (*composeOutputPart)(const RECT& area, Surface& into);
@@ -54,6 +55,8 @@ struct SdlHost {
     void (*endAfterDisplayLoss)();  // does not return
     // Host services
     bool (*pollRaiseRequest)();
+    int (*endpointFd)();
+    int (*stopSignalFd)();
     void (*refuseUnnamedSessionBus)();
     // Accessibility
     AccessibleNode (*accessibleTree)(const std::wstring& applicationName);

@@ -11,6 +11,7 @@
 //                     its executable carries (resources/resource_listing.h)
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
@@ -180,29 +181,18 @@ void addStrings(Script& script) {
     script.rc += "END\n\n";
 }
 
-// The desktop's keys beside the commands that have one (the main window's shortcuts).
-struct Shortcut {
-    unsigned id;
-    const wchar_t* keys;
-};
-constexpr Shortcut kShortcuts[] = {
-    {quillo::IDM_HISTORY, L"Ctrl+H"},
-    {quillo::IDM_HELP, L"F1"},
-};
-
-// A desktop menu text: an access key ("&") before the first letter not yet taken in its menu,
-// and the command's shortcut after a tab.
-std::wstring desktopText(const std::wstring& text, std::wstring& taken, unsigned id = 0) {
+// A desktop menu text: an access key ("&") before the first letter, of the part before the
+// shortcut's tab, not yet taken in its menu. The shortcut after the tab is the item's own text.
+std::wstring desktopText(const std::wstring& text, std::wstring& taken) {
     std::wstring out = text;
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::size_t named = std::min(out.find(L'\t'), out.size());
+    for (std::size_t i = 0; i < named; ++i) {
         const wchar_t letter = static_cast<wchar_t>(std::towlower(out[i]));
         if (!std::iswalpha(out[i]) || taken.find(letter) != std::wstring::npos) continue;
         taken.push_back(letter);
         out.insert(i, 1, L'&');
         break;
     }
-    for (const Shortcut& shortcut : kShortcuts)
-        if (shortcut.id == id) out.append(L"\t").append(shortcut.keys);
     return out;
 }
 
@@ -225,7 +215,7 @@ void addMenuBar(Script& script) {
                     script.rc += "        MENUITEM SEPARATOR\n";
                     script.listing += quillo::listing::separatorLine();
                 } else {
-                    const std::wstring text = desktopText(item.text, itemKeys, item.id);
+                    const std::wstring text = desktopText(item.text, itemKeys);
                     script.rc +=
                         concat("        MENUITEM ", scriptText(text), ", ", std::to_string(item.id),
                                (item.flags & MF_CHECKED) ? ", CHECKED" : "", "\n");

@@ -191,7 +191,7 @@ cut_run=$started
 wait_for 90 "main window" one_visible_window
 window=$(xdotool search --onlyvisible --name '^Quillo$' | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-xdotool key --delay 300 alt+m d
+xdotool key --delay 300 alt+m o
 wait_for 30 "box at the end of the download of a cut document" \
     xdotool search --onlyvisible --name '^Currency rates refresh$'
 "$wine64" wineboot --end-session >/dev/null 2>&1
@@ -203,7 +203,7 @@ silent_run=$started
 wait_for 90 "main window" one_visible_window
 window=$(xdotool search --onlyvisible --name '^Quillo$' | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-xdotool key --delay 300 alt+m d
+xdotool key --delay 300 alt+m o
 sleep 2
 has_ended "$silent_run" && fail "quillo.exe ended when the download started"
 xdotool key --delay 300 alt+m Up Return

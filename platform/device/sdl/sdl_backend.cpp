@@ -10,8 +10,9 @@
 // class icon as the window icon (sdl_window_icon.cpp); the desktop's clipboard; F1 as WM_HELP; the
 // window's close button (or Alt+F4) as WM_CLOSE to the top-level application window; raising on a
 // single-copy request; waiting for events while idle (a wait with no time-out: single-copy
-// requests, stop signals and other threads' posts wake it with an event, sdl_wake.cpp); resizing; a window destroyed from outside or a
-// broken display as a close (sdl_x11_guard.cpp). Leaves out: the right button, touch events.
+// requests, stop signals and other threads' posts wake it with an event, sdl_wake.cpp); resizing; a
+// window destroyed from outside or a broken display as a close (sdl_x11_guard.cpp). Leaves out: the
+// right button, touch events.
 #include "platform/host/host_services.h"
 
 #include <SDL.h>

@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/host/endpoint_path.h"
@@ -169,6 +171,23 @@ bool removeStaleSocket(const std::string& path) {
     return unlink(path.c_str()) == 0;
 }
 
+// Whether a live socket is bound to `path`, from the kernel's table of Unix sockets, which
+// lists the path of every bound one: the sweep below must not connect to a live copy's
+// endpoint, which would wake that idle window for nothing. Nothing when the table cannot be
+// read (the sweep then asks by connecting).
+std::optional<bool> socketIsBound(const std::string& path) {
+    std::ifstream table("/proc/net/unix");
+    if (!table) return std::nullopt;
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        const std::size_t at = line.rfind(' ');
+        if (at != std::string::npos && line.compare(at + 1, std::string::npos, path) == 0)
+            return true;
+    }
+    return false;
+}
+
 // What windows that were killed left in the runtime folder: their sockets, which nobody
 // listens on any more, and lock files. Each is removed under its lock, as its own process would
 // have removed it; a live copy's socket stays, and a lock a copy holds in its start is left to
@@ -182,6 +201,7 @@ void removeDeadEndpoints(const std::string& ownPath) {
         if (name.ends_with(".lock")) name.resize(name.size() - 5);
         const std::string socketPath = (folder / name).string();
         if (!isEndpointSocketName(name) || socketPath == ownPath) continue;
+        if (socketIsBound(socketPath).value_or(false)) continue;
         ScopedFd lock = tryLockEndpoint(socketPath);
         if (!lock) continue;
         removeStaleSocket(socketPath);

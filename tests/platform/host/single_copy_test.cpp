@@ -254,12 +254,14 @@ TEST_F(SingleCopyTest, WhatKilledCopiesLeftIsRemovedAtTheNextPublish) {
     int done[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(done), 0);
+    // The live copy is not woken by the sweep either: nothing connects to its endpoint.
     pid_t liveCopy = forkChild([&] {
         if (!host::publishEndpoint(kKey)) return 2;
         writeByte(ready[1], 'p');
         readByte(done[0]);
+        const bool woken = endpointReadable();
         host::unpublishEndpoint();
-        return 0;
+        return woken ? 3 : 0;
     });
     ASSERT_EQ(readByte(ready[0]), 'p');
 

@@ -58,8 +58,16 @@ void setChild(VARIANT* out, LONG id) {
 }
 
 LONG partState(const PaintedPart& part) {
-    if (part.role == ROLE_SYSTEM_PUSHBUTTON) return STATE_SYSTEM_FOCUSABLE;
-    return STATE_SYSTEM_READONLY;
+    const LONG focus = part.focused ? STATE_SYSTEM_FOCUSED : 0;
+    if (part.role == ROLE_SYSTEM_PUSHBUTTON) return STATE_SYSTEM_FOCUSABLE | focus;
+    return STATE_SYSTEM_READONLY | (part.pressable ? STATE_SYSTEM_FOCUSABLE : 0) | focus;
+}
+
+// The child id of the part with the keyboard focus; CHILDID_SELF when no part has it.
+LONG focusedChild(const PaintedParts& parts) {
+    for (UINT i = 0; i < parts.count; ++i)
+        if (parts.parts[i].focused) return static_cast<LONG>(i + 1);
+    return CHILDID_SELF;
 }
 
 const wchar_t* defaultActionOf(const PaintedPart& part) {
@@ -178,7 +186,7 @@ class PartsAccessible final : public IAccessible {
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (focus == nullptr) return E_POINTER;
         if (GetFocus() == window_) {
-            setChild(focus, CHILDID_SELF);
+            setChild(focus, focusedChild(readParts(window_)));
         } else {
             focus->vt = VT_EMPTY;
         }
@@ -306,6 +314,11 @@ void announceChanges(HWND window) {
         if (std::wcscmp(before.value, after.value) != 0)
             NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, child);
     }
+    // The keyboard focus moved to another part (Tab, an arrow, a closed box giving it back).
+    const LONG focus = focusedChild(now);
+    if (focus != CHILDID_SELF && (!sameParts || focus != focusedChild(last.parts)) &&
+        GetFocus() == window)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, focus);
     last.window = window;
     last.parts = now;
 }
@@ -341,7 +354,7 @@ bool answerScreenReaders(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return true;
     }
     if (message == WM_SETFOCUS)
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, CHILDID_SELF);
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, focusedChild(readParts(window)));
     if (mayChangeParts(message) && !announced().pending) {
         announced().pending = PostMessageW(window, WM_ANNOUNCE_CHANGES, 0, 0) != FALSE;
     }

@@ -51,9 +51,12 @@ constexpr const wchar_t* kKeyNames[] = {
 };
 
 int valueChanges = 0;
+LONG focusedChildHeard = 0;
 
-void CALLBACK onWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG, DWORD, DWORD) {
-    if (event == EVENT_OBJECT_VALUECHANGE && object == OBJID_CLIENT) ++valueChanges;
+void CALLBACK onWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD, DWORD) {
+    if (object != OBJID_CLIENT) return;
+    if (event == EVENT_OBJECT_VALUECHANGE) ++valueChanges;
+    if (event == EVENT_OBJECT_FOCUS && child > 0) focusedChildHeard = child;
 }
 
 void pumpFor(std::chrono::milliseconds time) {
@@ -124,8 +127,8 @@ bool check(IAccessible* client, HWND window) {
 
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE,
-                                         nullptr, onWinEvent, process, 0, WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr,
+                                         onWinEvent, process, 0, WINEVENT_OUTOFCONTEXT);
     for (const wchar_t* name : {L"clear", L"seven", L"plus", L"eight", L"equals"}) {
         if (FAILED(client->accDoDefaultAction(child(keys[name]))))
             return fail("a key's default action failed");
@@ -140,10 +143,25 @@ bool check(IAccessible* client, HWND window) {
                 utf8::encode(nameOf(client, 1)).c_str());
     for (int i = 0; i < 50 && valueChanges == 0; ++i)
         pumpFor(std::chrono::milliseconds(100));
-    if (hook != nullptr) UnhookWinEvent(hook);
     std::printf("msaa_client: %d value changes heard\n", valueChanges);
     if (shown != L"15.00") return fail("the first row does not read 15.00");
     if (valueChanges == 0) return fail("no value change was announced");
+
+    // Tab gives the first row the keyboard focus: the client's focus names it, and a focus
+    // event names it too (the events come out of context: an earlier one may still arrive).
+    PostMessageW(window, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(window, WM_KEYUP, VK_TAB, 0xC0000001);
+    VARIANT focus{};
+    for (int i = 0; i < 50; ++i) {
+        pumpFor(std::chrono::milliseconds(100));
+        client->get_accFocus(&focus);
+        if (focus.vt == VT_I4 && focus.lVal > 0 && focusedChildHeard == focus.lVal) break;
+    }
+    if (hook != nullptr) UnhookWinEvent(hook);
+    std::printf("msaa_client: the focus is on child %ld (heard %ld)\n",
+                focus.vt == VT_I4 ? focus.lVal : -1L, focusedChildHeard);
+    if (focus.vt != VT_I4 || focus.lVal <= 0) return fail("no part has the focus after Tab");
+    if (focusedChildHeard != focus.lVal) return fail("no focus event named the focused part");
     return true;
 }
 

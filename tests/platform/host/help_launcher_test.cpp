@@ -1,5 +1,6 @@
 // Help launcher: the page URL handed to the browser, the command lines refused, and a browser
 // that cannot be started. The browser is a fake program that records its arguments.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -73,9 +74,15 @@ class HelpLauncherTest : public ::testing::Test {
         const std::string folder = (base / "bin").string() + "/";
         std::error_code error;
         for (const auto& entry : fs::directory_iterator("/proc", error)) {
-            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-            const std::string commandLine{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+            // Read with the C library: a process that ends while it is read fails the read
+            // (ESRCH), which the stream library would throw as an exception.
+            const int fd = ::open((entry.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            std::string commandLine;
+            char piece[4096];
+            for (ssize_t got; (got = ::read(fd, piece, sizeof piece)) > 0;)
+                commandLine.append(piece, static_cast<std::size_t>(got));
+            ::close(fd);
             if (commandLine.find(folder) != std::string::npos) return true;
         }
         return false;

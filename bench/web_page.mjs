@@ -5,27 +5,12 @@
 //   node bench/web_page.mjs [SITE]   (after bash tools/build-web.sh; SITE: build-web/site)
 // puppeteer-core comes from tests/web (npm ci there first).
 import {pathToFileURL} from "node:url";
-import {readFileSync, existsSync, statSync} from "node:fs";
-import {createServer} from "node:http";
 import path from "node:path";
+import {serveSite} from "../tests/web/static_site.mjs";
 
 const puppeteer = (await import(pathToFileURL(path.resolve(
   "tests/web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js")).href)).default;
-const site = path.resolve(process.argv[2] || "build-web/site");
-const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm"};
-const server = createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-  const file = path.join(site, name.endsWith("/") ? name + "index.html" : name);
-  if (!file.startsWith(site + path.sep) || !existsSync(file) || !statSync(file).isFile()) {
-    response.writeHead(404);
-    response.end();
-    return;
-  }
-  response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
-  response.end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const origin = `http://127.0.0.1:${server.address().port}/`;
+const {server, origin} = await serveSite(process.argv[2] || "build-web/site");
 const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new",
                                         args: ["--no-sandbox", "--headless=new", "--disable-gpu",
                                                "--no-first-run"]});

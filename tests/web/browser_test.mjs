@@ -5,38 +5,15 @@
 // folder, typed and tapped; RATES_DOCUMENT the central bank's daily document the site's origin
 // serves. Prints one
 // line per check and "N passed, N failed" at the end; exits 1 when a check failed.
-import {readFileSync, existsSync, statSync} from "node:fs";
-import {createServer} from "node:http";
+import {readFileSync} from "node:fs";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import {serveSite} from "./static_site.mjs";
 
 const [siteArgument, typedShot, tappedShot, ratesDocument] = process.argv.slice(2);
-const site = path.resolve(siteArgument);
-const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-               ".json": "application/json", ".webmanifest": "application/manifest+json",
-               ".png": "image/png", ".htm": "text/html", ".xml": "text/xml",
-               ".data": "application/octet-stream"};
-let ratesOnline = true;
-// A static server for the site, and the rates document at rates/ while "online".
-const server = createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-  if (name === "/rates/eurofxref-daily.xml") {
-    if (!ratesOnline) { response.writeHead(503); response.end(); return; }
-    response.writeHead(200, {"Content-Type": "text/xml"});
-    response.end(readFileSync(ratesDocument));
-    return;
-  }
-  const file = path.join(site, name.endsWith("/") ? name + "index.html" : name);
-  if (!file.startsWith(site + path.sep) || !existsSync(file) || !statSync(file).isFile()) {
-    response.writeHead(404);
-    response.end();
-    return;
-  }
-  response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
-  response.end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const origin = `http://127.0.0.1:${server.address().port}/`;
+// The site, and the central bank's document where the page's Download rates looks for it.
+const {server, origin} = await serveSite(siteArgument,
+                                         {"/rates/eurofxref-daily.xml": path.resolve(ratesDocument)});
 
 let passed = 0, failed = 0;
 function check(name, ok, detail = "") {

@@ -18,6 +18,7 @@
 #   build-windows/, both built: the Linux one gives the reference rates file)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/windows_check_helpers.sh
 linux_build=${1:-build}
 windows_build=${2:-build-windows}
 exe=$PWD/$windows_build/quillo.exe
@@ -43,24 +44,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-    echo "check_windows_desktop.sh: $*" >&2
-    exit 1
-}
-
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 0.2 s until it succeeds.
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local end=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < end)) || fail "no $what within $seconds s"
-        sleep 0.2
-    done
-}
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)

@@ -9,6 +9,7 @@
 #   build-windows/, both built: the Linux one gives the reference rates file)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/windows_check_helpers.sh
 linux_build=${1:-build}
 windows_build=${2:-build-windows}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows_build/CMakeCache.txt")
@@ -29,21 +30,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-    echo "check_windows_installer.sh: $*" >&2
-    exit 1
-}
-
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local end=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < end)) || fail "no $what within $seconds s"
-        sleep 0.2
-    done
-}
 
 # A folder of the prefix, named by its Windows variable, as a Linux path.
 prefix_folder() {

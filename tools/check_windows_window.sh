@@ -11,6 +11,7 @@ set -euo pipefail
 # The tools, Wine and the tests in a UTF-8 locale, whatever the caller's.
 export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/.."
+. tools/windows_check_helpers.sh
 linux_build=${1:-build}
 windows_build=${2:-build-windows}
 exe=$windows_build/quillo.exe
@@ -35,20 +36,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 0.2 s until it succeeds.
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local end=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        if ((SECONDS >= end)); then
-            echo "check_windows_window.sh: no $what within $seconds s" >&2
-            exit 1
-        fi
-        sleep 0.2
-    done
-}
 
 echo "headless reference"
 printf 'type 12+3x4\nscreenshot %s\nexit\n' "$work/headless.png" |

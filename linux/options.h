@@ -20,6 +20,10 @@ struct Options {
     int ratesTimeout = 30;    // seconds a rates download may take in all
 };
 
+// A run whose settings or history could not be saved at its end ends with this code (after the
+// line that says why), on every host; the help texts list it.
+inline constexpr int kSettingsNotSavedExitCode = 3;
+
 inline constexpr char kUsage[] =
     "usage: quillo [--data-dir DIR] [--scale N] [--headless] [--script FILE] [-h|--help] "
     "[-V|--version]\n"

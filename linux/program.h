@@ -6,10 +6,6 @@
 
 namespace quillo {
 
-// A headless run whose settings or history could not be saved at its end ends with this code
-// (after the line that says why on standard error).
-inline constexpr int kSettingsNotSavedExitCode = 3;
-
 // The folders of the program's modules, in order: the program's own (a build) and the
 // installation's.
 std::vector<std::filesystem::path> moduleFolders();

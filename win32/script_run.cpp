@@ -14,6 +14,7 @@
 #include "app/rates_download.h"
 #include "fetch/fetch_rates.h"
 #include "fetch/http_transfer.h"
+#include "linux/options.h"
 #include "linux/script_host.h"
 #include "linux/script_runner.h"
 #include "text/path_text.h"
@@ -22,9 +23,6 @@
 namespace quillo {
 
 namespace {
-
-// A script run whose settings could not be saved at its end ends with this code, as on Linux.
-constexpr int kSettingsNotSavedExitCode = 3;
 
 bool hasHandle(DWORD which) {
     HANDLE handle = GetStdHandle(which);

@@ -25,6 +25,9 @@ TEST(RatesImportTest, TheBanksXmlAndTheOwnTextReplaceTheRatesFile) {
     const Case cases[] = {
         {"eurofxref-daily.xml", testDocument("ecb_daily.xml"), 31, "2024-05-02"},
         {"own.txt", testDocument("own_format.txt"), 5, "2024-04-30"},
+        // The program's own default file, as a user may have kept it.
+        {"Currencies.txt", "2006-11-11\nDEM 1.95583\nEUR 1\nFRF 6.55957\nUSD 1.2864\n", 4,
+         "2006-11-11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

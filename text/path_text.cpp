@@ -43,7 +43,7 @@ std::string cutToOneLine(const std::string& text) {
 
 // The folder messages name in words, if any (nameFolderInMessages).
 struct NamedFolder {
-    std::filesystem::path folder;  // absolute and normal
+    std::filesystem::path folder;  // absolute and normal, without a trailing separator
     std::string words;
 };
 
@@ -58,9 +58,9 @@ std::optional<std::filesystem::path> withinNamedFolder(const std::filesystem::pa
     const std::filesystem::path& folder = namedFolder().folder;
     if (folder.empty()) return std::nullopt;
     auto inPath = path.begin();
-    for (auto step = folder.begin(); step != folder.end(); ++step, ++inPath) {
-        if (step->empty()) continue;  // the empty step of a trailing separator
-        if (inPath == path.end() || *inPath != *step) return std::nullopt;
+    for (const std::filesystem::path& step : folder) {
+        if (inPath == path.end() || *inPath != step) return std::nullopt;
+        ++inPath;
     }
     std::filesystem::path rest;
     for (; inPath != path.end(); ++inPath)
@@ -71,7 +71,14 @@ std::optional<std::filesystem::path> withinNamedFolder(const std::filesystem::pa
 }  // namespace
 
 void nameFolderInMessages(const std::filesystem::path& folder, const std::string& words) {
-    namedFolder() = folder.empty() ? NamedFolder{} : NamedFolder{absoluteForm(folder), words};
+    if (folder.empty()) {
+        namedFolder() = NamedFolder{};
+        return;
+    }
+    std::filesystem::path named = absoluteForm(folder);
+    // A trailing separator would be a last, empty step that no path in the folder has.
+    if (named.filename().empty() && named != named.root_path()) named = named.parent_path();
+    namedFolder() = NamedFolder{named, words};
 }
 
 std::wstring shownPath(const std::filesystem::path& path) {

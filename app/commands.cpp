@@ -1,6 +1,6 @@
 // The menu commands: category changes, swap units, view memory, history, copy, paste, undo,
-// redo, update rates, download rates (started here, run by app/rates_download), About, Help,
-// Exit, and the items of the unit picker and the history list.
+// redo, update rates, download rates (started here, run by app/rates_download), import rates
+// (app/rates_import), About, Help, Exit, and the items of the unit picker and the history list.
 #include <cwchar>
 #include <filesystem>
 #include <string>
@@ -10,6 +10,7 @@
 #include "app/edit_steps.h"
 #include "app/host_hooks.h"
 #include "app/rates_download.h"
+#include "app/rates_import.h"
 #include "base/fixed_text.h"
 #include "base/value_text.h"
 #include "convert/rates_file.h"
@@ -168,6 +169,9 @@ bool runCommand(HWND window, int id) {
             return true;
         case IDM_DOWNLOAD_RATES:
             startRatesDownload(window);
+            return true;
+        case IDM_IMPORT_RATES:
+            startRatesImport(window);
             return true;
         case IDM_ABOUT:
             showAbout(window);

@@ -10,6 +10,7 @@
 #include "app/navigation_keys.h"
 #include "app/painted_parts.h"
 #include "app/rates_download.h"
+#include "app/rates_import.h"
 #include "convert/rates_file.h"
 #include "engine/key_handler.h"
 #include "prefs/history_file.h"
@@ -44,6 +45,7 @@ void createMenuBar(HWND window) {
 void onCreate(HWND window) {
     AppShell& a = app();
     createMenuBar(window);
+    offerRatesImport(window);
     loadPrefs(a.calc.state, a.core);
     // The rates are loaded at every start, also after an accepted preferences file.
     loadRatesAtStartup(a.calc.state, a.calc.units, a.core);
@@ -204,6 +206,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_RATES_DOWNLOADED:
             onRatesDownloaded(window);
+            return 0;
+        case WM_RATES_PICKED:
+            if (lParam != 0) onRatesPicked(window, *reinterpret_cast<const PICKEDFILEW*>(lParam));
             return 0;
         case WM_HELP:
             runCommand(window, IDM_HELP);

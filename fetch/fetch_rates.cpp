@@ -1,4 +1,5 @@
-// Download, read, check and write, in that order; the first failure ends the fetch.
+// Download (or take the picked file), read, check and write, in that order; the first failure
+// ends the fetch.
 #include "fetch/fetch_rates.h"
 
 #include <ctime>
@@ -7,6 +8,7 @@
 #include "convert/rates_file.h"
 #include "fetch/rates_document.h"
 #include "fetch/rates_writer.h"
+#include "files/regular_file.h"
 #include "text/path_text.h"
 
 namespace quillo {
@@ -44,6 +46,30 @@ bool cancelled(const FetchRequest& request) {
     return request.cancel != nullptr && request.cancel->load();
 }
 
+// The checked rates written as the rates file, with `note` as its comment.
+FetchOutcome written(const ParsedRates& parsed, const std::filesystem::path& folder,
+                     const std::string& source, const std::string& note) {
+    if (std::string fault = writeRatesFile(folder, parsed.list, note); !fault.empty())
+        return failed(std::move(fault));
+    FetchOutcome outcome;
+    outcome.ok = true;
+    outcome.count = parsed.list.rates.size();
+    outcome.date = parsed.list.date;
+    outcome.source = source;
+    outcome.message = std::to_string(outcome.count) + " rates dated " + outcome.date +
+                      " written to " + utf8::shownPathUtf8(folder / kRatesFileName);
+    return outcome;
+}
+
+// A file's name as one line of a message and of the file's comment: control characters (a
+// line break would end the comment) as "?", cut as an address is.
+std::string shownFileName(const std::string& name) {
+    std::string shown = name;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return noteAddress(shown);
+}
+
 }  // namespace
 
 FetchOutcome fetchRates(const FetchRequest& request) {
@@ -56,17 +82,19 @@ FetchOutcome fetchRates(const FetchRequest& request) {
     if (cancelled(request))
         return failed("cannot download the rates from " + address + ": stopped");
     if (!parsed.ok) return failed("the rates from " + address + " are not usable: " + parsed.error);
-    const std::string note = "Rates from " + noteAddress(address) + ", fetched " + utcNow();
-    if (std::string fault = writeRatesFile(request.dataFolder, parsed.list, note); !fault.empty())
-        return failed(std::move(fault));
-    const std::filesystem::path file = request.dataFolder / kRatesFileName;
-    FetchOutcome outcome;
-    outcome.ok = true;
-    outcome.count = parsed.list.rates.size();
-    outcome.date = parsed.list.date;
-    outcome.message = std::to_string(outcome.count) + " rates dated " + outcome.date +
-                      " written to " + utf8::shownPathUtf8(file);
-    return outcome;
+    return written(parsed, request.dataFolder, address,
+                   "Rates from " + noteAddress(address) + ", fetched " + utcNow());
+}
+
+FetchOutcome importRates(const std::string& name, std::uintmax_t size, std::string_view bytes,
+                         const std::filesystem::path& dataFolder) {
+    const std::string shown = shownFileName(name);
+    if (size > kMaxImportedRatesBytes)
+        return failed("cannot import the rates from " + shown + ": " +
+                      sizeLimitText(kMaxImportedRatesBytes));
+    const ParsedRates parsed = parseRatesDocument(bytes.substr(0, size));
+    if (!parsed.ok) return failed("the rates in " + shown + " are not usable: " + parsed.error);
+    return written(parsed, dataFolder, shown, "Rates imported from " + shown + ", " + utcNow());
 }
 
 }  // namespace quillo

@@ -35,3 +35,6 @@
 
 // Both hosts: how a window that paints its own parts describes them (after the types it uses).
 #include "platform/api/painted_parts.h"
+
+// Both hosts: the file picker that answers later, where a host has one.
+#include "platform/api/file_picker.h"

@@ -37,6 +37,8 @@ inline constexpr int IDM_UNDO = 40067;
 inline constexpr int IDM_REDO = 40068;
 inline constexpr int IDM_UPDATE_RATES = 40058;
 inline constexpr int IDM_DOWNLOAD_RATES = 40063;
+// Offered only where the host has a file picker that answers later (app/rates_import.h).
+inline constexpr int IDM_IMPORT_RATES = 40069;
 inline constexpr int IDM_ABOUT = 40052;
 inline constexpr int IDM_HELP = 40062;
 inline constexpr int IDM_EXIT = 40053;

@@ -22,6 +22,13 @@ std::wstring shownPath(const std::filesystem::path& path);
 // The same text in UTF-8, for a narrow message.
 std::string shownPathUtf8(const std::filesystem::path& path);
 
+// Makes messages name a folder the user cannot see by its path (a web page's data folder, kept
+// in the browser's storage) in `words` instead: the folder itself shows as the words, a path in
+// it as its name within the folder, " in ", and the words ("Currencies.txt in this browser's
+// storage for this site"). A host without such a folder never calls it; one that has it calls
+// it once at its start, before any other thread runs (an empty folder names none again).
+void nameFolderInMessages(const std::filesystem::path& folder, const std::string& words);
+
 // A path named in UTF-8 (a command line's, a script's): a POSIX path takes the bytes as they
 // are; a Windows path the characters they encode (path's own narrow constructor would read
 // them in the ANSI code page).

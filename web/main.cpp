@@ -1,6 +1,7 @@
 // The web driver: the program in a page. The data folder is /data, kept in the browser's
 // storage (IndexedDB) by the page, which fills it before the program starts; the program writes
-// it out again whenever it has saved (at Exit, or when the page is hidden). The page's own
+// it out again whenever it has saved (at Exit, or when the page is hidden). The user never
+// sees that path, so messages name the folder in words. The page's own
 // address gives the rates' address: the copy of the rates document beside the page.
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "app/rates_download.h"
 #include "linux/resource_registration.h"
 #include "platform/device/device.h"
+#include "text/path_text.h"
 
 // The page's side (web_driver.js): the data folder written out to the browser's storage, and
 // the closed screen.
@@ -22,6 +24,7 @@ void quilloShowClosed();
 namespace {
 
 constexpr char kDataFolder[] = "/data";
+constexpr char kDataFolderInWords[] = "this browser's storage for this site";
 constexpr int kRatesTimeoutSeconds = 30;
 
 // The one option the page passes: --rates-url ADDRESS.
@@ -36,6 +39,7 @@ std::string ratesUrlOf(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(kDataFolder, error);
+    utf8::nameFolderInMessages(kDataFolder, kDataFolderInWords);
     platform::DeviceOptions options;
     options.backend = platform::Backend::web;
     options.helpFolder = kDataFolder;

@@ -84,6 +84,9 @@ DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
 // Pop-up menus (user/menu.cpp)
 HMENU WINAPI CreatePopupMenu();
 BOOL WINAPI AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
+// Inserts an item before the item `position`: by command id (MF_BYCOMMAND) or by position
+// (MF_BYPOSITION, where -1 appends); FALSE for no such menu or item.
+BOOL WINAPI InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR text);
 BOOL WINAPI DestroyMenu(HMENU menu);
 // Sets or clears the check mark of the item with command id `id` (MF_BYCOMMAND); the item's
 // previous MF_CHECKED state, or -1 when the menu has no such item.

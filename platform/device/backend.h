@@ -1,7 +1,7 @@
 // The one interface between the device and what shows it: a backend presents the composed
 // screen, waits for and polls input, raises the window and may offer the desktop's clipboard and
-// the window's place. Two implement it: device/headless/ (tests and scripts) and device/sdl/ (a
-// window, in the module platform_sdl.so).
+// the window's place and a file picker. Three implement it: device/headless/ (tests and
+// scripts), device/sdl/ (a window, in the module platform_sdl.so) and device/web/ (a page).
 #pragma once
 
 #include <memory>
@@ -35,6 +35,13 @@ class DeviceBackend {
     virtual std::optional<std::wstring> clipboardText() { return std::nullopt; }
     // The desktop window's place, for a backend that has one.
     virtual std::optional<WindowPlace> windowPlace() { return std::nullopt; }
+    // A file picker that answers later (api/file_picker.h), for a backend that has one: opens
+    // it for `owner`; once the user has chosen a file, the backend sends `message` to `owner`.
+    virtual bool canPickFileLater() const { return false; }
+    virtual bool pickFileLater(HWND /*owner*/, UINT /*message*/, const std::wstring& /*accept*/,
+                               DWORD /*maxBytes*/) {
+        return false;
+    }
 };
 std::unique_ptr<DeviceBackend> makeHeadlessBackend();
 std::unique_ptr<DeviceBackend> makeSdlBackend();

@@ -1,6 +1,6 @@
-// Pop-up menus: CreatePopupMenu, AppendMenuW, DestroyMenu and TrackPopupMenuEx, which shows the
-// menu in a window of its own and runs a nested modal loop. Items have a check-mark column,
-// a second column after a tab (left-aligned at one x for all items), and separators. A menu
+// Pop-up menus: CreatePopupMenu, AppendMenuW, InsertMenuW, DestroyMenu and TrackPopupMenuEx,
+// which shows the menu in a window of its own and runs a nested modal loop. Items have a check-mark
+// column, a second column after a tab (left-aligned at one x for all items), and separators. A menu
 // taller than the screen gets scroll arrows at its top and bottom; a tap on an arrow scrolls
 // by one page. A pen-up on an item chooses it; a pen-down outside or Escape cancels.
 // From the keyboard: Up and Down move the highlight (wrapping, over separators), Page Up and
@@ -500,6 +500,29 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) {
     MenuItem item{flags, static_cast<UINT>(id), L""};
     if (!(flags & MF_SEPARATOR) && text) item.text = text;
     found->second.items.push_back(std::move(item));
+    return TRUE;
+}
+
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCWSTR text) {
+    auto found = device().menus.menus.find(handleValue(menu));
+    if (found == device().menus.menus.end()) return FALSE;
+    checkImplementedFlags("InsertMenuW", flags, MF_BYPOSITION | MF_CHECKED | MF_SEPARATOR);
+    std::vector<MenuItem>& items = found->second.items;
+    auto before = items.end();
+    if (flags & MF_BYPOSITION) {
+        if (position != static_cast<UINT>(-1)) {
+            if (position > items.size()) return FALSE;
+            before = items.begin() + position;
+        }
+    } else {
+        before = std::find_if(items.begin(), items.end(), [&](const MenuItem& candidate) {
+            return !isSeparator(candidate) && candidate.id == position;
+        });
+        if (before == items.end()) return FALSE;
+    }
+    MenuItem item{flags & ~MF_BYPOSITION, static_cast<UINT>(id), L""};
+    if (!(flags & MF_SEPARATOR) && text) item.text = text;
+    items.insert(before, std::move(item));
     return TRUE;
 }
 

@@ -1,9 +1,10 @@
 // Menu commands on the running program: category changes by id, swap, view memory, update
-// rates, About, Help, Exit and closing the window, typed characters.
+// rates, an imported rates file, About, Help, Exit and closing the window, typed characters.
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "app/rates_import.h"
 #include "linux/options.h"
 #include "linux/program.h"
 #include "prefs/prefs_file.h"
@@ -11,6 +12,7 @@
 #include "screen/unit_picker.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/run_quillo.h"
+#include "tests/base/temp_data_folder.h"
 #include "text/utf8.h"
 
 namespace quillo::test {
@@ -136,6 +138,44 @@ TEST_F(CommandsTest, FailedRatesUpdateShowsOnlyTheLoadersMessage) {
     command(IDM_UPDATE_RATES);
     ASSERT_EQ(boxes.size(), before + 1);
     EXPECT_NE(boxes.back().title, L" Currency rates refresh");
+}
+
+// The picked file as the host's picker sends it to the window.
+void sendPickedFile(const wchar_t* name, const std::string& bytes) {
+    PICKEDFILEW file{};
+    file.cbSize = sizeof(file);
+    file.lpszName = name;
+    file.cbFile = bytes.size();
+    file.lpData = reinterpret_cast<const BYTE*>(bytes.data());
+    SendMessageW(app().mainWindow, WM_RATES_PICKED, 0, reinterpret_cast<LPARAM>(&file));
+}
+
+TEST_F(CommandsTest, APickedRatesFileIsImportedAndARefusedOneLeavesTheRates) {
+    startProgram();
+    // The headless device has no picker that answers later: the menu does not offer one.
+    const auto menu = reinterpret_cast<HMENU>(
+        SendMessageW(SHFindMenuBar(app().mainWindow), SHCMBM_GETSUBMENU, 0, IDM_MENU_BUTTON));
+    ASSERT_NE(GetMenuState(menu, IDM_DOWNLOAD_RATES, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(menu, IDM_IMPORT_RATES, MF_BYCOMMAND), static_cast<UINT>(-1));
+    command(40048);
+    typeText(L"10");
+    EXPECT_STREQ(state().valueTwoText, L"5.11");  // 10 DEM in EUR
+
+    sendPickedFile(L"mine.txt", "; my rates\n2024-05-02\nDEM 2\nEUR 1\n");
+    EXPECT_EQ(boxes.back().title, L" Currency rates refresh");
+    EXPECT_EQ(boxes.back().text.rfind(L"2 rates of 2024-05-02 imported from\nmine.txt\ninto\n", 0),
+              0u)
+        << utf8::encode(boxes.back().text);
+    EXPECT_STREQ(state().valueTwoText, L"5.00");
+    EXPECT_STREQ(state().ratesDate, L"2024-05-02");
+
+    const std::string kept = readBytes(folder / "Currencies.txt");
+    sendPickedFile(L"notes.txt", "shopping list\nmilk\n");
+    EXPECT_EQ(boxes.back().title, L" Currency rates refresh");
+    EXPECT_EQ(boxes.back().text.rfind(L"the rates in notes.txt are not usable: ", 0), 0u)
+        << utf8::encode(boxes.back().text);
+    EXPECT_EQ(readBytes(folder / "Currencies.txt"), kept);
+    EXPECT_STREQ(state().valueTwoText, L"5.00");
 }
 
 TEST_F(CommandsTest, AboutBoxAndHelpViewer) {

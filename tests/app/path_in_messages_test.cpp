@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/rates_download.h"
+#include "app/rates_import.h"
 #include "convert/rates_file.h"
 #include "fetch/fetch_rates.h"
 #include "fetch/rates_writer.h"
@@ -24,6 +25,7 @@
 #include "tests/base/temp_data_folder.h"
 #include "tests/fetch/build_module_folder.h"
 #include "tests/fetch/loopback_server.h"
+#include "text/path_text.h"
 #include "text/utf8.h"
 
 namespace quillo::test {
@@ -185,6 +187,15 @@ const PathMessage kPathMessages[] = {
          t.command(IDM_DOWNLOAD_RATES);
          return t.runUntilBox(shown) ? t.lastBox() : std::string("<no box>");
      }},
+    {"import_report",
+     [](PathInMessagesTest& t) {
+         t.startProgram();
+         const std::string bytes = "2024-05-02\nEUR 1\nUSD 1.07\n";
+         PICKEDFILEW file{sizeof(PICKEDFILEW), L"mine.txt", bytes.size(),
+                          reinterpret_cast<const BYTE*>(bytes.data())};
+         SendMessageW(app().mainWindow, WM_RATES_PICKED, 0, reinterpret_cast<LPARAM>(&file));
+         return t.lastBox();
+     }},
 };
 
 TEST_P(PathInMessagesTest, NamesTheFolderFromTheRootWithUFFFDForTheByte) {
@@ -193,6 +204,22 @@ TEST_P(PathInMessagesTest, NamesTheFolderFromTheRootWithUFFFDForTheByte) {
     EXPECT_NE(shown.find(expected), std::string::npos) << shown;
     EXPECT_EQ(shown.find("data-\xE9"), std::string::npos) << "the byte itself: " << shown;
     EXPECT_EQ(shown.find("data-\u00E9"), std::string::npos) << "the Latin-1 guess: " << shown;
+}
+
+// A host whose data folder the user cannot see (a web page's storage) names it in words: no
+// message shows the path.
+TEST_P(PathInMessagesTest, AFolderNamedInWordsIsShownByThemAndNeverByItsPath) {
+    struct NamedForTheTest {
+        explicit NamedForTheTest(const fs::path& folder) {
+            utf8::nameFolderInMessages(folder, "the storage of this test");
+        }
+        ~NamedForTheTest() { utf8::nameFolderInMessages({}, {}); }
+    } named(folder);
+    const std::string shown = GetParam().shown(*this);
+    EXPECT_NE(shown.find("the storage of this test"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(fs::absolute(parent).lexically_normal().native()), std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("data-"), std::string::npos) << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, PathInMessagesTest, ::testing::ValuesIn(kPathMessages),

@@ -42,4 +42,35 @@ TEST(PathText, ShowsTheAbsolutePathWithUFFFDForWhatIsNoCharacter) {
     }
 }
 
+// A folder the user cannot see by its path is named in words: itself, and what lies in it, by
+// its place within the folder; a neighbour whose name merely begins alike keeps its path.
+TEST(PathText, AFolderNamedInWordsShowsAsThemAndWhatIsInItByItsPlaceThere) {
+    const fs::path here = fs::current_path();
+    const wchar_t separator = fs::path::preferred_separator;
+    for (const fs::path& named : {here / "store", here / "store" / ""}) {
+        SCOPED_TRACE(utf8::shownPathUtf8(named));
+        utf8::nameFolderInMessages(named, "the store");
+        const struct {
+            fs::path path;
+            std::wstring shown;
+        } cases[] = {
+            {here / "store", L"the store"},
+            {here / "store" / "", L"the store"},
+            {"store/Currencies.txt", L"Currencies.txt in the store"},
+            {here / "store" / "sub" / ".." / "sub" / "Quillo.txt",
+             std::wstring(L"sub") + separator + L"Quillo.txt in the store"},
+            {here / "storehouse" / "x",
+             utf8::shownPath(here) + separator + L"storehouse" + separator + L"x"},
+        };
+        std::vector<std::wstring> shown;
+        for (const auto& c : cases)
+            shown.push_back(utf8::shownPath(c.path));
+        utf8::nameFolderInMessages({}, {});
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(shown[i], cases[i].shown) << utf8::shownPathUtf8(cases[i].path);
+    }
+    // Named no longer: the path again.
+    EXPECT_EQ(utf8::shownPath(here / "store"), utf8::shownPath(here) + separator + L"store");
+}
+
 }  // namespace

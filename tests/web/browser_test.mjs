@@ -5,7 +5,8 @@
 // folder, typed and tapped; RATES_DOCUMENT the central bank's daily document the site's origin
 // serves. Prints one
 // line per check and "N passed, N failed" at the end; exits 1 when a check failed.
-import {readFileSync} from "node:fs";
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 import {serveSite} from "./static_site.mjs";
@@ -180,6 +181,64 @@ try {
   const rates = await readData(page, "Currencies.txt");
   check("Download rates writes the rates from the page's origin",
         rates !== null && rates.includes("USD"), String(rates).slice(0, 80));
+
+  // Import rates file through the browser's picker (Menu by keys: F10, Right, I, Enter): the
+  // chosen file's rates are in use, a refused file is said and changes nothing, a cancelled
+  // picker does nothing; no box names a path inside the page.
+  const picks = mkdtempSync(path.join(tmpdir(), "quillo-web-picks-"));
+  writeFileSync(path.join(picks, "mine.txt"), "; my rates\n2024-06-03\nAUD 2\nEUR 1\n");
+  writeFileSync(path.join(picks, "notes.txt"), "shopping list\nmilk\n");
+  const boxText = () => page.evaluate(() => {
+    const box = document.querySelector("#accessible [role=alertdialog]");
+    return box ? box.textContent : null;
+  });
+  async function importRates(file) {
+    const chooser = page.waitForFileChooser({timeout: 10000});
+    for (const key of ["F10", "ArrowRight", "i", "Enter"]) {
+      await page.keyboard.press(key);
+      await settle(page);
+    }
+    if (file) await (await chooser).accept([path.join(picks, file)]);
+    else await (await chooser).cancel();
+    if (file) {
+      await page.waitForFunction(() => document.querySelector("#accessible [role=alertdialog]"),
+                                 {timeout: 10000});
+    }
+    await settle(page);
+    const text = await boxText();
+    await page.keyboard.press("Enter");
+    await settle(page);
+    return String(text);
+  }
+  if ((await boxText()) !== null) {  // the download's report
+    await page.keyboard.press("Enter");
+    await settle(page);
+  }
+  const imported = await importRates("mine.txt");
+  check("Import rates file reports the chosen file's rates",
+        /2 rates of 2024-06-03 imported from\s*mine\.txt/.test(imported), imported);
+  check("the report names the browser's storage, not a path in the page",
+        imported.includes("this browser's storage for this site") && !imported.includes("/data"),
+        imported);
+  const mine = await readData(page, "Currencies.txt");
+  for (const key of ["F10", "End", "Enter", "Escape", "3"]) {
+    await page.keyboard.press(key);
+    await settle(page);
+  }
+  const rows = await page.evaluate(() =>
+    [...document.querySelectorAll("#accessible div")].filter((e) => !e.children.length)
+      .map((e) => e.textContent));
+  // The rows show AUD and EUR, the currencies the download left chosen: 3 AUD at 2 per euro.
+  check("the rows convert with the imported rates", rows.some((t) => /^1\.50$/.test(t)) &&
+        rows.some((t) => /2024-06-03/.test(t)), rows.join(" | "));
+  const refused = await importRates("notes.txt");
+  check("a refused file says why and leaves the rates",
+        refused.includes("the rates in notes.txt are not usable") && !refused.includes("/data") &&
+        (await readData(page, "Currencies.txt")) === mine, refused);
+  await importRates(null);
+  check("a cancelled picker changes nothing",
+        (await boxText()) === null && (await readData(page, "Currencies.txt")) === mine);
+  rmSync(picks, {recursive: true, force: true});
   check("no page errors", errors.length === 0, errors.join("; "));
 
   // A phone: 360 x 740 CSS pixels at ratio 3 fills its width with a crisp screen.

@@ -9,7 +9,7 @@
 // session (WM_QUERYENDSESSION, WM_ENDSESSION: the program saves), the page's title from the
 // top window's, the system clipboard (written at once; read with the browser's permission, else
 // the device's own copy), the accessible tree as elements over the canvas
-// (web_accessibility.cpp).
+// (web_accessibility.cpp), the page's file picker (its answer sent to the window that opened it).
 // Leaves out: raising (the page is where it is), the single-copy endpoint (each tab is a device
 // of its own), stop signals.
 #include <emscripten.h>
@@ -37,13 +37,28 @@ int quilloTakeEvent(int* event);
 void quilloWaitForEvent();  // suspends the program until the page has an event
 int quilloWriteClipboard(const char* text);
 char* quilloReadClipboard();  // suspends the program until the browser answers
+int quilloPickFile(const char* accept, unsigned maxBytes);
+char* quilloPickedFileName();
+double quilloPickedFileSize();
+void* quilloTakePickedFileBytes();
 }
 
 namespace platform {
 
 namespace {
 
-enum PageEvent { penDown, penMove, penUp, character, keyDown, wheel, resized, hidden, press };
+enum PageEvent {
+    penDown,
+    penMove,
+    penUp,
+    character,
+    keyDown,
+    wheel,
+    resized,
+    hidden,
+    press,
+    picked
+};
 
 class WebBackend final : public DeviceBackend {
   public:
@@ -101,6 +116,16 @@ class WebBackend final : public DeviceBackend {
         std::free(text);
         return wide;
     }
+    bool canPickFileLater() const override { return true; }
+
+    bool pickFileLater(HWND owner, UINT message, const std::wstring& accept,
+                       DWORD maxBytes) override {
+        if (!quilloPickFile(utf8::encode(accept).c_str(), maxBytes)) return false;
+        pickOwner_ = owner;
+        pickMessage_ = message;
+        return true;
+    }
+
     void raise() override {}
     bool sharesEndpoints() const override { return false; }
 
@@ -136,9 +161,28 @@ class WebBackend final : public DeviceBackend {
                 return endSession();
             case press:
                 return web::pressAccessibleElement(accessible_, event[1]);
+            case picked:
+                return sendPickedFile();
             default:
                 return;
         }
+    }
+
+    // The chosen file to the window that asked for it, if it is still there.
+    void sendPickedFile() {
+        char* name = quilloPickedFileName();
+        const double size = quilloPickedFileSize();
+        void* bytes = quilloTakePickedFileBytes();
+        const std::wstring wideName = name ? utf8::decode(name) : std::wstring();
+        PICKEDFILEW file{};
+        file.cbSize = sizeof(PICKEDFILEW);
+        file.lpszName = wideName.c_str();
+        file.cbFile = static_cast<ULONGLONG>(size);
+        file.lpData = static_cast<const BYTE*>(bytes);
+        if (name && IsWindow(pickOwner_))
+            SendMessageW(pickOwner_, pickMessage_, 0, reinterpret_cast<LPARAM>(&file));
+        std::free(name);
+        std::free(bytes);
     }
 
     void followPageSize() {
@@ -185,6 +229,8 @@ class WebBackend final : public DeviceBackend {
     }
 
     bool rescaled_ = false;
+    HWND pickOwner_ = nullptr;
+    UINT pickMessage_ = 0;
     web::AccessibleLayer accessible_;
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;

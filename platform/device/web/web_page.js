@@ -240,6 +240,68 @@ mergeInto(LibraryManager.library, {
     Module.quilloPlaceAccessible();
   },
 
+  // The file picker: an <input type=file> of the page, clicked while the user's gesture (the
+  // key or tap that chose the command) still counts. A chosen file is kept in Module.quilloPicked
+  // ({name, size, bytes}; no bytes when it is larger than `maxBytes`) and said by a `picked`
+  // event; a cancelled picker says nothing. 0 when the page cannot open one.
+  quilloPickFile: function (accept, maxBytes) {
+    let input = document.getElementById("quillo-pick");
+    if (!input) {
+      input = document.createElement("input");
+      input.type = "file";
+      input.id = "quillo-pick";
+      input.style.display = "none";
+      document.body.appendChild(input);
+      input.addEventListener("change", async () => {
+        const file = input.files && input.files[0];
+        input.value = "";
+        if (!file) return;
+        const limit = Module.quilloPickLimit;
+        const picked = {name: file.name, size: file.size, bytes: null};
+        if (file.size <= limit) {
+          try {
+            picked.bytes = new Uint8Array(await file.arrayBuffer());
+          } catch (failure) {
+            return;  // the file went away or cannot be read: as if nothing was chosen
+          }
+        }
+        Module.quilloPicked = picked;
+        Module.quilloPush([9]);
+      });
+    }
+    input.accept = UTF8ToString(accept);
+    Module.quilloPickLimit = maxBytes >>> 0;
+    input.click();
+    return 1;
+  },
+
+  // The chosen file after a `picked` event: its name (a malloc'ed UTF-8 text), its size, and its
+  // bytes (malloc'ed; 0 when it came without them), each 0 when there is none.
+  quilloPickedFileName__deps: ["malloc"],
+  quilloPickedFileName: function () {
+    const picked = Module.quilloPicked;
+    if (!picked) return 0;
+    const size = lengthBytesUTF8(picked.name) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(picked.name, buffer, size);
+    return buffer;
+  },
+
+  quilloPickedFileSize: function () {
+    return Module.quilloPicked ? Module.quilloPicked.size : 0;
+  },
+
+  // Hands the bytes over once and forgets the file.
+  quilloTakePickedFileBytes__deps: ["malloc"],
+  quilloTakePickedFileBytes: function () {
+    const picked = Module.quilloPicked;
+    Module.quilloPicked = null;
+    if (!picked || !picked.bytes) return 0;
+    const buffer = _malloc(Math.max(1, picked.bytes.length));
+    HEAPU8.set(picked.bytes, buffer);
+    return buffer;
+  },
+
   // The system clipboard: written without waiting (the browser may refuse it, and the device
   // keeps its own copy), read with the browser's permission, which may be asked for; 0 when
   // the browser gives no text within two seconds. The text is a malloc'ed UTF-8 string.

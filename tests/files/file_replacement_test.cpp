@@ -78,6 +78,7 @@ class TwoWriters {
     explicit TwoWriters(Write write) {
         for (int w = 0; w < 2; ++w) {
             children_[w] = ::fork();
+            EXPECT_GE(children_[w], 0) << "no second process";
             if (children_[w] == 0) {
                 for (int i = 0; i < kWriterRounds; ++i)
                     write(w);
@@ -87,7 +88,7 @@ class TwoWriters {
     }
     void stopAndWait() {
         for (const pid_t child : children_)
-            ::waitpid(child, nullptr, 0);
+            if (child > 0) ::waitpid(child, nullptr, 0);
     }
 
   private:
@@ -213,6 +214,7 @@ mode_t modeOf(const fs::path& file) {
 template <typename Body>
 int inChild(Body body) {
     const pid_t child = ::fork();
+    if (child < 0) return -1;
     if (child == 0) ::_exit(body());
     int status = 0;
     ::waitpid(child, &status, 0);

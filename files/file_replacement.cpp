@@ -74,6 +74,14 @@ FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::mo
         // The hold is a second opening of its own, kept after the stream closes its descriptor:
         // a lock belongs to the opening, so the write's descriptor needs none.
         const int hold = ::open(pattern.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (hold < 0 && errno != ENOENT) {  // not a cleaner's doing: made here, removed here
+            const int error = errno;
+            ::unlink(pattern.c_str());
+            ::close(fd);
+            errno = error;
+            fail("cannot prepare the temporary file");
+            return;
+        }
         if (hold >= 0 && holdIfStillNamed(hold, pattern) && sameOpenedFile(fd, hold)) {
             temp_ = pattern;
             holdFd_ = hold;

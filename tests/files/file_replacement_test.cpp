@@ -15,6 +15,7 @@
 #include <atomic>
 #include <thread>
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -268,6 +269,26 @@ TEST_F(FileReplacementTest, LinkAtTheTargetIsReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(file()));
     EXPECT_EQ(readBytes(file()), "new");
     EXPECT_EQ(readBytes(elsewhere), "keep me");
+}
+
+// Without a descriptor for the temporary file's hold the write fails, says why and leaves no
+// temporary file.
+TEST_F(FileReplacementTest, NoDescriptorForTheHoldLeavesNothing) {
+    writeBytes(file(), "old");
+    const int code = inChild([&] {
+        const rlimit limit{32, 32};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        int last = -1;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+            last = fd;
+        ::close(last);  // one left: the temporary file's own
+        std::string reason;
+        const bool written = replaceFile(file(), "new", &reason);
+        return !written && reason.find("Too many open files") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readBytes(file()), "old");
+    EXPECT_EQ(namesIn(folder.path()), alone());
 }
 
 // A file size limit makes the write fail part way, also for root.

@@ -34,6 +34,12 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool sameOpenedFile(int a, int b) {
+    struct stat infoA {};
+    struct stat infoB {};
+    return ::fstat(a, &infoA) == 0 && ::fstat(b, &infoB) == 0 && sameFile(infoA, infoB);
+}
+
 // Locks `fd` without waiting and checks that it is still what `path` names. A file system
 // without flock has no holds to honour: the lock then counts as taken.
 bool holdIfStillNamed(int fd, const std::filesystem::path& path) {
@@ -65,10 +71,24 @@ FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::mo
             fail("cannot create a temporary file");
             return;
         }
-        if (holdIfStillNamed(fd, pattern)) {
+        // The hold is a second opening of its own, kept after the stream closes its descriptor:
+        // a lock belongs to the opening, so the write's descriptor needs none.
+        const int hold = ::open(pattern.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (hold < 0 && errno != ENOENT) {  // not a cleaner's doing: made here, removed here
+            const int error = errno;
+            ::unlink(pattern.c_str());
+            ::close(fd);
+            errno = error;
+            fail("cannot prepare the temporary file");
+            return;
+        }
+        if (hold >= 0 && holdIfStillNamed(hold, pattern) && sameOpenedFile(fd, hold)) {
             temp_ = pattern;
+            holdFd_ = hold;
         } else {
-            ::close(fd);  // the cleaner that holds it removes it
+            // The cleaner that holds it removes it.
+            if (hold >= 0) ::close(hold);
+            ::close(fd);
             fd = -1;
         }
     }
@@ -77,9 +97,7 @@ FileReplacement::FileReplacement(std::filesystem::path target) : target_(std::mo
         fail("cannot hold a temporary file");
         return;
     }
-    holdFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (holdFd_ < 0 || ::fchmod(fd, modeToKeep(target_)) != 0 ||
-        (stream_ = ::fdopen(fd, "wb")) == nullptr) {
+    if (::fchmod(fd, modeToKeep(target_)) != 0 || (stream_ = ::fdopen(fd, "wb")) == nullptr) {
         fail("cannot prepare the temporary file");
         ::close(fd);
     }

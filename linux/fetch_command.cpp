@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/rates_download.h"
+#include "base/build_settings.h"
 #include "convert/rates_file.h"
 #include "linux/data_folder.h"
 #include "linux/stop_wait.h"
@@ -25,14 +26,21 @@ int runFetchRates(const Options& options) {
     FetchRequest request = ratesRequest(folder);
     request.cancel = &cancel;
     FetchOutcome outcome;
-    EndNotice ended;
-    std::thread worker([&] {
+    bool stopped = false;
+    if constexpr (hostRunsThreads) {
+        EndNotice ended;
+        std::thread worker([&] {
+            outcome = fetchRates(request);
+            ended.notify();
+        });
+        stopped = ended.waitUnlessStopped();
+        cancel = true;
+        worker.join();
+    } else {
+        // Without threads (under node) the transfer is awaited inside the call, and no stop
+        // signal reaches the run.
         outcome = fetchRates(request);
-        ended.notify();
-    });
-    const bool stopped = ended.waitUnlessStopped();
-    cancel = true;
-    worker.join();
+    }
     // A stop that came after the new file was in place changes nothing: it is reported as
     // written.
     if (!outcome.ok && stopped) {

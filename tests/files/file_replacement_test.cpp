@@ -15,6 +15,7 @@
 #include <atomic>
 #include <thread>
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,6 +79,7 @@ class TwoWriters {
     explicit TwoWriters(Write write) {
         for (int w = 0; w < 2; ++w) {
             children_[w] = ::fork();
+            EXPECT_GE(children_[w], 0) << "no second process";
             if (children_[w] == 0) {
                 for (int i = 0; i < kWriterRounds; ++i)
                     write(w);
@@ -87,7 +89,7 @@ class TwoWriters {
     }
     void stopAndWait() {
         for (const pid_t child : children_)
-            ::waitpid(child, nullptr, 0);
+            if (child > 0) ::waitpid(child, nullptr, 0);
     }
 
   private:
@@ -213,6 +215,7 @@ mode_t modeOf(const fs::path& file) {
 template <typename Body>
 int inChild(Body body) {
     const pid_t child = ::fork();
+    if (child < 0) return -1;
     if (child == 0) ::_exit(body());
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -266,6 +269,26 @@ TEST_F(FileReplacementTest, LinkAtTheTargetIsReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(file()));
     EXPECT_EQ(readBytes(file()), "new");
     EXPECT_EQ(readBytes(elsewhere), "keep me");
+}
+
+// Without a descriptor for the temporary file's hold the write fails, says why and leaves no
+// temporary file.
+TEST_F(FileReplacementTest, NoDescriptorForTheHoldLeavesNothing) {
+    writeBytes(file(), "old");
+    const int code = inChild([&] {
+        const rlimit limit{32, 32};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        int last = -1;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+            last = fd;
+        ::close(last);  // one left: the temporary file's own
+        std::string reason;
+        const bool written = replaceFile(file(), "new", &reason);
+        return !written && reason.find("Too many open files") != std::string::npos ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readBytes(file()), "old");
+    EXPECT_EQ(namesIn(folder.path()), alone());
 }
 
 // A file size limit makes the write fail part way, also for root.

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __EMSCRIPTEN__
+#include <sys/stat.h>
+#endif
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -485,12 +489,23 @@ TEST(ApplyDefaults, SetsVersionUnitsAndCategoryOnly) {
 TEST_F(PrefsFileTest, UnchangedSettingsAreNotWrittenAgain) {
     applyDefaults(state);
     ASSERT_TRUE(writePrefs(state, context()));
+    const auto writtenAt = std::filesystem::last_write_time(prefsFile());
+#ifdef __EMSCRIPTEN__
+    // Node's file system as emscripten gives it makes no hard links: the file's number is the
+    // witness, which a replacement changes.
+    struct stat before {};
+    ASSERT_EQ(::stat(prefsFile().c_str(), &before), 0);
+    ASSERT_TRUE(writePrefs(state, context()));
+    struct stat after {};
+    ASSERT_EQ(::stat(prefsFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+#else
     // A second name of the file: a replacement would give the name a new file.
     const std::filesystem::path witness = folder / "witness";
     std::filesystem::create_hard_link(prefsFile(), witness);
-    const auto writtenAt = std::filesystem::last_write_time(prefsFile());
     ASSERT_TRUE(writePrefs(state, context()));
     EXPECT_TRUE(std::filesystem::equivalent(prefsFile(), witness));
+#endif
     EXPECT_EQ(std::filesystem::last_write_time(prefsFile()), writtenAt);
 
     const std::string written = readBytes(prefsFile());

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs one script test against a built program and compares what it printed with the test's
-expected text. The same files serve the Linux program and, under Wine, quillo.exe.
+expected text. The same files serve the Linux program, quillo.exe under Wine and the web
+build's program of script mode under node (quillo-node.js).
 
 Usage: run_script_test.py [--windows] [--show] TEST.script -- PROGRAM [ARGUMENTS...]
   --show prints what the runs gave instead of comparing it (to write a new TEST.expected).

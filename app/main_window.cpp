@@ -37,7 +37,7 @@ void createMenuBar(HWND window) {
     if (SHCreateMenuBar(&info)) {
         a.menuBar = info.hwndMB;
     } else {
-        MessageBoxW(window, L"SHCreateMenuBar Failed", L"Error", MB_OK);
+        showBox(window, MessageKind::error, L"Error", L"SHCreateMenuBar Failed");
     }
 }
 
@@ -129,7 +129,7 @@ void sayNotSaved(const wchar_t* title, const char* what, const char* file,
                                  .append(".");
     // Also on standard error: a close nobody watches (a stop signal) answers no box.
     std::fprintf(stderr, "quillo: %s\n", text.c_str());
-    app().messages.showMessage(title, utf8::decode(text).c_str());
+    app().messages.showMessage(MessageKind::error, title, utf8::decode(text).c_str());
 }
 
 // Writes the settings and the history as Exit does.

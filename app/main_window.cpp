@@ -43,6 +43,7 @@ void createMenuBar(HWND window) {
 
 void onCreate(HWND window) {
     AppShell& a = app();
+    a.screen.palette = currentPalette();
     createMenuBar(window);
     loadPrefs(a.calc.state, a.core);
     // The rates are loaded at every start, also after an accepted preferences file.
@@ -91,10 +92,17 @@ bool hostHandled(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return hook != nullptr && hook(window, message, wParam, lParam, &answer);
 }
 
-void onSettingChange(HWND window) {
+// The colours follow the system's: the palette taken afresh, the window painted anew.
+void takeSystemColours(HWND window) {
+    app().screen.palette = currentPalette();
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void onSettingChange(HWND window, WPARAM setting) {
     // A fresh record, all zeros, its size field included.
     SHACTIVATEINFO info{};
     SHHandleWMSettingChange(window, static_cast<WPARAM>(-1), 0, &info);
+    if (setting == SPI_SETHIGHCONTRAST) takeSystemColours(window);
 }
 
 }  // namespace
@@ -160,7 +168,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             DrawMenuBar(a.menuBar);
             return 0;
         case WM_SETTINGCHANGE:
-            onSettingChange(window);
+            onSettingChange(window, wParam);
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            takeSystemColours(window);
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);

@@ -1,9 +1,9 @@
 // Message boxes: MessageBoxW shows a modal box (with an owner or none) centred on the screen:
 // the title in its caption, the icon of its kind (error, warning, information) at the left of
-// the text, the text in lines (tabs split a line into columns aligned across
-// the lines; lines without tabs wrap at blanks and after "/") and an OK button. A box never
-// grows past the screen: lines that do not fit are left out. A tap on OK, Enter or Escape
-// closes it with IDOK. Also the box hook and the drawing shared with dialogs.
+// the text, the text in lines (tabs split a line into columns aligned across the lines; lines
+// without tabs wrap at blanks and after "/") and an OK button. A box never grows past the
+// screen: lines that do not fit are left out. A tap on OK, Enter or Escape closes it with IDOK.
+// Also the box hook and the drawing shared with dialogs.
 #include <algorithm>
 #include <map>
 

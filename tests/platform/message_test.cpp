@@ -1,6 +1,6 @@
 // Windows and messages: creation order, WM_PAINT from UpdateWindow, the GetMessageW loop and
 // WM_QUIT, pen and character routing with capture, the end of input on the headless device,
-// and the input panel's geometry and notifications.
+// the input panel's geometry and notifications, and the high-contrast setting.
 #include <gtest/gtest.h>
 
 #include <cwchar>

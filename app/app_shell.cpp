@@ -29,8 +29,15 @@ void resetApp(const std::filesystem::path& dataFolder) {
     a.core.ratesAddress = shownRatesAddress();
 }
 
-void WindowMessageSink::showMessage(const wchar_t* title, const wchar_t* text) {
-    MessageBoxW(app().mainWindow, text, title, MB_OK);
+void showBox(HWND owner, MessageKind kind, const wchar_t* title, const wchar_t* text) {
+    const UINT icon = kind == MessageKind::error     ? MB_ICONERROR
+                      : kind == MessageKind::warning ? MB_ICONWARNING
+                                                     : MB_ICONINFORMATION;
+    MessageBoxW(owner, text, title, MB_OK | icon);
+}
+
+void WindowMessageSink::showMessage(MessageKind kind, const wchar_t* title, const wchar_t* text) {
+    showBox(app().mainWindow, kind, title, text);
 }
 
 }  // namespace quillo

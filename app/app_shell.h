@@ -14,8 +14,11 @@ namespace quillo {
 // The core's message boxes, owned by the main window (no owner while it is being created).
 class WindowMessageSink final : public MessageSink {
   public:
-    void showMessage(const wchar_t* title, const wchar_t* text) override;
+    void showMessage(MessageKind kind, const wchar_t* title, const wchar_t* text) override;
 };
+
+// A message box with an OK button and the icon of its kind, whose sound the system plays.
+void showBox(HWND owner, MessageKind kind, const wchar_t* title, const wchar_t* text);
 
 struct AppShell {
     HINSTANCE appInstance = nullptr;

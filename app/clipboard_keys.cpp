@@ -163,7 +163,7 @@ void paste(HWND window) {
     AppShell& a = app();
     const PasteKeys typed = pasteKeys(clipboardText(window), a.calc);
     if (!typed.refusal.empty()) {
-        MessageBoxW(window, typed.refusal.c_str(), kPasteTitle, MB_OK);
+        showBox(window, MessageKind::warning, kPasteTitle, typed.refusal.c_str());
         return;
     }
     for (const MappedKey& key : typed.keys)

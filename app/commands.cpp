@@ -72,7 +72,7 @@ void viewMemory(HWND window) {
     registerText(window, s.percent[s.category], percent);
     wchar_t text[kBoxTextCapacity];
     std::swprintf(text, kBoxTextCapacity, L"Memory:\t%ls\nPercent:\t%ls", memory, percent);
-    MessageBoxW(window, text, L"Memory, Percent registers", MB_OK);
+    showBox(window, MessageKind::information, L"Memory, Percent registers", text);
 }
 
 void updateRatesCommand(HWND window) {
@@ -124,7 +124,7 @@ void startHelp(HWND window) {
     if (openHelp != nullptr ? openHelp(window, page, L"Main_Contents") : startHelpViewer()) return;
     const std::wstring text = std::wstring(L"No help viewer could be started.\nThe help page is:\n")
                                   .append(utf8::shownPath(page));
-    MessageBoxW(window, text.c_str(), L"Help", MB_OK);
+    showBox(window, MessageKind::error, L"Help", text.c_str());
 }
 
 }  // namespace

@@ -38,12 +38,13 @@ void createMenuBar(HWND window) {
     if (SHCreateMenuBar(&info)) {
         a.menuBar = info.hwndMB;
     } else {
-        MessageBoxW(window, L"SHCreateMenuBar Failed", L"Error", MB_OK);
+        showBox(window, MessageKind::error, L"Error", L"SHCreateMenuBar Failed");
     }
 }
 
 void onCreate(HWND window) {
     AppShell& a = app();
+    a.screen.palette = currentPalette();
     createMenuBar(window);
     offerRatesImport(window);
     loadPrefs(a.calc.state, a.core);
@@ -93,10 +94,17 @@ bool hostHandled(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return hook != nullptr && hook(window, message, wParam, lParam, &answer);
 }
 
-void onSettingChange(HWND window) {
+// The colours follow the system's: the palette taken afresh, the window painted anew.
+void takeSystemColours(HWND window) {
+    app().screen.palette = currentPalette();
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void onSettingChange(HWND window, WPARAM setting) {
     // A fresh record, all zeros, its size field included.
     SHACTIVATEINFO info{};
     SHHandleWMSettingChange(window, static_cast<WPARAM>(-1), 0, &info);
+    if (setting == SPI_SETHIGHCONTRAST) takeSystemColours(window);
 }
 
 }  // namespace
@@ -131,7 +139,7 @@ void sayNotSaved(const wchar_t* title, const char* what, const char* file,
                                  .append(".");
     // Also on standard error: a close nobody watches (a stop signal) answers no box.
     std::fprintf(stderr, "quillo: %s\n", text.c_str());
-    app().messages.showMessage(title, utf8::decode(text).c_str());
+    app().messages.showMessage(MessageKind::error, title, utf8::decode(text).c_str());
 }
 
 // Writes the settings and the history as Exit does.
@@ -162,7 +170,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             DrawMenuBar(a.menuBar);
             return 0;
         case WM_SETTINGCHANGE:
-            onSettingChange(window);
+            onSettingChange(window, wParam);
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            takeSystemColours(window);
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);

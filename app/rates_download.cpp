@@ -66,7 +66,7 @@ void showDownloadRunning(HWND window, bool running) {
 void showAlreadyRunning(HWND window) {
     const std::wstring text = L"A download of the rates from\n" + shownRatesAddress() +
                               L"\nis under way. Its report follows when it ends.";
-    MessageBoxW(window, text.c_str(), kDownloadTitle, MB_OK);
+    showBox(window, MessageKind::information, kDownloadTitle, text.c_str());
 }
 
 // What a completed download did, and the new rates in use.
@@ -77,7 +77,7 @@ void showDownloaded(HWND window, const FetchOutcome& outcome) {
                               utf8::decode(outcome.date) + L" downloaded from\n" +
                               shownRatesAddress() + L"\ninto\n" +
                               utf8::shownPath(a.core.dataFolder / kRatesFileName);
-    MessageBoxW(window, text.c_str(), kDownloadTitle, MB_OK);
+    showBox(window, MessageKind::information, kDownloadTitle, text.c_str());
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ void onRatesDownloaded(HWND window) {
         showDownloaded(window, outcome);
         showReloadedRates(window);
     } else {
-        MessageBoxW(window, utf8::decode(outcome.message).c_str(), kDownloadTitle, MB_OK);
+        showBox(window, MessageKind::error, kDownloadTitle, utf8::decode(outcome.message).c_str());
     }
 }
 

@@ -8,11 +8,16 @@
 
 namespace quillo {
 
+// What a message tells the user, by what they must do about it: an error (something failed:
+// a file not read or not saved, a download), a warning (input refused or taken only in part)
+// or information (a report of what was done). The box shows the icon of its kind.
+enum class MessageKind { error, warning, information };
+
 class MessageSink {
   public:
     virtual ~MessageSink() = default;
     // A modal box with a title, a text and an OK button; the application chooses the owner.
-    virtual void showMessage(const wchar_t* title, const wchar_t* text) = 0;
+    virtual void showMessage(MessageKind kind, const wchar_t* title, const wchar_t* text) = 0;
 };
 
 struct CoreContext {
@@ -27,8 +32,9 @@ struct CoreContext {
     std::wstring ratesAddress;
 };
 
-inline void showMessage(const CoreContext& ctx, const wchar_t* title, const wchar_t* text) {
-    if (ctx.messages != nullptr) ctx.messages->showMessage(title, text);
+inline void showMessage(const CoreContext& ctx, MessageKind kind, const wchar_t* title,
+                        const wchar_t* text) {
+    if (ctx.messages != nullptr) ctx.messages->showMessage(kind, title, text);
 }
 
 }  // namespace quillo

@@ -46,7 +46,7 @@ void showMissingRates(const CoreContext& ctx) {
     appendTruncated(text, downloadAddress(ctx).c_str());
     appendTruncated(text, L"\nor put a rates file at\n");
     appendTruncated(text, utf8::shownPath(ratesPath(ctx)).c_str());
-    showMessage(ctx, L" Missing Currencies", text);
+    showMessage(ctx, MessageKind::warning, L" Missing Currencies", text);
 }
 
 void showDefaultRatesNotWritten(const CoreContext& ctx, const std::string& reason) {
@@ -54,13 +54,13 @@ void showDefaultRatesNotWritten(const CoreContext& ctx, const std::string& reaso
     appendTruncated(text, utf8::shownPath(ratesPath(ctx)).c_str());
     appendTruncated(text, L":\n");
     appendTruncated(text, utf8::decode(reason).c_str());
-    showMessage(ctx, L" Missing Currencies", text);
+    showMessage(ctx, MessageKind::error, L" Missing Currencies", text);
 }
 
 void showRatesNotRead(const CoreContext& ctx, const std::string& reason) {
     const std::wstring text =
         notReadText(ratesPath(ctx), reason, L"Currency has the rates loaded before, if any.");
-    showMessage(ctx, L" Currencies not read", text.c_str());
+    showMessage(ctx, MessageKind::error, L" Currencies not read", text.c_str());
 }
 
 // The text said after a load that had to leave rates out.
@@ -70,7 +70,7 @@ std::wstring leftOutText(int leftOut) {
 }
 
 void showRejectedDate(const CoreContext& ctx) {
-    showMessage(ctx, L" Format problem: Currencies",
+    showMessage(ctx, MessageKind::warning, L" Format problem: Currencies",
                 L"First line must formatted as YYYY-MM-DD. Currency rates are not updated");
 }
 
@@ -84,7 +84,7 @@ void showUpdateReport(const CoreContext& ctx, int count, int leftOut) {
     }
     appendTruncated(text, L"\n\nMenu, Download rates gets current ones from\n");
     appendTruncated(text, downloadAddress(ctx).c_str());
-    showMessage(ctx, L" Currency rates refresh", text);
+    showMessage(ctx, MessageKind::information, L" Currency rates refresh", text);
 }
 
 // Lines of fewer than 2 characters (the line feed counted) and comments carry nothing.
@@ -273,7 +273,7 @@ void loadRatesAtStartup(CalcState& state, UnitCatalog& units, const CoreContext&
     if (outcome.leftOut > 0) {
         const std::wstring text =
             utf8::shownPath(ratesPath(ctx)) + L":\n" + leftOutText(outcome.leftOut);
-        showMessage(ctx, L" Currencies left out", text.c_str());
+        showMessage(ctx, MessageKind::warning, L" Currencies left out", text.c_str());
     }
     if (outcome.load != RatesLoad::fileMissing) return;
     std::error_code error;

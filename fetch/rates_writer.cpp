@@ -33,7 +33,7 @@ std::string rateText(double rate) {
 // Records the loader's messages: a sound file gives none.
 class CountingSink final : public MessageSink {
   public:
-    void showMessage(const wchar_t*, const wchar_t*) override { ++shown; }
+    void showMessage(MessageKind, const wchar_t*, const wchar_t*) override { ++shown; }
     int shown = 0;
 };
 

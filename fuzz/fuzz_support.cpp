@@ -62,7 +62,7 @@ void fail(const char* what) {
     std::abort();
 }
 
-void CheckingSink::showMessage(const wchar_t* title, const wchar_t* text) {
+void CheckingSink::showMessage(MessageKind, const wchar_t* title, const wchar_t* text) {
     check(title != nullptr && text != nullptr, "message without title or text");
     check(std::wcslen(title) > 0 && std::wcslen(title) < 256, "message title empty or too long");
     check(std::wcslen(text) > 0 && std::wcslen(text) < 1024, "message text empty or too long");

@@ -21,7 +21,7 @@ inline void check(bool condition, const char* what) {
 // counts them so that a harness can tell which loads spoke.
 class CheckingSink : public MessageSink {
   public:
-    void showMessage(const wchar_t* title, const wchar_t* text) override;
+    void showMessage(MessageKind kind, const wchar_t* title, const wchar_t* text) override;
     int shown = 0;
 };
 

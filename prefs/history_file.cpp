@@ -63,7 +63,7 @@ void sayBadLine(const CoreContext& ctx, int number) {
     const std::wstring text = utf8::shownPath(ctx.dataFolder / kHistoryFileName) + L", line " +
                               std::to_wstring(number) +
                               L", holds no result.\nThe history starts empty.";
-    showMessage(ctx, kBadFileTitle, text.c_str());
+    showMessage(ctx, MessageKind::warning, kBadFileTitle, text.c_str());
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ bool readHistory(ResultHistory& history, const CoreContext& ctx) {
     WideLineReader reader(file, kHistoryFileLimit);
     if (!reader.isOpen()) {
         if (reader.problem() == FileProblem::missing) return true;
-        showMessage(ctx, kBadFileTitle,
+        showMessage(ctx, MessageKind::error, kBadFileTitle,
                     notReadText(file, reader.reason(), L"The history starts empty.").c_str());
         return false;
     }

@@ -323,7 +323,7 @@ bool readPrefs(CalcState& state, const CoreContext& ctx) {
     if (!reader.isOpen()) {
         if (reader.problem() != FileProblem::missing) {
             showMessage(
-                ctx, L" Settings not read",
+                ctx, MessageKind::error, L" Settings not read",
                 notReadText(file, reader.reason(), L"The settings start from their defaults.")
                     .c_str());
         }

@@ -13,9 +13,6 @@ namespace quillo {
 
 namespace {
 
-// Black and yellow: clear on the white rows and on every key colour.
-constexpr COLORREF kRingOuterColour = kTextColour;
-constexpr COLORREF kRingInnerColour = 0x00D6FF;  // R 255, G 214, B 0
 constexpr int kRingInner = 2;
 
 RECT clipped(const RECT& r, const RECT& clip) {
@@ -35,10 +32,10 @@ void fillFrame(HDC dc, const RECT& r, int thickness, COLORREF colour, const RECT
 }
 
 // A dark line outside a light band, inside `ring`, drawn only within `clip`.
-void fillRing(HDC dc, const RECT& ring, const RECT& clip) {
-    fillFrame(dc, ring, 1, kRingOuterColour, clip);
+void fillRing(const Palette& palette, HDC dc, const RECT& ring, const RECT& clip) {
+    fillFrame(dc, ring, 1, palette.ringOuter, clip);
     fillFrame(dc, RECT{ring.left + 1, ring.top + 1, ring.right - 1, ring.bottom - 1}, kRingInner,
-              kRingInnerColour, clip);
+              palette.ringInner, clip);
 }
 
 RECT rowRect(const ScreenLayout& l, int row) {
@@ -63,7 +60,7 @@ void redrawPart(Screen& screen, HWND window, const KeyboardFocus& at) {
         fillSolid(dc,
                   RECT{l.unitRect[row].right, l.unitRect[row].top, l.valueRect[row].left,
                        l.unitRect[row].bottom},
-                  kLightColour);
+                  screen.palette.textBackground);
         ReleaseDC(window, dc);
         redrawUnitLabels(screen, window, row, row);
         redrawResults(screen, window);
@@ -156,12 +153,12 @@ void drawFocusRing(const Screen& screen, HDC dc) {
     const int key = focusedKey(f);
     if (!f.ringShown || key < 0 || screen.layout.colWidth <= 0) return;
     const RECT ring = keyRingRect(screen.layout, key);
-    fillRing(dc, ring, ring);
+    fillRing(screen.palette, dc, ring, ring);
 }
 
 void drawRowRing(const Screen& screen, HDC dc, int row, const RECT& clip) {
     if (!screen.focus.ringShown || focusedRow(screen.focus) != row) return;
-    fillRing(dc, rowRect(screen.layout, row), clip);
+    fillRing(screen.palette, dc, rowRect(screen.layout, row), clip);
 }
 
 }  // namespace quillo

@@ -9,10 +9,6 @@ namespace quillo {
 
 namespace {
 
-// A pressed key is one dark block with a light label, whatever the key.
-constexpr COLORREF kPressedKeyFill = kDarkColour;
-constexpr COLORREF kPressedLabelColour = kLightColour;
-
 const KeyDef& keyAt(int col, int row) {
     return keyTable[row * kKeypadColumns + col];
 }
@@ -30,13 +26,13 @@ void drawLabel(HDC dc, const KeyDef& key, RECT cell, COLORREF colour) {
 
 // The keys of the last column reach the keypad's right edge, those of the last row the
 // client's bottom, so that the fills cover the whole keypad.
-void paintKeyFills(const ScreenLayout& l, HDC dc, const RECT& client) {
+void paintKeyFills(const Palette& palette, const ScreenLayout& l, HDC dc, const RECT& client) {
     for (int r = 0; r < kKeypadRows; ++r) {
         for (int c = 0; c < kKeypadColumns; ++c) {
             const RECT cell{l.colX[c], l.rowY[r],
                             c == kKeypadColumns - 1 ? l.keypadRect.right : l.colX[c] + l.colWidth,
                             r == kKeypadRows - 1 ? client.bottom : l.rowY[r] + l.rowHeight};
-            fillSolid(dc, cell, keyFill(keyAt(c, r), r));
+            fillSolid(dc, cell, keyFill(palette, keyAt(c, r), r));
         }
     }
 }
@@ -62,7 +58,7 @@ void paintKeyLabels(Screen& screen, HDC dc) {
     for (int r = 0; r < kKeypadRows; ++r) {
         for (int c = 0; c < kKeypadColumns; ++c) {
             const KeyDef& key = keyAt(c, r);
-            drawLabel(dc, key, labelCell(l, c, r), keyLabelColour(key));
+            drawLabel(dc, key, labelCell(l, c, r), keyLabelColour(screen.palette, key));
         }
     }
 }
@@ -71,23 +67,23 @@ void paintKeyLabels(Screen& screen, HDC dc) {
 
 // Register keys (insert and store) share one colour. In row 0 the keys C and < stand out
 // from the operator %; below it the entry keys (digits and ".") from the rest.
-COLORREF keyFill(const KeyDef& key, int row) {
+COLORREF keyFill(const Palette& palette, const KeyDef& key, int row) {
     const KeyClass cls = key.keyClass;
-    if (cls == KeyClass::insert || cls == KeyClass::store) return kRegisterKeyFill;
-    if (row == 0) return cls == KeyClass::operation ? kKeypadFill : kClearKeyFill;
-    return cls == KeyClass::entry ? kDigitKeyFill : kKeypadFill;
+    if (cls == KeyClass::insert || cls == KeyClass::store) return palette.registerKeyFill;
+    if (row == 0) return cls == KeyClass::operation ? palette.keypadFill : palette.clearKeyFill;
+    return cls == KeyClass::entry ? palette.digitKeyFill : palette.keypadFill;
 }
 
-COLORREF keyLabelColour(const KeyDef& key) {
+COLORREF keyLabelColour(const Palette& palette, const KeyDef& key) {
     const char c = key.code;
-    return ((c >= '0' && c <= '9') || c == '.') ? kTextColour : kLightColour;
+    return ((c >= '0' && c <= '9') || c == '.') ? palette.text : palette.keyLabel;
 }
 
 void paintKeypad(Screen& screen, HDC dc, const RECT& client) {
     const ScreenLayout& l = screen.layout;
-    paintKeyFills(l, dc, client);
-    paintGrid(dc, l, client, kDarkColour, 0, 0);
-    paintGrid(dc, l, client, kLightColour, 1, 1);
+    paintKeyFills(screen.palette, l, dc, client);
+    paintGrid(dc, l, client, screen.palette.darkGrid, 0, 0);
+    paintGrid(dc, l, client, screen.palette.lightGrid, 1, 1);
     paintKeyLabels(screen, dc);
 }
 
@@ -99,12 +95,14 @@ void drawKey(Screen& screen, HDC dc, int col, int row, bool pressed) {
     const RECT cell{l.colX[col] + 1, l.rowY[row] + 1,
                     col == kKeypadColumns - 1 ? l.keypadRect.right : l.colX[col] + l.colWidth,
                     l.rowY[row] + l.rowHeight};
-    fillSolid(dc, cell, pressed ? kPressedKeyFill : keyFill(key, row));
+    const Palette& palette = screen.palette;
+    fillSolid(dc, cell, pressed ? palette.pressedKeyFill : keyFill(palette, key, row));
     SetBkMode(dc, TRANSPARENT);
     selectElementFont(screen, dc, kKeyLabelFont);
-    drawLabel(dc, key, labelCell(l, col, row), pressed ? kPressedLabelColour : keyLabelColour(key));
+    drawLabel(dc, key, labelCell(l, col, row),
+              pressed ? palette.pressedKeyLabel : keyLabelColour(palette, key));
     if (pressed) return;
-    PenScope pen(dc, kLightColour);
+    PenScope pen(dc, palette.lightGrid);
     if (row > 0) pen.line(RECT{cell.left, cell.top, l.keypadRect.right, cell.top + 1});
     if (col > 0) pen.line(RECT{cell.left, cell.top, cell.left + 1, l.keypadRect.bottom});
 }

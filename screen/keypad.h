@@ -7,10 +7,10 @@
 namespace quillo {
 
 // The fill of a key in its normal look, from its class and row.
-COLORREF keyFill(const KeyDef& key, int row);
-// The label colour of a key in its normal look: dark on the digit keys and ".", light on
-// the others.
-COLORREF keyLabelColour(const KeyDef& key);
+COLORREF keyFill(const Palette& palette, const KeyDef& key, int row);
+// The label colour of a key in its normal look: the text colour on the digit keys and ".",
+// the key label colour on the others.
+COLORREF keyLabelColour(const Palette& palette, const KeyDef& key);
 
 // The keypad of a full paint: every key's fill, the grid lines and the labels.
 void paintKeypad(Screen& screen, HDC dc, const RECT& client);

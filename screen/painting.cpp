@@ -12,14 +12,14 @@ namespace quillo {
 
 namespace {
 
-void paintSeparator(HDC dc, const RECT& client) {
-    PenScope pen(dc, kKeypadFill);
+void paintSeparator(const Palette& palette, HDC dc, const RECT& client) {
+    PenScope pen(dc, palette.separator);
     pen.line(RECT{client.left, kSeparatorY, client.right, kSeparatorY + 1});
 }
 
 void drawRatesDate(Screen& screen, HDC dc) {
     selectElementFont(screen, dc, kRatesDateFont);
-    SetTextColor(dc, kTextColour);
+    SetTextColor(dc, screen.palette.text);
     SetBkMode(dc, TRANSPARENT);
     RECT rect = screen.layout.ratesRect;
     wchar_t text[kRatesDateTextCapacity];
@@ -29,11 +29,11 @@ void drawRatesDate(Screen& screen, HDC dc) {
 
 void drawUnitLabels(Screen& screen, HDC dc, int first, int last) {
     selectElementFont(screen, dc, kUnitLabelFont);
-    SetTextColor(dc, kTextColour);
+    SetTextColor(dc, screen.palette.text);
     for (int k = first; k <= last && k < 2; ++k) {
         if (k < 0) continue;
         RECT rect = screen.layout.unitRect[k];
-        fillSolid(dc, rect, kLightColour);
+        fillSolid(dc, rect, screen.palette.textBackground);
         // With the column between the label and the value, which neither fills.
         drawRowRing(screen, dc, k, RECT{rect.left, rect.top, rect.right + 1, rect.bottom});
         SetBkMode(dc, TRANSPARENT);
@@ -47,9 +47,9 @@ void drawValue(Screen& screen, HDC dc, int k) {
     if (k < 0 || k > 1) return;
     wchar_t shown[kValueTextCapacity];
     valueDisplayText(screen, dc, k, shown);
-    SetTextColor(dc, kTextColour);
+    SetTextColor(dc, screen.palette.text);
     RECT rect = screen.layout.valueRect[k];
-    fillSolid(dc, rect, kLightColour);
+    fillSolid(dc, rect, screen.palette.textBackground);
     drawRowRing(screen, dc, k, rect);
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, shown, -1, &rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
@@ -57,9 +57,9 @@ void drawValue(Screen& screen, HDC dc, int k) {
 
 void drawExpression(Screen& screen, HDC dc) {
     selectElementFont(screen, dc, kExpressionFont);
-    SetTextColor(dc, kTextColour);
+    SetTextColor(dc, screen.palette.text);
     RECT rect = screen.layout.exprRect;
-    fillSolid(dc, rect, kLightColour);
+    fillSolid(dc, rect, screen.palette.textBackground);
     DrawTextW(dc, screen.calc->state.displayText, -1, &rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     if (screen.calc->state.category == kCurrencyCategory) drawRatesDate(screen, dc);
 }
@@ -141,8 +141,11 @@ void ratesDateText(const Screen& screen, wchar_t (&text)[kRatesDateTextCapacity]
 
 void paintScreen(Screen& screen, HDC dc, const RECT& client) {
     screen.layout = computeLayout(client);
+    // Under the text areas, the gaps between them that no element fills.
+    fillSolid(dc, RECT{client.left, client.top, client.right, kKeypadTop},
+              screen.palette.textBackground);
     paintKeypad(screen, dc, client);
-    paintSeparator(dc, client);
+    paintSeparator(screen.palette, dc, client);
     drawUnitLabels(screen, dc, 0, 1);
     drawResults(screen, dc);
     drawFocusRing(screen, dc);

@@ -5,6 +5,7 @@
 #include "engine/calculator.h"
 #include "platform/winapi.h"
 #include "screen/keyboard_focus.h"
+#include "screen/palette.h"
 #include "screen/screen_layout.h"
 
 namespace quillo {
@@ -12,8 +13,9 @@ namespace quillo {
 struct Screen {
     Calculator* calc = nullptr;
     ScreenLayout layout;
-    HFONT currentFont = nullptr;    // the one font object kept across drawing steps
-    bool ratesDownloading = false;  // a rates download runs: the rates date area says so
+    Palette palette = kHandheldPalette;  // what every drawing step paints with
+    HFONT currentFont = nullptr;         // the one font object kept across drawing steps
+    bool ratesDownloading = false;       // a rates download runs: the rates date area says so
     KeyboardFocus focus;
     const wchar_t* openMenuName = nullptr;  // the pop-up being shown, for assistive tools
 };

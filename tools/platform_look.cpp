@@ -1,6 +1,6 @@
 // Writes screenshots of the device's pieces (a window with text, the menu bar, an open menu
-// with a second column and a check mark, a long scrolled menu, a message box with columns, a
-// dialog with an icon, the input panel) into a folder, for a person to look at.
+// with a second column and a check mark, a long scrolled menu, message boxes of each icon kind,
+// one with columns, a dialog with an icon, the input panel) into a folder, for a person to look at.
 // Usage: platform_look [FOLDER]   (default /tmp)
 #include <cstdio>
 #include <cstdlib>
@@ -150,13 +150,17 @@ int main(int argc, char** argv) {
     DestroyMenu(tall);
 
     screenshotWhenIdle("look_message.png");
-    MessageBoxW(window, L"Memory:\t0.0000\nPercent:\t12.5000", L"Memory, Percent registers", MB_OK);
+    MessageBoxW(window, L"Memory:\t0.0000\nPercent:\t12.5000", L"Memory, Percent registers",
+                MB_OK | MB_ICONINFORMATION);
     screenshotWhenIdle("look_message_long.png");
     MessageBoxW(window,
                 L"Choose Menu, Download rates, which gets the rates from\n"
                 L"https://rates.example.org/daily/eurofxref-daily.xml\nor put a rates file at\n"
                 L"/home/someone/.local/share/quillo/Currencies.txt",
-                L" Missing Currencies", MB_OK);
+                L" Missing Currencies", MB_OK | MB_ICONWARNING);
+    screenshotWhenIdle("look_message_error.png");
+    MessageBoxW(window, L"The settings could not be saved to /home/someone/Quillo.txt: no space.",
+                L" Settings not saved", MB_OK | MB_ICONERROR);
 
     platform::DialogDescription description;
     description.exStyle = WS_EX_CAPTIONOKBTN;

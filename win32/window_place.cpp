@@ -192,8 +192,8 @@ void saveWindowState(HWND window) {
     if (!file.empty()) writeWindowStateFile(file, inside, reason);  // a lost place is no loss
 }
 
-// The picture at its scale on white (the class's background, which the program's drawing
-// relies on between its parts).
+// The picture at its scale on the text areas' background (white, or the window colour in high
+// contrast), which also fills the margins beside it.
 void paintScaled(HWND window) {
     const Placement& p = placement();
     PAINTSTRUCT paint{};
@@ -203,7 +203,9 @@ void paintScaled(HWND window) {
     SetViewportOrgEx(dc, 0, 0, nullptr);
     RECT client{};
     GetClientRect(window, &client);
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH background = CreateSolidBrush(app().screen.palette.textBackground);
+    FillRect(dc, &client, background);
+    DeleteObject(background);
     RestoreDC(dc, saved);
     paintScreen(app().screen, dc, RECT{0, 0, p.device.cx, p.device.cy});
     EndPaint(window, &paint);

@@ -19,6 +19,7 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUERYENDSESSION = 0x0011;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr UINT WM_ENDSESSION = 0x0016;
 inline constexpr UINT WM_SETTINGCHANGE = 0x001A;
 inline constexpr UINT WM_HELP = 0x0053;
@@ -47,6 +48,18 @@ inline constexpr UINT MB_OK = 0x0000;
 inline constexpr UINT MB_ICONERROR = 0x0010;
 inline constexpr UINT MB_ICONWARNING = 0x0030;
 inline constexpr UINT MB_ICONINFORMATION = 0x0040;
+
+// System parameters and colours
+inline constexpr UINT SPI_GETHIGHCONTRAST = 0x0042;
+inline constexpr UINT SPI_SETHIGHCONTRAST = 0x0043;
+inline constexpr DWORD HCF_HIGHCONTRASTON = 0x00000001;
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int COLOR_GRAYTEXT = 17;
+inline constexpr int COLOR_BTNTEXT = 18;
 
 // Window styles and class styles
 inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);

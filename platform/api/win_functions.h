@@ -20,6 +20,10 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL WINAPI IsWindow(HWND window);
 
+// System parameters and colours (user/system_colours.cpp): SPI_GETHIGHCONTRAST only.
+BOOL WINAPI SystemParametersInfoW(UINT action, UINT param, PVOID value, UINT winIni);
+DWORD WINAPI GetSysColor(int index);
+
 // Messages and input (user/message.cpp, user/input.cpp)
 BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL WINAPI TranslateMessage(const MSG* msg);

@@ -234,3 +234,11 @@ struct PROCESS_INFORMATION {
     DWORD dwThreadId;
 };
 using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
+
+// What SystemParametersInfoW(SPI_GETHIGHCONTRAST) says; cbSize must be sizeof(HIGHCONTRASTW).
+struct HIGHCONTRASTW {
+    UINT cbSize;
+    DWORD dwFlags;
+    LPWSTR lpszDefaultScheme;
+};
+using LPHIGHCONTRASTW = HIGHCONTRASTW*;

@@ -156,6 +156,14 @@ std::vector<COLORREF> deviceScreen();
 // Writes the output image (the screen itself at scale 1).
 bool deviceSavePng(const std::filesystem::path& file);
 
+// ---- System colours -----------------------------------------------------------------------------
+
+// Turns the device's high-contrast setting on or off as its user would: then
+// SystemParametersInfoW(SPI_GETHIGHCONTRAST) says so and GetSysColor gives the high-contrast
+// colours, and every top-level window gets WM_SYSCOLORCHANGE and WM_SETTINGCHANGE with
+// SPI_SETHIGHCONTRAST. The device starts with it off.
+void deviceSetHighContrast(bool on);
+
 // ---- Output image: the screen drawn at the output scale ----------------------------------------
 // Reads above stay in device pixels at every scale; these read the image a window shows.
 

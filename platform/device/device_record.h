@@ -189,6 +189,7 @@ struct DeviceRecord {
     TaskbarState taskbar;
     ShellState shell;
     ClipboardState clipboard;
+    bool highContrast = false;  // the system colours of system_colours.cpp
     // What the stand-in leaves out and has said so (not_implemented.h), each line once.
     std::set<std::string> unimplementedSaid;
 };

@@ -1,8 +1,9 @@
 // Message boxes: MessageBoxW shows a modal box (with an owner or none) centred on the screen:
-// the title in its caption, the text in lines (tabs split a line into columns aligned across
-// the lines; lines without tabs wrap at blanks and after "/") and an OK button. A box never
-// grows past the screen: lines that do not fit are left out. A tap on OK, Enter or Escape
-// closes it with IDOK. Also the box hook and the drawing shared with dialogs.
+// the title in its caption, the icon of its kind (error, warning, information) at the left of
+// the text, the text in lines (tabs split a line into columns aligned across the lines; lines
+// without tabs wrap at blanks and after "/") and an OK button. A box never grows past the
+// screen: lines that do not fit are left out. A tap on OK, Enter or Escape closes it with IDOK.
+// Also the box hook and the drawing shared with dialogs.
 #include <algorithm>
 #include <map>
 
@@ -17,6 +18,8 @@ struct OpenMessageBox {
     HWND window = nullptr;
     std::wstring title;
     std::wstring text;                            // as the program gave it
+    UINT type = MB_OK;                            // as the program gave it: the icon's kind
+    int textLeft = 0;                             // where the lines start, client pixels
     std::vector<std::vector<std::wstring>> rows;  // cells of each line
     std::vector<int> columnX;                     // left edge of each column, client pixels
     int lineHeight = 0;
@@ -31,6 +34,7 @@ constexpr int kMargin = 10;
 constexpr int kTextColumnGap = 12;
 constexpr int kButtonWidth = 64;
 constexpr int kButtonHeight = 24;
+constexpr int kIconTextGap = 8;
 
 std::vector<std::wstring> splitAt(std::wstring_view text, wchar_t separator) {
     std::vector<std::wstring> parts;
@@ -55,7 +59,8 @@ std::size_t mostRowsOnScreen(int lineHeight) {
 
 RECT layoutBox(OpenMessageBox& box, HDC dc, std::wstring_view text) {
     int screenWidth = deviceOptions().width;
-    int maxText = screenWidth - 8 - 2 * kMargin - 2;
+    box.textLeft = kMargin + (boxHasIcon(box.type) ? kBoxIconSize + kIconTextGap : 0);
+    int maxText = screenWidth - 8 - kMargin - box.textLeft - 2;
     box.lineHeight = fontCellHeight(dc);
     const std::size_t mostRows = mostRowsOnScreen(box.lineHeight);
     for (std::wstring line : splitAt(text, L'\n')) {
@@ -81,7 +86,7 @@ RECT layoutBox(OpenMessageBox& box, HDC dc, std::wstring_view text) {
             // A single-cell line does not set the width of the first column.
             if (row.size() > 1 || c > 0) widths[c] = std::max(widths[c], textWidth(dc, row[c]));
         }
-    int x = kMargin;
+    int x = box.textLeft;
     int contentWidth = 0;
     for (std::size_t c = 0; c < widths.size(); ++c) {
         box.columnX.push_back(x);
@@ -96,7 +101,9 @@ RECT layoutBox(OpenMessageBox& box, HDC dc, std::wstring_view text) {
     SelectObject(dc, systemUiFont(false));
     int width = std::max({contentWidth + 2 * kMargin, titleWidth, 140}) + 2;
     width = std::min(width, screenWidth - 8);
-    int height = boxHeightWithoutText() + static_cast<int>(box.rows.size()) * box.lineHeight;
+    const int textHeight = static_cast<int>(box.rows.size()) * box.lineHeight;
+    int height =
+        boxHeightWithoutText() + std::max(textHeight, boxHasIcon(box.type) ? kBoxIconSize : 0);
     int clientWidth = width - 2;
     int buttonTop = height - 2 - kMargin - kButtonHeight;
     box.okButton = RECT{(clientWidth - kButtonWidth) / 2, buttonTop,
@@ -111,7 +118,7 @@ RECT textArea(HWND window, const OpenMessageBox& box) {
     RECT client{};
     GetClientRect(window, &client);
     const int top = kCaptionHeight + kMargin;
-    return RECT{kMargin, top, client.right - kMargin,
+    return RECT{box.textLeft, top, client.right - kMargin,
                 top + static_cast<int>(box.rows.size()) * box.lineHeight};
 }
 
@@ -126,6 +133,7 @@ void paintBox(HWND window, OpenMessageBox& box) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     int y = kCaptionHeight + kMargin;
+    drawBoxIcon(dc, box.type, kMargin, y);
     for (const auto& row : box.rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             RECT cell{box.columnX[c], y, client.right - kMargin + 4, y + box.lineHeight};
@@ -227,9 +235,10 @@ using namespace platform;
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (!deviceRunning()) return 0;
-    // The icon kinds are taken and draw no icon; every box has the one OK button.
+    // Every box has the one OK button; the system plays no sound.
     checkImplementedFlags("MessageBoxW", type, MB_ICONERROR | MB_ICONWARNING | MB_ICONINFORMATION);
     OpenMessageBox box;
+    box.type = type;
     box.title = caption ? caption : L"Error";
     box.text = text ? text : L"";
     Window* window =

@@ -33,6 +33,7 @@ void AppFixture::startProgram() {
     ASSERT_TRUE(startDevice(device, options, folder));
     platform::setBoxHook([this](const platform::BoxOpened& box) {
         boxes.push_back(box);
+        if (onBox) onBox(box);
         return platform::BoxReply::answerOk;
     });
     platform::setEventSource([this] {

@@ -41,6 +41,8 @@ class AppFixture : public ::testing::Test {
     // The device's help viewer, set before startProgram; empty: the run's own (none headless).
     std::string helpViewer;
     std::vector<platform::BoxOpened> boxes;
+    // Called for each box while it is open, before it is answered.
+    std::function<void(const platform::BoxOpened&)> onBox;
     // Called when the device runs dry while a menu is open.
     std::function<void(const platform::OpenMenuInfo&)> onMenu;
 };

@@ -116,6 +116,31 @@ TEST_F(CommandsTest, ViewMemoryShowsEveryRegisterAsARowWould) {
     }
 }
 
+// The program's boxes have the icon of their kind, which moves their text right: a file not
+// read is an error, a report is information; each kind's icon has a colour of its own.
+TEST_F(CommandsTest, BoxesShowTheIconOfTheirKind) {
+    std::filesystem::create_directory(folder / "Currencies.txt");
+    std::vector<COLORREF> iconFills;
+    onBox = [&](const platform::BoxOpened& box) {
+        RECT r;
+        GetWindowRect(box.window, &r);
+        iconFills.push_back(platform::devicePixel(r.left + 1 + 10 + 4, box.textRect.top + 8));
+    };
+    startProgram();
+    command(IDM_VIEW_MEMORY);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, L" Currencies not read");
+    for (const platform::BoxOpened& box : boxes) {
+        RECT r;
+        GetWindowRect(box.window, &r);
+        EXPECT_GE(box.textRect.left - r.left, 1 + 10 + 16) << "text beside the icon";
+    }
+    ASSERT_EQ(iconFills.size(), 2u);
+    EXPECT_NE(iconFills[0], RGB(255, 255, 255));
+    EXPECT_NE(iconFills[1], RGB(255, 255, 255));
+    EXPECT_NE(iconFills[0], iconFills[1]) << "an error and an information look apart";
+}
+
 TEST_F(CommandsTest, UpdateRatesReportsAndRefreshesOnlyInCurrency) {
     startProgram();
     typeText(L"10");

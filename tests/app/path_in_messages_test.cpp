@@ -92,7 +92,7 @@ class PathInMessagesTest : public AppFixture, public ::testing::WithParamInterfa
 // The core's boxes, as the application would show them.
 struct CapturedBoxes : MessageSink {
     std::string texts;
-    void showMessage(const wchar_t*, const wchar_t* text) override {
+    void showMessage(MessageKind, const wchar_t*, const wchar_t* text) override {
         texts += utf8::encode(text) + "\n";
     }
 };

@@ -67,8 +67,8 @@ TEST(KeyColourRule, EveryKeyHasTheLookOfItsGroup) {
             const KeyDef* key = findKey(*c);
             ASSERT_NE(key, nullptr) << *c;
             const int row = static_cast<int>(key - keyTable) / kKeypadColumns;
-            EXPECT_EQ(keyFill(*key, row), group.fill) << "fill of " << *c;
-            EXPECT_EQ(keyLabelColour(*key), group.label) << "label of " << *c;
+            EXPECT_EQ(keyFill(kHandheldPalette, *key, row), group.fill) << "fill of " << *c;
+            EXPECT_EQ(keyLabelColour(kHandheldPalette, *key), group.label) << "label of " << *c;
         }
     }
     EXPECT_EQ(seen, kKeyCount) << "every key in one group";
@@ -80,8 +80,10 @@ TEST_F(ScreenPixelsTest, KeyFillsAndGridLinesOfTheFullPaint) {
     for (int i = 0; i < kKeyCount; ++i) {
         const POINT p = fillPoint(l, i % 6, i / 6);
         const KeyDef& key = keyTable[i];
-        EXPECT_EQ(clientPixel(p.x, p.y), keyFill(key, i / 6)) << "key " << key.code;
-        EXPECT_TRUE(cellHasLabelInk(i % 6, i / 6, keyFill(key, i / 6), keyLabelColour(key)))
+        EXPECT_EQ(clientPixel(p.x, p.y), keyFill(kHandheldPalette, key, i / 6))
+            << "key " << key.code;
+        EXPECT_TRUE(cellHasLabelInk(i % 6, i / 6, keyFill(kHandheldPalette, key, i / 6),
+                                    keyLabelColour(kHandheldPalette, key)))
             << "label of " << key.code;
     }
     for (int r = 0; r < kKeypadRows; ++r) {
@@ -164,8 +166,10 @@ TEST_F(ScreenPixelsTest, EachKeyPressedAndReleasedKeepsTheColourRule) {
         EXPECT_TRUE(cellHasLabelInk(col, row, kDarkColour, kLightColour))
             << "pressed label of " << key.code;
         penUp(centre.x, centre.y);
-        EXPECT_EQ(clientPixel(p.x, p.y), keyFill(key, row)) << "released " << key.code;
-        EXPECT_TRUE(cellHasLabelInk(col, row, keyFill(key, row), keyLabelColour(key)))
+        EXPECT_EQ(clientPixel(p.x, p.y), keyFill(kHandheldPalette, key, row))
+            << "released " << key.code;
+        EXPECT_TRUE(cellHasLabelInk(col, row, keyFill(kHandheldPalette, key, row),
+                                    keyLabelColour(kHandheldPalette, key)))
             << "released label of " << key.code;
     }
 }
@@ -296,6 +300,66 @@ TEST_F(RatesDateTest, UpdateRatesDrawsTheDateAsTheFullPaintDoes) {
     runUntilIdle();
     EXPECT_TRUE(ratesAreaHasText());
     EXPECT_EQ(firstDifference(afterUpdate), "") << "first pixel that differs";
+}
+
+// Whatever the system's colours, each key of the high-contrast palette takes the window or the
+// button colours by the same rule that tells the digit keys from the others.
+TEST(HighContrastPaletteTest, DigitKeysAreWindowsAndTheOtherKeysButtons) {
+    const SystemColours system{RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0),
+                               RGB(4, 0, 0), RGB(5, 0, 0), RGB(6, 0, 0)};
+    const Palette palette = highContrastPalette(system);
+    for (int i = 0; i < kKeyCount; ++i) {
+        const KeyDef& key = keyTable[i];
+        const bool digit = keyLabelColour(kHandheldPalette, key) == kTextColour;
+        EXPECT_EQ(keyFill(palette, key, i / 6), digit ? system.window : system.buttonFace)
+            << key.code;
+        EXPECT_EQ(keyLabelColour(palette, key), digit ? system.windowText : system.buttonText)
+            << key.code;
+    }
+    EXPECT_EQ(palette.textBackground, system.window);
+    EXPECT_EQ(palette.pressedKeyFill, system.highlight);
+    EXPECT_EQ(palette.pressedKeyLabel, system.highlightText);
+}
+
+// High contrast turned on while the program runs draws the window anew in the system colours:
+// the text areas and digit keys as windows, the other keys as buttons, a pressed key as the
+// selection. Turned off again, the screen is the handheld's, pixel for pixel.
+TEST_F(ScreenPixelsTest, HighContrastDrawsWithTheSystemColoursAndFollowsAChange) {
+    startProgram();
+    typeText(L"12+3");
+    const std::vector<COLORREF> handheld = platform::deviceScreen();
+    platform::deviceSetHighContrast(true);
+    runUntilIdle();
+    const COLORREF window = GetSysColor(COLOR_WINDOW), windowText = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), faceText = GetSysColor(COLOR_BTNTEXT);
+    ASSERT_NE(window, kLightColour) << "the stand-in's high contrast differs from the handheld";
+    const ScreenLayout& l = layout();
+    for (const POINT& p : {POINT{0, 0}, POINT{l.unitRect[0].right, 10}, POINT{100, 55},
+                           POINT{l.valueRect[1].left + 2, l.valueRect[1].top + 2}})
+        EXPECT_EQ(clientPixel(p.x, p.y), window) << "text area at " << p.x << ", " << p.y;
+    EXPECT_EQ(clientPixel(100, 54), windowText) << "separator";
+    EXPECT_EQ(clientPixel(l.colX[2], l.rowY[2] + 10), faceText) << "grid line";
+    for (int i = 0; i < kKeyCount; ++i) {
+        const bool digit = keyLabelColour(kHandheldPalette, keyTable[i]) == kTextColour;
+        const POINT p = fillPoint(l, i % 6, i / 6);
+        EXPECT_EQ(clientPixel(p.x, p.y), digit ? window : face) << "key " << keyTable[i].code;
+        EXPECT_TRUE(
+            cellHasLabelInk(i % 6, i / 6, digit ? window : face, digit ? windowText : faceText))
+            << "label of " << keyTable[i].code;
+    }
+    platform::deviceSetHighContrast(false);
+    runUntilIdle();
+    EXPECT_TRUE(platform::deviceScreen() == handheld) << "the handheld's colours again";
+
+    platform::deviceSetHighContrast(true);
+    runUntilIdle();
+    const POINT five = keyCentre(l, 2, 2), fiveFill = fillPoint(l, 2, 2);
+    penDown(five.x, five.y);
+    EXPECT_EQ(clientPixel(fiveFill.x, fiveFill.y), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_TRUE(
+        cellHasLabelInk(2, 2, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)));
+    penUp(five.x, five.y);
+    EXPECT_EQ(clientPixel(fiveFill.x, fiveFill.y), window);
 }
 
 }  // namespace

@@ -24,10 +24,12 @@ struct ShownMessage {
 
 class CapturingSink : public MessageSink {
   public:
-    void showMessage(const wchar_t* title, const wchar_t* text) override {
+    void showMessage(MessageKind kind, const wchar_t* title, const wchar_t* text) override {
         shown.push_back({title, text});
+        kinds.push_back(kind);
     }
     std::vector<ShownMessage> shown;
+    std::vector<MessageKind> kinds;  // of each message shown, in the same order
 };
 
 inline void writeBytes(const std::filesystem::path& file, std::string_view bytes) {

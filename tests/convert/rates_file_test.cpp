@@ -404,6 +404,7 @@ TEST_F(RatesFileTest, StartupLoadWhenTheDefaultFileCannotBeWritten) {
     EXPECT_EQ(sink.shown[1].title, L" Missing Currencies");
     EXPECT_TRUE(sink.shown[1].text.starts_with(why)) << sink.shown[1].text;
     EXPECT_GT(sink.shown[1].text.size(), why.size() - reason.size()) << "a reason follows";
+    EXPECT_EQ(sink.kinds, (std::vector<MessageKind>{MessageKind::warning, MessageKind::error}));
     EXPECT_EQ(units.unitCount[kCurrencyCategory], 0);
 }
 
@@ -413,15 +414,25 @@ TEST_F(RatesFileTest, UpdateReportOnlyAfterACompletedLoad) {
         const char* file;  // null: no rates file
         bool loaded;
         std::vector<ShownMessage> messages;
+        MessageKind kind;  // a report informs, refused input warns, a file not read is an error
     } cases[] = {
-        {"completed", defaultRatesFile, true, {updateReport(4, folder.path())}},
-        {"completed without rates", "2006-11-11\n", true, {updateReport(0, folder.path())}},
-        {"missing file", nullptr, false, {missingMessage(folder.path())}},
-        {"rejected date line", "0000-00-00\n", false, {formatMessage}},
+        {"completed",
+         defaultRatesFile,
+         true,
+         {updateReport(4, folder.path())},
+         MessageKind::information},
+        {"completed without rates",
+         "2006-11-11\n",
+         true,
+         {updateReport(0, folder.path())},
+         MessageKind::information},
+        {"missing file", nullptr, false, {missingMessage(folder.path())}, MessageKind::warning},
+        {"rejected date line", "0000-00-00\n", false, {formatMessage}, MessageKind::warning},
         {"past the size limit",
          nullptr,
          false,
-         {notReadMessage(folder.path(), L"it is larger than 1 MiB")}},
+         {notReadMessage(folder.path(), L"it is larger than 1 MiB")},
+         MessageKind::error},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(ratesFile());
@@ -431,8 +442,10 @@ TEST_F(RatesFileTest, UpdateReportOnlyAfterACompletedLoad) {
             std::filesystem::resize_file(ratesFile(), kRatesFileLimit + 1);
         }
         sink.shown.clear();
+        sink.kinds.clear();
         EXPECT_EQ(updateRates(state, units, context()), c.loaded) << c.name;
         EXPECT_EQ(sink.shown, c.messages) << c.name;
+        EXPECT_EQ(sink.kinds, std::vector<MessageKind>{c.kind}) << c.name;
     }
 }
 

@@ -332,6 +332,50 @@ TEST_F(MenuBoxTest, MessageBoxShowsTitleAndTabbedColumnsAndAnswersOk) {
     EXPECT_GE(recorder().count(WM_PAINT), 1) << "what the box covered is repainted";
 }
 
+// A box of a kind shows the icon of that kind at the left of its text, which moves right to
+// make room; a plain box starts its text at the margin.
+TEST_F(MenuBoxTest, MessageBoxShowsTheIconOfItsKindBesideItsText) {
+    struct Shown {
+        COLORREF iconFill;
+        int textLeft;   // client x of the text area
+        int firstInk;   // client x of the first dark column of the first line
+        bool gapBlank;  // nothing drawn between the icon and the text
+    };
+    auto show = [&](UINT type) {
+        Shown shown{};
+        platform::setBoxHook([&](const platform::BoxOpened& box) {
+            RECT r;
+            GetWindowRect(box.window, &r);
+            const int left = r.left + 1, top = r.top + 1 + 24 + 10;
+            shown.iconFill = platform::devicePixel(left + 10 + 4, top + 8);
+            shown.textLeft = box.textRect.left - left;
+            const auto starts = columnStarts({r.left + 2, top, r.right - 2, top + 16}, 8);
+            shown.firstInk = starts.empty() ? -1 : starts[0] - left;
+            shown.gapBlank = true;
+            for (int x = left + 10 + 16; x < box.textRect.left; ++x)
+                for (int y = top; y < top + 16; ++y)
+                    shown.gapBlank &= platform::devicePixel(x, y) == RGB(255, 255, 255);
+            return platform::BoxReply::answerOk;
+        });
+        EXPECT_EQ(MessageBoxW(window, L"Text", L"Kind", MB_OK | type), IDOK);
+        return shown;
+    };
+    const Shown plain = show(0);
+    EXPECT_EQ(plain.textLeft, 10);
+    EXPECT_EQ(plain.firstInk, 10) << "no icon: the text starts at the margin";
+    std::vector<COLORREF> fills;
+    for (UINT type : {MB_ICONERROR, MB_ICONWARNING, MB_ICONINFORMATION}) {
+        const Shown kind = show(type);
+        EXPECT_NE(kind.iconFill, RGB(255, 255, 255)) << "icon of " << type;
+        EXPECT_GE(kind.textLeft, 10 + 16) << "text beside the icon of " << type;
+        EXPECT_TRUE(kind.gapBlank) << type;
+        fills.push_back(kind.iconFill);
+    }
+    EXPECT_NE(fills[0], fills[1]);
+    EXPECT_NE(fills[1], fills[2]);
+    EXPECT_NE(fills[0], fills[2]);
+}
+
 // Box lines break at blanks and after "/" (a run of slashes stays whole), inside a word only
 // when no break is left; here every character is 1 wide.
 TEST(WrapLineTest, BreaksAtBlanksAndAfterSlashesAndInsideAWordOnlyWhenItMust) {

@@ -1,6 +1,6 @@
 // Windows and messages: creation order, WM_PAINT from UpdateWindow, the GetMessageW loop and
 // WM_QUIT, pen and character routing with capture, the end of input on the headless device,
-// and the input panel's geometry and notifications.
+// the input panel's geometry and notifications, and the high-contrast setting.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -361,6 +361,39 @@ TEST_F(MessageTest, StopLeavesNothingForTheNextStart) {
     // The chrome is made again: the taskbar shows across the top.
     platform::deviceRunUntilIdle();
     EXPECT_TRUE(pixelIs(239, 0, RGB(36, 36, 40)));
+}
+
+// High contrast starts off; turned on, it is said by SPI_GETHIGHCONTRAST and GetSysColor, and
+// the top-level windows hear of the change. A record of the wrong size is refused.
+TEST_F(MessageTest, HighContrastIsSaidAndItsChangeSentToTheWindows) {
+    HWND window = makeWindow(WS_VISIBLE, 0, 26, 240, 268);
+    auto highContrast = [] {
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof(contrast);
+        EXPECT_TRUE(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0));
+        return (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    };
+    HIGHCONTRASTW shortRecord{};
+    EXPECT_FALSE(SystemParametersInfoW(SPI_GETHIGHCONTRAST, 0, &shortRecord, 0));
+    EXPECT_FALSE(highContrast());
+    const COLORREF window0 = GetSysColor(COLOR_WINDOW), text0 = GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_NE(window0, text0);
+    recorder().messages.clear();
+    platform::deviceSetHighContrast(true);
+    EXPECT_TRUE(highContrast());
+    EXPECT_NE(GetSysColor(COLOR_WINDOW), window0);
+    EXPECT_NE(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_NE(GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT));
+    ASSERT_EQ(recorder().count(WM_SYSCOLORCHANGE), 1);
+    ASSERT_EQ(recorder().count(WM_SETTINGCHANGE), 1);
+    for (const Received& r : recorder().messages)
+        if (r.message == WM_SETTINGCHANGE) {
+            EXPECT_EQ(r.window, window);
+            EXPECT_EQ(r.wParam, SPI_SETHIGHCONTRAST);
+        }
+    platform::deviceSetHighContrast(false);
+    EXPECT_FALSE(highContrast());
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), window0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The run's shell record and the core's message boxes.
 #include "app/app_shell.h"
 
+#include "app/help_viewer.h"
 #include "app/rates_download.h"
 
 namespace quillo {
@@ -13,6 +14,7 @@ AppShell& app() {
 void resetApp(const std::filesystem::path& dataFolder) {
     AppShell& a = app();
     stopRatesDownload();  // a download of an earlier run reports to nobody
+    stopHelpViewers();
     releaseScreenFont(a.screen);
     a.appInstance = nullptr;
     a.mainWindow = nullptr;

@@ -2,13 +2,12 @@
 // redo, update rates, download rates (started here, run by app/rates_download), import rates
 // (app/rates_import), About, Help, Exit, and the items of the unit picker and the history list.
 #include <cwchar>
-#include <filesystem>
 #include <string>
 
 #include "app/app_shell.h"
 #include "app/clipboard_keys.h"
 #include "app/edit_steps.h"
-#include "app/host_hooks.h"
+#include "app/help_viewer.h"
 #include "app/rates_download.h"
 #include "app/rates_import.h"
 #include "base/fixed_text.h"
@@ -20,7 +19,6 @@
 #include "screen/history_list.h"
 #include "screen/painting.h"
 #include "screen/unit_picker.h"
-#include "text/path_text.h"
 
 namespace quillo {
 
@@ -91,40 +89,6 @@ void showAbout(HWND window) {
     if (dialogTemplate == nullptr) return;
     DialogBoxIndirectParamW(a.appInstance, static_cast<LPCDLGTEMPLATEW>(dialogTemplate), window,
                             aboutDialogProc, 0);
-}
-
-// Where the help page is: for a host that opens it itself, and for a user who has to open it by
-// hand.
-std::filesystem::path helpPageFullPath() {
-    const std::filesystem::path page = app().core.dataFolder / kHelpPageFile;
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(page, error);
-    return error ? page : absolute;
-}
-
-bool startHelpViewer() {
-    wchar_t commandLine[] = L"file:Quillo.htm#Main_Contents";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    if (CreateProcessW(L"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &started)) {
-        // The viewer runs on its own; the program keeps no hold on it.
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
-        return true;
-    }
-    return false;
-}
-
-// A page that cannot be shown is said, with the page to open instead.
-void startHelp(HWND window) {
-    const std::filesystem::path page = helpPageFullPath();
-    const auto openHelp = hostHooks().openHelp;
-    if (openHelp != nullptr ? openHelp(window, page, L"Main_Contents") : startHelpViewer()) return;
-    const std::wstring text = std::wstring(L"No help viewer could be started.\nThe help page is:\n")
-                                  .append(utf8::shownPath(page));
-    showBox(window, MessageKind::error, L"Help", text.c_str());
 }
 
 }  // namespace

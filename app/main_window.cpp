@@ -5,6 +5,7 @@
 #include "app/app_shell.h"
 #include "app/clipboard_keys.h"
 #include "app/edit_steps.h"
+#include "app/help_viewer.h"
 #include "app/host_hooks.h"
 #include "app/keyboard_map.h"
 #include "app/navigation_keys.h"
@@ -220,6 +221,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_RATES_PICKED:
             if (lParam != 0) onRatesPicked(window, *reinterpret_cast<const PICKEDFILEW*>(lParam));
+            return 0;
+        case WM_HELP_VIEWER_ENDED:
+            onHelpViewerEnded(window, lParam);
             return 0;
         case WM_HELP:
             runCommand(window, IDM_HELP);

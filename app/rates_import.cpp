@@ -31,7 +31,7 @@ void offerRatesImport(HWND window) {
 void startRatesImport(HWND window) {
     if (!PickFileLaterW(window, WM_RATES_PICKED, kAcceptedTypes,
                         static_cast<DWORD>(kMaxImportedRatesBytes)))
-        MessageBoxW(window, L"No file picker could be opened.", kImportTitle, MB_OK);
+        showBox(window, MessageKind::error, kImportTitle, L"No file picker could be opened.");
 }
 
 void onRatesPicked(HWND window, const PICKEDFILEW& file) {
@@ -44,7 +44,7 @@ void onRatesPicked(HWND window, const PICKEDFILEW& file) {
     const std::uintmax_t size = file.lpData ? file.cbFile : kMaxImportedRatesBytes + 1;
     const FetchOutcome outcome = importRates(name, size, bytes, a.core.dataFolder);
     if (!outcome.ok) {
-        MessageBoxW(window, utf8::decode(outcome.message).c_str(), kImportTitle, MB_OK);
+        showBox(window, MessageKind::error, kImportTitle, utf8::decode(outcome.message).c_str());
         return;
     }
     if (!loadRates(a.calc.state, a.calc.units, a.core)) return;  // the loader has said why
@@ -52,7 +52,7 @@ void onRatesPicked(HWND window, const PICKEDFILEW& file) {
                               utf8::decode(outcome.date) + L" imported from\n" +
                               utf8::decode(outcome.source) + L"\ninto\n" +
                               utf8::shownPath(a.core.dataFolder / kRatesFileName);
-    MessageBoxW(window, text.c_str(), kImportTitle, MB_OK);
+    showBox(window, MessageKind::information, kImportTitle, text.c_str());
     showReloadedRates(window);
 }
 

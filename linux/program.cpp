@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "app/app_shell.h"
+#include "app/help_viewer.h"
 #include "app/rates_download.h"
 #include "base/build_settings.h"
 #include "base/quoted_text.h"
@@ -172,6 +173,7 @@ int runProgram(const Options& options) {
     const int code = ::WinMain(platform::deviceInstance(), nullptr, commandLine, SW_SHOW);
     saveWindowPlace();
     stopRatesDownload();
+    stopHelpViewers();
     releaseScreenFont(app().screen);
     platform::deviceStop();
     if (script > STDIN_FILENO) ::close(script);

@@ -181,6 +181,13 @@ inline constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
 inline constexpr DWORD TBIF_TEXT = 0x00000002;
 inline constexpr DWORD TBIF_COMMAND = 0x00000020;
 
+// Waiting for a process and its exit code
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+inline constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+inline constexpr DWORD STILL_ACTIVE = 0x00000103;
+
 // Packing helpers
 constexpr WORD LOWORD(std::uintptr_t value) {
     return static_cast<WORD>(value & 0xFFFF);

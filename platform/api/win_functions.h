@@ -121,5 +121,11 @@ BOOL WINAPI CreateProcessW(LPCWSTR application, LPWSTR commandLine,
                            LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
                            DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
                            LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION processInfo);
-// False for a handle that is not open (never given, or closed already).
+// False for a handle that is not open (never given, or closed already). Closing the process
+// handle of a viewer whose verdict has not come waits for it (about a second at most).
 BOOL WINAPI CloseHandle(HANDLE object);
+// The viewer's process handle is signalled once its launch has a verdict: the exit code is then
+// 0 when the page is shown and 1 when no viewer could show it; STILL_ACTIVE before. Any thread
+// may wait; WAIT_FAILED (and FALSE) for a handle that is not a process handle.
+DWORD WINAPI WaitForSingleObject(HANDLE object, DWORD milliseconds);
+BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);

@@ -33,6 +33,7 @@ using LPWSTR = wchar_t*;
 using LPCWSTR = const wchar_t*;
 using LPVOID = void*;
 using PVOID = void*;
+using LPDWORD = DWORD*;
 
 // Each handle kind is a distinct pointer type that the program never dereferences.
 #define PLATFORM_DECLARE_HANDLE(name) \

@@ -66,6 +66,7 @@ bool deviceStart(const DeviceOptions& options) {
 // Gives up the windows, drawing objects, fonts, resources, the backend and its window at once.
 void deviceStop() {
     if (device().shell.publishedBy) host::unpublishEndpoint();
+    closeProcessHandles();
     deviceSlot().emplace();
 }
 

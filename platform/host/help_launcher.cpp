@@ -2,6 +2,7 @@
 // started is fixed by the caller and gets exactly one argument, a percent-encoded file:// URL,
 // so nothing in a page name, a folder name or the user's files can become a command or an option.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -148,20 +149,20 @@ bool prepareAttributes(posix_spawnattr_t& attributes) {
 }
 
 // Double fork: an intermediate child spawns the program, waits briefly for its verdict, reports
-// it through a pipe and exits, so a program still running is adopted by init and the caller
-// waits at most kOpenerVerdictTime. The pipe, not the exit status, carries the answer: with
-// SIGCHLD ignored there is none.
-bool startDetached(const std::string& program, const std::string& argument) {
+// it through a pipe and exits, so a program still running is adopted by init. The caller does
+// not wait: it reads the verdict when the pipe has it (awaitHelpVerdict). The pipe, not the exit
+// status, carries the answer: with SIGCHLD ignored there is none.
+std::optional<HelpLaunch> startDetached(const std::string& program, const std::string& argument) {
     char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
                           nullptr};
     // Made before the fork: the intermediate child only spawns.
     const std::vector<char*> environment = environmentForChildren();
     posix_spawnattr_t attributes;
-    if (!prepareAttributes(attributes)) return false;
+    if (!prepareAttributes(attributes)) return std::nullopt;
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
         posix_spawnattr_destroy(&attributes);
-        return false;
+        return std::nullopt;
     }
     pid_t intermediate = fork();
     if (intermediate == 0) {
@@ -172,31 +173,58 @@ bool startDetached(const std::string& program, const std::string& argument) {
         _exit(written == 1 ? 0 : 1);
     }
     close(report[1]);
+    posix_spawnattr_destroy(&attributes);
+    if (intermediate < 0) {
+        close(report[0]);
+        return std::nullopt;
+    }
+    return HelpLaunch{report[0], intermediate};
+}
+
+// True when the descriptor has something to read (or has reached its end) within `milliseconds`.
+bool readableWithin(int fd, int milliseconds) {
+    pollfd watched{fd, POLLIN, 0};
+    for (;;) {
+        const int ready = poll(&watched, 1, milliseconds);
+        if (ready >= 0) return ready > 0;
+        if (errno != EINTR) return true;  // the read that follows tells what is wrong
+    }
+}
+
+// The launcher's report; a launcher that ended without one has failed.
+bool readVerdict(int fd) {
     char started = 0;
     ssize_t count = -1;
-    if (intermediate > 0) {
-        do {
-            count = read(report[0], &started, 1);
-        } while (count < 0 && errno == EINTR);
-        while (waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-    close(report[0]);
-    posix_spawnattr_destroy(&attributes);
+    do {
+        count = read(fd, &started, 1);
+    } while (count < 0 && errno == EINTR);
     return count == 1 && started == 1;
 }
 
 }  // namespace
 
-bool openHelp(const std::filesystem::path& helpFolder, std::wstring_view commandLine,
-              std::string_view program) {
+std::optional<HelpLaunch> openHelp(const std::filesystem::path& helpFolder,
+                                   std::wstring_view commandLine, std::string_view program) {
     std::optional<HelpPage> page = parseHelpCommand(commandLine);
-    if (!page || program.empty()) return false;
+    if (!page || program.empty()) return std::nullopt;
     std::optional<fs::path> file = existingPageFile(helpFolder, page->name);
-    if (!file) return false;
+    if (!file) return std::nullopt;
     std::string url = "file://" + percentEncodedPath(file->native());
     if (!page->anchor.empty()) url += "#" + page->anchor;
     return startDetached(std::string(program), url);
+}
+
+HelpVerdict awaitHelpVerdict(HelpLaunch& launch, int milliseconds) {
+    if (launch.verdictFd < 0) return HelpVerdict::shown;
+    if (!readableWithin(launch.verdictFd, milliseconds)) return HelpVerdict::pending;
+    const bool shown = readVerdict(launch.verdictFd);
+    close(launch.verdictFd);
+    launch.verdictFd = -1;
+    // The launcher exits right after its report (or has, when it sent none).
+    while (waitpid(launch.launcher, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    launch.launcher = -1;
+    return shown ? HelpVerdict::shown : HelpVerdict::failed;
 }
 
 }  // namespace platform::host

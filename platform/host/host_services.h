@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,15 +72,32 @@ std::vector<char*> environmentForChildren();
 // The browser starter used when the caller names none.
 inline constexpr std::string_view kBrowserProgram = "xdg-open";
 
+// A help viewer being started: its launcher, a child of this process, says on `verdictFd`
+// whether the viewer works. `verdictFd` is -1 when the verdict was known at the start (the
+// page is shown).
+struct HelpLaunch {
+    int verdictFd = -1;
+    int launcher = -1;
+};
+
 // Opens the help page named by `commandLine`, "file:NAME" or "file:NAME#ANCHOR", from
 // `helpFolder`: NAME is a plain file name (letters, digits, ".", "_", "-", "+"; no leading "-",
 // no "..", at most 255 characters) of a regular file in the folder, ANCHOR letters, digits, "_",
 // "-" and ".". Starts `program` (found on PATH, no shell) with the page's file:// URL as its only
-// argument, detached: the caller waits at most a second for its verdict and no zombie is left.
-// False when the command line is invalid, the file is missing, the program cannot be started or
-// it ends with a failure within that second (xdg-open without a browser that works). `program`
-// exists for tests; callers leave it at its default.
-bool openHelp(const std::filesystem::path& helpFolder, std::wstring_view commandLine,
-              std::string_view program = kBrowserProgram);
+// argument, detached, and returns at once: whether it works follows through `awaitHelpVerdict`,
+// within about a second. Nothing when the command line is invalid, the file is missing or the
+// launcher cannot be started. `program` exists for tests; callers leave it at its default.
+std::optional<HelpLaunch> openHelp(const std::filesystem::path& helpFolder,
+                                   std::wstring_view commandLine,
+                                   std::string_view program = kBrowserProgram);
+
+enum class HelpVerdict { pending, shown, failed };
+
+// Waits up to `milliseconds` (negative: until it comes) for the launch's verdict: failed when
+// the program could not be started or ended with a failure within about a second of its start
+// (xdg-open without a browser that works), shown when it ended well or still runs then. Once
+// given, the launch is over: the launcher is reaped and the descriptor closed, and later calls
+// give shown.
+HelpVerdict awaitHelpVerdict(HelpLaunch& launch, int milliseconds);
 
 }  // namespace platform::host

@@ -65,17 +65,24 @@ std::vector<char*> environmentForChildren() {
     return {nullptr};
 }
 
-bool openHelp(const std::filesystem::path&, std::wstring_view commandLine, std::string_view) {
+// The tab opens or not at once: a started launch is already shown.
+std::optional<HelpLaunch> openHelp(const std::filesystem::path&, std::wstring_view commandLine,
+                                   std::string_view) {
     constexpr std::wstring_view kScheme = L"file:";
-    if (commandLine.substr(0, kScheme.size()) != kScheme) return false;
+    if (commandLine.substr(0, kScheme.size()) != kScheme) return std::nullopt;
     const std::wstring_view page = commandLine.substr(kScheme.size());
     const std::size_t hash = page.find(L'#');
     const std::wstring_view name = page.substr(0, hash);
     const std::wstring_view anchor =
         hash == std::wstring_view::npos ? std::wstring_view() : page.substr(hash + 1);
-    if (!plainName(name) || !plainAnchor(anchor)) return false;
+    if (!plainName(name) || !plainAnchor(anchor)) return std::nullopt;
     const std::string address(page.begin(), page.end());  // plain ASCII, checked above
-    return quilloOpenPage(address.c_str()) != 0;
+    if (quilloOpenPage(address.c_str()) == 0) return std::nullopt;
+    return HelpLaunch{};
+}
+
+HelpVerdict awaitHelpVerdict(HelpLaunch&, int) {
+    return HelpVerdict::shown;
 }
 
 }  // namespace platform::host

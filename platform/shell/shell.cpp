@@ -1,11 +1,13 @@
 // Shell: FindWindowW and SetForegroundWindow, which also reach a first copy of the program
 // running on the same display through the per-user single-copy endpoint (only devices whose
 // backend shares endpoints: a headless run is a device of its own); CreateProcessW, which
-// knows one program, the help viewer "peghelp.exe" with "file:NAME#ANCHOR"; and CloseHandle for
-// the handles it gives.
+// knows one program, the help viewer "peghelp.exe" with "file:NAME#ANCHOR"; and CloseHandle,
+// WaitForSingleObject and GetExitCodeProcess for the handles it gives.
 #include "platform/host/host_services.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <mutex>
 
 #include "platform/device/device_record.h"
 
@@ -50,6 +52,60 @@ HANDLE openKernelHandle() {
     return toHandle<HANDLE>(value);
 }
 
+// What a viewer's process handle stands for: its launch, and its exit code once the verdict
+// has come. A thread that waits for the verdict holds `lock`.
+struct ViewerProcess {
+    std::mutex lock;
+    host::HelpLaunch launch;
+    DWORD exitCode = STILL_ACTIVE;
+    ~ViewerProcess() { host::awaitHelpVerdict(launch, -1); }  // the launcher is reaped
+};
+
+// The process handles, by value. Outside the device record and under a lock: a worker thread
+// of the program waits on a handle while the window's thread starts another viewer.
+struct ViewerProcesses {
+    std::mutex lock;
+    std::map<std::uintptr_t, std::shared_ptr<ViewerProcess>> byHandle;
+};
+
+ViewerProcesses& viewerProcesses() {
+    static ViewerProcesses* table = new ViewerProcesses();  // waited on until the process ends
+    return *table;
+}
+
+std::shared_ptr<ViewerProcess> findViewerProcess(HANDLE handle) {
+    ViewerProcesses& table = viewerProcesses();
+    std::lock_guard<std::mutex> hold(table.lock);
+    const auto found = table.byHandle.find(handleValue(handle));
+    return found == table.byHandle.end() ? nullptr : found->second;
+}
+
+// Outside the table's lock: the last hold on a launch waits for its verdict.
+void forgetViewerProcess(HANDLE handle) {
+    std::shared_ptr<ViewerProcess> process;
+    ViewerProcesses& table = viewerProcesses();
+    std::lock_guard<std::mutex> hold(table.lock);
+    const auto found = table.byHandle.find(handleValue(handle));
+    if (found == table.byHandle.end()) return;
+    process = std::move(found->second);
+    table.byHandle.erase(found);
+}
+
+// The exit code once the verdict came within `milliseconds` (negative: however long it takes).
+DWORD viewerExitCode(ViewerProcess& process, int milliseconds) {
+    std::lock_guard<std::mutex> hold(process.lock);
+    if (process.exitCode != STILL_ACTIVE) return process.exitCode;
+    switch (host::awaitHelpVerdict(process.launch, milliseconds)) {
+        case host::HelpVerdict::pending:
+            return STILL_ACTIVE;
+        case host::HelpVerdict::shown:
+            return process.exitCode = 0;
+        case host::HelpVerdict::failed:
+            return process.exitCode = 1;
+    }
+    return STILL_ACTIVE;
+}
+
 }  // namespace
 
 // Called before the window's WM_CREATE, so that a second copy started while a start-up box waits
@@ -79,6 +135,12 @@ std::vector<std::wstring> deviceHelpRequests() {
 
 std::size_t deviceOpenProcessHandles() {
     return device().shell.openHandles.size();
+}
+
+void closeProcessHandles() {
+    for (std::uintptr_t value : device().shell.openHandles)
+        forgetViewerProcess(toHandle<HANDLE>(value));
+    device().shell.openHandles.clear();
 }
 
 }  // namespace platform
@@ -128,10 +190,19 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
         return FALSE;
     device().shell.helpRequests.emplace_back(commandLine);
     const std::string viewer = helpViewer();
-    if (viewer.empty() || !host::openHelp(deviceOptions().helpFolder, commandLine, viewer))
-        return FALSE;
+    if (viewer.empty()) return FALSE;
+    std::optional<host::HelpLaunch> launch =
+        host::openHelp(deviceOptions().helpFolder, commandLine, viewer);
+    if (!launch) return FALSE;
     ShellState& state = device().shell;
     processInfo->hProcess = openKernelHandle();
+    auto process = std::make_shared<ViewerProcess>();
+    process->launch = *launch;
+    {
+        ViewerProcesses& table = viewerProcesses();
+        std::lock_guard<std::mutex> hold(table.lock);
+        table.byHandle[handleValue(processInfo->hProcess)] = std::move(process);
+    }
     processInfo->hThread = openKernelHandle();
     processInfo->dwProcessId = ++state.lastId;
     processInfo->dwThreadId = ++state.lastId;
@@ -139,5 +210,24 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
 }
 
 BOOL CloseHandle(HANDLE object) {
-    return device().shell.openHandles.erase(handleValue(object)) > 0 ? TRUE : FALSE;
+    if (device().shell.openHandles.erase(handleValue(object)) == 0) return FALSE;
+    forgetViewerProcess(object);
+    return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
+    constexpr DWORD kLongestWait = 0x7FFFFFFF;  // what poll takes
+    const std::shared_ptr<ViewerProcess> process = findViewerProcess(object);
+    if (!process) return WAIT_FAILED;
+    const int timeout = milliseconds == INFINITE
+                            ? -1
+                            : static_cast<int>(std::min<DWORD>(milliseconds, kLongestWait));
+    return viewerExitCode(*process, timeout) == STILL_ACTIVE ? WAIT_TIMEOUT : WAIT_OBJECT_0;
+}
+
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
+    const std::shared_ptr<ViewerProcess> viewer = findViewerProcess(process);
+    if (!viewer || !exitCode) return FALSE;
+    *exitCode = viewerExitCode(*viewer, 0);
+    return TRUE;
 }

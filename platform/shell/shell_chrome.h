@@ -37,5 +37,8 @@ void openMenuBarFromKeyboard(HWND window);
 // Shell hooks: a top-level application window was created or destroyed.
 void shellWindowCreated(const Window& window);
 void shellWindowDestroyed(const Window& window);
+// The device stops: the process handles the program left open go (a viewer's verdict still to
+// come is waited for, so that its launcher is reaped).
+void closeProcessHandles();
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The in-process program fixture.
 #include "tests/app/app_fixture.h"
 
+#include "app/help_viewer.h"
 #include "linux/data_folder.h"
 #include "linux/program.h"
 
@@ -16,6 +17,7 @@ void AppFixture::SetUp() {
 }
 
 void AppFixture::TearDown() {
+    stopHelpViewers();
     releaseScreenFont(app().screen);
     platform::setEventSource(nullptr);
     platform::setBoxHook(nullptr);

@@ -1,9 +1,14 @@
 // Menu commands on the running program: category changes by id, swap, view memory, update
 // rates, an imported rates file, About, Help, Exit and closing the window, typed characters.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "app/help_viewer.h"
 #include "app/rates_import.h"
 #include "linux/options.h"
 #include "linux/program.h"
@@ -233,16 +238,51 @@ TEST_F(CommandsTest, HelpWithoutAViewerNamesTheHelpPage) {
 }
 
 // With a viewer the page opens without a box, and the program keeps no hold on the viewer:
-// both handles CreateProcessW gave are closed.
+// both handles CreateProcessW gave are closed once its verdict has come.
 TEST_F(CommandsTest, HelpStartsTheViewerAndClosesItsHandles) {
     helpViewer = "true";
     startProgram();
     const std::size_t before = boxes.size();
     command(IDM_HELP);
     SendMessageW(app().mainWindow, WM_HELP, 0, 0);
+    waitForHelpViewers();
     runUntilIdle();
     EXPECT_EQ(platform::deviceHelpRequests().size(), 2u);
     EXPECT_EQ(boxes.size(), before) << "the viewer started: no box";
+    EXPECT_EQ(platform::deviceOpenProcessHandles(), 0u);
+}
+
+// A viewer that starts and then fails (xdg-open with no browser that works) gives the box that
+// names the page, as when none starts; the window answers meanwhile. The viewer ends, with 1,
+// only when the test writes to its FIFO, so the order is certain.
+TEST_F(CommandsTest, AViewerThatFailsAfterItsStartNamesTheHelpPage) {
+    const std::filesystem::path release = folder / "release";
+    ASSERT_EQ(mkfifo(release.c_str(), 0600), 0);
+    const std::filesystem::path viewer = folder / "failing-viewer";
+    std::ofstream(viewer) << "#!/bin/sh\nread line < '" << release.string() << "'\nexit 1\n";
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    helpViewer = viewer.string();
+    startProgram();
+    const std::size_t before = boxes.size();
+    command(IDM_HELP);
+    EXPECT_EQ(boxes.size(), before) << "the viewer still runs";
+    EXPECT_EQ(platform::deviceOpenProcessHandles(), 1u) << "its process is waited for";
+    PostMessageW(app().mainWindow, WM_COMMAND, IDM_ABOUT, 0);
+    runUntilIdle();
+
+    const int fd = open(release.c_str(), O_WRONLY | O_CLOEXEC);  // the viewer reads
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "\n", 1), 1);
+    close(fd);
+    waitForHelpViewers();
+    runUntilIdle();
+    ASSERT_EQ(boxes.size(), before + 2);
+    EXPECT_EQ(boxes[before].title, L"About Quillo") << "handled before the verdict";
+    const std::wstring page =
+        utf8::decode((std::filesystem::absolute(folder) / "Quillo.htm").native());
+    EXPECT_EQ(boxes[before + 1].title, L"Help");
+    EXPECT_EQ(boxes[before + 1].text,
+              L"No help viewer could be started.\nThe help page is:\n" + page);
     EXPECT_EQ(platform::deviceOpenProcessHandles(), 0u);
 }
 

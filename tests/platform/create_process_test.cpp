@@ -1,6 +1,8 @@
 // CreateProcessW and CloseHandle: the help viewer's start fills PROCESS_INFORMATION as the
 // desktop's call does, its two handles close once, and the null or unsized records the desktop
-// cannot take are refused.
+// cannot take are refused. WaitForSingleObject and GetExitCodeProcess give the viewer's verdict.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -33,7 +35,7 @@ class CreateProcessTest : public platform_test::DeviceTest {
     platform::DeviceOptions options() const override {
         platform::DeviceOptions options;
         options.helpFolder = helpFolder;
-        options.helpViewer = "true";
+        options.helpViewer = viewer;
         return options;
     }
 
@@ -49,8 +51,59 @@ class CreateProcessTest : public platform_test::DeviceTest {
         return started;
     }
 
+    // Starts the viewer with the page; its process handle.
+    static HANDLE startViewer() {
+        STARTUPINFOW startup = startupRecord();
+        PROCESS_INFORMATION started{};
+        if (!CreateProcessW(L"peghelp.exe", kPageCommand, nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &started))
+            return nullptr;
+        CloseHandle(started.hThread);
+        return started.hProcess;
+    }
+
     fs::path helpFolder;
+    std::string viewer = "true";
 };
+
+// The verdict is the process's exit code: 0 when the page is shown, 1 when the viewer failed,
+// STILL_ACTIVE while it has not come (here the viewer waits until the test writes to its FIFO).
+TEST_F(CreateProcessTest, TheViewersHandleGivesItsVerdict) {
+    const fs::path release = helpFolder / "release";
+    ASSERT_EQ(mkfifo(release.c_str(), 0600), 0);
+    const fs::path waiting = helpFolder / "waiting-viewer";
+    std::ofstream(waiting) << "#!/bin/sh\nread line < '" << release.string() << "'\nexit 1\n";
+    fs::permissions(waiting, fs::perms::owner_all);
+    const struct {
+        std::string viewer;
+        DWORD exitCode;
+    } viewers[] = {{"true", 0}, {"false", 1}, {waiting.string(), 1}};
+    for (const auto& v : viewers) {
+        SCOPED_TRACE(v.viewer);
+        viewer = v.viewer;
+        platform::deviceStop();
+        ASSERT_TRUE(platform::deviceStart(options()));
+        HANDLE process = startViewer();
+        ASSERT_NE(process, nullptr);
+        DWORD exitCode = 0;
+        if (v.viewer == waiting.string()) {
+            ASSERT_TRUE(GetExitCodeProcess(process, &exitCode));
+            EXPECT_EQ(exitCode, STILL_ACTIVE);
+            EXPECT_EQ(WaitForSingleObject(process, 0), WAIT_TIMEOUT);
+            const int fd = ::open(release.c_str(), O_WRONLY | O_CLOEXEC);  // the viewer reads
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "\n", 1), 1);
+            ::close(fd);
+        }
+        EXPECT_EQ(WaitForSingleObject(process, INFINITE), WAIT_OBJECT_0);
+        ASSERT_TRUE(GetExitCodeProcess(process, &exitCode));
+        EXPECT_EQ(exitCode, v.exitCode);
+        EXPECT_TRUE(CloseHandle(process));
+        EXPECT_EQ(WaitForSingleObject(process, 0), WAIT_FAILED) << "closed";
+        EXPECT_FALSE(GetExitCodeProcess(process, &exitCode)) << "closed";
+    }
+    EXPECT_EQ(WaitForSingleObject(nullptr, 0), WAIT_FAILED);
+}
 
 TEST_F(CreateProcessTest, StartFillsTheRecordWithHandlesThatCloseOnce) {
     STARTUPINFOW startup = startupRecord();

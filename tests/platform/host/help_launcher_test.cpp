@@ -1,5 +1,6 @@
-// Help launcher: the page URL handed to the browser, the command lines refused, and a browser
-// that cannot be started. The browser is a fake program that records its arguments.
+// Help launcher: the page URL handed to the browser, the command lines refused, a browser that
+// cannot be started or fails, and a verdict that comes after the call. The browser is a fake
+// program that records its arguments.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,6 +34,11 @@ constexpr const char* kFakeBrowser =
     "mv \"$calls/.$$\" \"$calls/call.$$\"\n";
 
 using Call = std::vector<std::string>;
+
+// Whether a launch showed the page, once its verdict has come.
+bool shows(std::optional<host::HelpLaunch> launch) {
+    return launch && host::awaitHelpVerdict(*launch, -1) == host::HelpVerdict::shown;
+}
 
 class HelpLauncherTest : public ::testing::Test {
   protected:
@@ -127,7 +134,8 @@ TEST_F(HelpLauncherTest, ValidPageStartsTheProgramWithOnlyItsUrl) {
          folderUrl + "/a-b_c%2B1.v2.htm#x.y-Z_9"},
     };
     for (const Case& test : cases) {
-        ASSERT_TRUE(host::openHelp(helpFolder, test.commandLine, browser.string())) << test.name;
+        ASSERT_TRUE(shows(host::openHelp(helpFolder, test.commandLine, browser.string())))
+            << test.name;
         std::vector<Call> calls = waitForCalls(1);
         ASSERT_EQ(calls.size(), 1u) << test.name;
         EXPECT_EQ(calls[0], (Call{"1", test.url})) << test.name;
@@ -138,7 +146,7 @@ TEST_F(HelpLauncherTest, FolderPathIsPercentEncodedAndMadeAbsolute) {
     fs::path odd = base / "help dir #1 100% \xc3\xa9";
     fs::create_directory(odd);
     writeFile(odd / "Page.htm");
-    ASSERT_TRUE(host::openHelp(odd, L"file:Page.htm#Top", browser.string()));
+    ASSERT_TRUE(shows(host::openHelp(odd, L"file:Page.htm#Top", browser.string())));
     std::vector<Call> calls = waitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], (Call{"1", "file://" + base.string() +
@@ -146,7 +154,7 @@ TEST_F(HelpLauncherTest, FolderPathIsPercentEncodedAndMadeAbsolute) {
 
     fs::path previous = fs::current_path();
     fs::current_path(base);
-    bool opened = host::openHelp("./help/sub/..", L"file:Page.htm", browser.string());
+    bool opened = shows(host::openHelp("./help/sub/..", L"file:Page.htm", browser.string()));
     fs::current_path(previous);
     ASSERT_TRUE(opened) << "relative folder";
     calls = waitForCalls(1);
@@ -188,12 +196,14 @@ TEST_F(HelpLauncherTest, InvalidCommandLinesStartNothing) {
         {"anchor with slash", L"file:Page.htm#../x"},
     };
     for (const Case& test : cases) {
-        EXPECT_FALSE(host::openHelp(helpFolder, test.commandLine, browser.string())) << test.name;
+        EXPECT_FALSE(host::openHelp(helpFolder, test.commandLine, browser.string()).has_value())
+            << test.name;
     }
-    EXPECT_FALSE(host::openHelp("", L"file:Page.htm", browser.string())) << "no folder";
-    EXPECT_FALSE(host::openHelp(helpFolder, L"file:Page.htm", "")) << "no program";
+    EXPECT_FALSE(host::openHelp("", L"file:Page.htm", browser.string()).has_value()) << "no folder";
+    EXPECT_FALSE(host::openHelp(helpFolder, L"file:Page.htm", "").has_value()) << "no program";
 
-    ASSERT_TRUE(host::openHelp(helpFolder, L"file:Page.htm", browser.string())) << "sentinel";
+    ASSERT_TRUE(shows(host::openHelp(helpFolder, L"file:Page.htm", browser.string())))
+        << "sentinel";
     std::vector<Call> calls = waitForCalls(1);
     EXPECT_EQ(calls, (std::vector<Call>{{"1", "file://" + helpFolder.string() + "/Page.htm"}}))
         << "only the sentinel may have started the program";
@@ -209,31 +219,47 @@ TEST_F(HelpLauncherTest, ProgramThatCannotStartFails) {
         {"not executable", notExecutable.string()},
     };
     for (const auto& [name, program] : programs) {
-        EXPECT_FALSE(host::openHelp(helpFolder, L"file:Page.htm", program)) << name;
+        EXPECT_FALSE(shows(host::openHelp(helpFolder, L"file:Page.htm", program))) << name;
     }
 }
 
-// An opener that ends with a failure at once (xdg-open finding no browser that works) is a
-// failure to open the page; one still running after the brief wait has opened it. Either way
-// the call comes back within about a second, with SIGCHLD ignored as the program has it.
-TEST_F(HelpLauncherTest, AnOpenerThatFailsAtOnceFails) {
+// The call returns while the opener still runs; the verdict follows: a failure when the opener
+// ends with one (xdg-open finding no browser that works), shown when it ends well or still runs
+// after the launcher's brief wait. The opener ends when the test lets it, through a FIFO, so
+// the order is certain. SIGCHLD is ignored, as the program has it.
+TEST_F(HelpLauncherTest, TheVerdictFollowsTheCallAndFailsWithTheOpener) {
+    const fs::path release = base / "release";
+    ASSERT_EQ(mkfifo(release.c_str(), 0600), 0);
+    const std::string waitForRelease = "read line < '" + release.string() + "'\n";
     const struct {
-        const char* script;
-        bool opened;
+        std::string script;
+        bool waits;
+        host::HelpVerdict verdict;
     } openers[] = {
-        {"#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n", false},
-        {"#!/bin/sh\nexit 0\n", true},
-        {"#!/bin/sh\nexec >/dev/null 2>&1\nsleep 3\n", true},
+        {"exit 3\n", false, host::HelpVerdict::failed},
+        {waitForRelease + "exit 1\n", true, host::HelpVerdict::failed},
+        {waitForRelease + "exit 0\n", true, host::HelpVerdict::shown},
+        {"exec >/dev/null 2>&1\nsleep 3\n", false, host::HelpVerdict::shown},
     };
     const auto previous = signal(SIGCHLD, SIG_IGN);
     for (const auto& opener : openers) {
         SCOPED_TRACE(opener.script);
         const fs::path program = base / "bin" / "opener";
-        std::ofstream(program) << opener.script;
+        std::ofstream(program) << "#!/bin/sh\n" << opener.script;
         fs::permissions(program, fs::perms::owner_all);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(host::openHelp(helpFolder, L"file:Page.htm", program.string()), opener.opened);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        std::optional<host::HelpLaunch> launch =
+            host::openHelp(helpFolder, L"file:Page.htm", program.string());
+        ASSERT_TRUE(launch);
+        if (opener.waits) {
+            EXPECT_EQ(host::awaitHelpVerdict(*launch, 0), host::HelpVerdict::pending);
+            const int fd = ::open(release.c_str(), O_WRONLY | O_CLOEXEC);  // the opener reads
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "\n", 1), 1);
+            ::close(fd);
+        }
+        EXPECT_EQ(host::awaitHelpVerdict(*launch, -1), opener.verdict);
+        EXPECT_EQ(launch->verdictFd, -1) << "the launch is over";
+        EXPECT_EQ(host::awaitHelpVerdict(*launch, -1), host::HelpVerdict::shown);
         fs::remove(program);
     }
     signal(SIGCHLD, previous);
@@ -243,7 +269,7 @@ TEST_F(HelpLauncherTest, DefaultProgramIsXdgOpenFromPath) {
     fs::copy_file(browser, base / "bin" / "xdg-open");
     std::string previousPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", ((base / "bin").string() + ":" + previousPath).c_str(), 1);
-    bool opened = host::openHelp(helpFolder, L"file:Page.htm#Main_Contents");
+    bool opened = shows(host::openHelp(helpFolder, L"file:Page.htm#Main_Contents"));
     setenv("PATH", previousPath.c_str(), 1);
     ASSERT_TRUE(opened);
     std::vector<Call> calls = waitForCalls(1);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/rates_download.h"
@@ -13,6 +14,9 @@
 #include "linux/stop_wait.h"
 #include "platform/host/host_services.h"
 #include "text/path_text.h"
+
+// The leak checker's own call, present only in a sanitizer build.
+extern "C" __attribute__((weak)) void __lsan_do_leak_check();
 
 namespace quillo {
 
@@ -54,6 +58,13 @@ int runFetchRates(const Options& options) {
     }
     std::printf("%s\n", outcome.message.c_str());
     return 0;
+}
+
+void endFetchRun(int code) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (__lsan_do_leak_check) __lsan_do_leak_check();
+    std::_Exit(code);
 }
 
 }  // namespace quillo

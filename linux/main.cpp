@@ -27,7 +27,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     quillo::setTransferModuleFolders(quillo::moduleFolders());
-    if (options->fetchRates) return quillo::runFetchRates(*options);
+    if (options->fetchRates) quillo::endFetchRun(quillo::runFetchRates(*options));
     return quillo::runProgram(*options);
 }
 

@@ -92,8 +92,11 @@ fi
 for library in libsdl2 libx11; do
     dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "the dependencies were not read from the binaries"
 done
-# fontconfig is loaded (dlopen) only when a font is not in the cache, so no binary names it.
-dpkg-deb -f "$deb" Depends | grep -q libfontconfig1 || fail "the package does not depend on fontconfig"
+# fontconfig is loaded (dlopen) only when a font is not in the cache, FreeType and libpng at the
+# first text or picture drawn, so no binary names them.
+for library in libfontconfig1 libfreetype6 libpng16-16; do
+    dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "the package does not depend on $library"
+done
 [[ -f $first_dir/quillo-dbgsym_${version}_$(dpkg-deb -f "$deb" Architecture).deb ]] ||
     fail "no debug-symbols package was made"
 

@@ -40,7 +40,7 @@ TEST(FontCacheRun, AWarmStartLoadsNoFontconfigAndDrawsTheSameScreen) {
     const auto cacheHome = freshDataFolder("font_cache_home");
     const LoadedRun cold = runWithCache(cacheHome, "font_cache_cold");
     const LoadedRun warm = runWithCache(cacheHome, "font_cache_warm");
-    ASSERT_NE(cold.loaded.find("file=libstdc++"), std::string::npos) << "no loader report";
+    ASSERT_NE(cold.loaded.find("file=libc.so"), std::string::npos) << "no loader report";
     EXPECT_NE(cold.loaded.find("libfontconfig.so"), std::string::npos)
         << "a start without the cache looks its fonts up";
     EXPECT_TRUE(std::filesystem::is_regular_file(cacheHome / "quillo" / "Fonts.txt"));

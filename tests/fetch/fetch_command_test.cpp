@@ -32,11 +32,12 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the program with `arguments` (already quoted) and `input` on standard input.
+// Runs the program with `arguments` (already quoted) and `input` on standard input;
+// `environment` ("NAME=value ") is set for it.
 ProgramRun runQuillo(const TempDataFolder& scratch, const std::string& arguments,
-                     const std::string& input = {}) {
+                     const std::string& input = {}, const std::string& environment = {}) {
     writeBytes(scratch / "in.txt", input);
-    const std::string command = std::string("timeout 60 ").append(quoted(QUILLO_PROGRAM)) + " " +
+    const std::string command = environment + "timeout 60 " + quoted(QUILLO_PROGRAM) + " " +
                                 arguments + " <" + quoted((scratch / "in.txt").string()) + " >" +
                                 quoted((scratch / "out.txt").string()) + " 2>" +
                                 quoted((scratch / "err.txt").string());
@@ -176,6 +177,26 @@ TEST_F(FetchRatesTest, DailyXmlIsWrittenSortedAndLoadedAtTheNextStart) {
     EXPECT_EQ(start.out,
               "category: Currency\nunit1: AUD\nvalue1: 10.00\nunit2: BGN\nvalue2: 11.97\n"
               "expression: 10\nrates: Rates updated\\n2024-05-02\n");
+}
+
+// A fetch draws nothing: the dynamic loader's own report of what it loaded has libcurl but no
+// drawing library.
+TEST_F(FetchRatesTest, AFetchLoadsNoDrawingLibrary) {
+    server.serve("/daily", answer(200, fixture("ecb_daily.xml")));
+    const fs::path report = scratch / "loader";
+    const ProgramRun run =
+        runQuillo(scratch,
+                  "--data-dir " + quoted(data.path().string()) + " --rates-url " +
+                      quoted(server.url("/daily")) + " --fetch-rates",
+                  {}, "LD_DEBUG=files LD_DEBUG_OUTPUT=" + quoted(report.string()) + " ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string loaded;  // one report for each process: LD_DEBUG_OUTPUT.PID
+    for (const auto& entry : fs::directory_iterator(scratch.path()))
+        if (entry.path().filename().string().starts_with("loader."))
+            loaded += readBytes(entry.path());
+    ASSERT_NE(loaded.find("libcurl"), std::string::npos) << "no loader report";
+    for (const char* library : {"libfreetype", "libpng", "libfontconfig"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
 }
 
 // The program asks for compressed answers (Accept-Encoding) and reads them decoded.

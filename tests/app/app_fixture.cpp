@@ -4,13 +4,13 @@
 #include "app/help_viewer.h"
 #include "linux/data_folder.h"
 #include "linux/program.h"
+#include "tests/base/process_temp_folder.h"
 
 namespace quillo::test {
 
 void AppFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("quillo_fixture_" + std::to_string(getpid())) /
+    folder = processTempFolder("quillo_fixture_") /
              (std::string(info->test_suite_name()) + "_" + info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "platform/device/png_file.h"
+#include "tests/base/process_temp_folder.h"
 
 namespace quillo::test {
 
 std::filesystem::path freshDataFolder(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("quillo_app_test_" + std::to_string(getpid())) / name;
+    const auto folder = processTempFolder("quillo_app_test_") / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

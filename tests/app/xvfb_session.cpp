@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tests/base/process_temp_folder.h"
 #include "tests/x11/wait_until.h"
 #include "tests/x11/x_clipboard.h"
 
@@ -34,8 +35,7 @@ std::string testStateFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string test =
         info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("none");
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("quillo_state_" + std::to_string(getpid())) / test;
+    const std::filesystem::path folder = processTempFolder("quillo_state_") / test;
     if (emptiedFor != test) {
         std::error_code error;
         std::filesystem::remove_all(folder, error);

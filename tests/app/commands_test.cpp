@@ -126,20 +126,19 @@ TEST_F(CommandsTest, ViewMemoryShowsEveryRegisterAsARowWould) {
 TEST_F(CommandsTest, BoxesShowTheIconOfTheirKind) {
     std::filesystem::create_directory(folder / "Currencies.txt");
     std::vector<COLORREF> iconFills;
+    std::vector<int> textIndents;  // of each box, taken while it is open
     onBox = [&](const platform::BoxOpened& box) {
-        RECT r;
-        GetWindowRect(box.window, &r);
+        RECT r{};
+        ASSERT_TRUE(GetWindowRect(box.window, &r));
         iconFills.push_back(platform::devicePixel(r.left + 1 + 10 + 4, box.textRect.top + 8));
+        textIndents.push_back(box.textRect.left - r.left);
     };
     startProgram();
     command(IDM_VIEW_MEMORY);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, L" Currencies not read");
-    for (const platform::BoxOpened& box : boxes) {
-        RECT r;
-        GetWindowRect(box.window, &r);
-        EXPECT_GE(box.textRect.left - r.left, 1 + 10 + 16) << "text beside the icon";
-    }
+    for (const int indent : textIndents)
+        EXPECT_GE(indent, 1 + 10 + 16) << "text beside the icon";
     ASSERT_EQ(iconFills.size(), 2u);
     EXPECT_NE(iconFills[0], RGB(255, 255, 255));
     EXPECT_NE(iconFills[1], RGB(255, 255, 255));

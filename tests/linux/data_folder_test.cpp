@@ -117,9 +117,12 @@ TEST(DataFolder, HelpPageThatIsNoPlainFileNeitherHangsNorGrows) {
     ASSERT_TRUE(prepareDataFolder(plain, error)) << error;
     const auto pageSize = fs::file_size(plain / "Quillo.htm");
     fs::remove_all(plain);
-    for (const Case& c : cases) {
-        const fs::path folder = fs::temp_directory_path() /
-                                ("quillo-page-" + std::to_string(::getpid()) + "-" + c.name);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        // Named by number: a case's name may hold a "/".
+        const fs::path folder =
+            fs::temp_directory_path() /
+            ("quillo-page-" + std::to_string(::getpid()) + "-" + std::to_string(i));
         fs::create_directories(folder);
         const fs::path page = folder / "Quillo.htm";
         c.plant(page);

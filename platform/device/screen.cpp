@@ -2,6 +2,10 @@
 // and the fixed geometry of the shell (taskbar, menu bar, input panel).
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/device/device_record.h"
 #include "platform/device/output_scale.h"
 
@@ -59,30 +63,32 @@ void resizeSurface(Surface& surface, int width, int height, COLORREF fill) {
     surface.pixels.assign(static_cast<std::size_t>(surface.width) * surface.height, fill);
 }
 
-// A narrow rectangle (a line of a pen, a border) is filled or copied pixel by pixel, row by row:
-// a call to copy a pixel or two costs more than the pixels.
+// A narrow rectangle (a line of a pen, a border) is copied pixel by pixel, row by row: a call to
+// copy a pixel or two costs more than the pixels.
 constexpr int kNarrowRun = 16;
+
+// Stores `colour` into `count` pixels, four at a time where the processor allows.
+static void fillRow(std::uint32_t* row, int count, std::uint32_t colour) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+    for (; x < count; ++x)
+        row[x] = colour;
+}
 
 void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour) {
     RECT area = intersect(intersect(rect, clip), RECT{0, 0, surface.width, surface.height});
     if (rectEmpty(area)) return;
-    const auto rowStart = [&surface, &area](int y) {
-        return surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width + area.left;
-    };
     const int width = area.right - area.left;
-    if (width <= kNarrowRun) {
-        for (int y = area.top; y < area.bottom; ++y) {
-            const auto row = rowStart(y);
-            for (int x = 0; x < width; ++x)
-                row[x] = colour;
-        }
-        return;
-    }
-    // One row filled, the others copied from it: the copy runs at memory speed.
-    const auto first = rowStart(area.top);
-    std::fill(first, first + width, colour);
-    for (int y = area.top + 1; y < area.bottom; ++y)
-        std::copy(first, first + width, rowStart(y));
+    // Each row is stored afresh: a fill reads nothing, where copying a first row to the others
+    // would read as much as it writes.
+    std::uint32_t* row =
+        surface.pixels.data() + static_cast<std::ptrdiff_t>(area.top) * surface.width + area.left;
+    for (int y = area.top; y < area.bottom; ++y, row += surface.width)
+        fillRow(row, width, colour);
 }
 
 // Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen,
@@ -107,16 +113,24 @@ static void blit(Surface& image, POINT origin, const Surface& from, POINT place,
     }
 }
 
+// The visible windows bottom to top, looked up once for all the areas of one composition.
+static std::vector<const Window*> visibleWindows() {
+    std::vector<const Window*> shown;
+    for (HWND handle : device().windowManager.zOrder) {
+        const Window* window = findWindow(handle);
+        if (window && window->visible) shown.push_back(window);
+    }
+    return shown;
+}
+
 // Composes the windows bottom to top into `area` of the screen at the image's scale (`toImage`
 // maps screen coordinates to its pixels); `image` holds the part whose top left is at `origin`.
 template <typename Map>
 static void composeArea(Surface& image, POINT origin, const RECT& area, Map toImage,
-                        const Surface Window::*surface) {
+                        const Surface Window::*surface, const std::vector<const Window*>& shown) {
     if (rectEmpty(area)) return;
     bool covered = false;  // by one window, so the desktop does not show
-    for (HWND handle : device().windowManager.zOrder) {
-        const Window* window = findWindow(handle);
-        if (!window || !window->visible) continue;
+    for (const Window* window : shown) {
         const RECT& r = window->rect;
         covered = covered || (toImage(r.left) <= area.left && toImage(r.top) <= area.top &&
                               toImage(r.right) >= area.right && toImage(r.bottom) >= area.bottom);
@@ -125,12 +139,9 @@ static void composeArea(Surface& image, POINT origin, const RECT& area, Map toIm
         const RECT inImage = offsetRect(area, -origin.x, -origin.y);
         fillSurfaceRect(image, inImage, inImage, kDesktopColour);
     }
-    for (HWND handle : device().windowManager.zOrder) {
-        const Window* window = findWindow(handle);
-        if (window && window->visible)
-            blit(image, origin, window->*surface,
-                 POINT{toImage(window->rect.left), toImage(window->rect.top)}, area);
-    }
+    for (const Window* window : shown)
+        blit(image, origin, window->*surface,
+             POINT{toImage(window->rect.left), toImage(window->rect.top)}, area);
 }
 
 // Composes `image` (`toImage` maps screen coordinates to its pixels) where it is stale.
@@ -140,8 +151,9 @@ static void compose(Surface& image, StaleArea& stale, int width, int height, Map
     const bool sized = image.width == width && image.height == height;
     if (!sized) resizeSurface(image, width, height, kDesktopColour);
     const RECT all{0, 0, width, height};
+    const std::vector<const Window*> shown = visibleWindows();
     if (!sized || stale.whole) {
-        composeArea(image, POINT{}, all, toImage, surface);
+        composeArea(image, POINT{}, all, toImage, surface, shown);
     } else {
         for (int i = 0; i < stale.count; ++i) {
             const RECT& a = stale.areas[i];
@@ -149,7 +161,7 @@ static void compose(Surface& image, StaleArea& stale, int width, int height, Map
                         intersect(RECT{toImage(a.left), toImage(a.top), toImage(a.right),
                                        toImage(a.bottom)},
                                   all),
-                        toImage, surface);
+                        toImage, surface, shown);
         }
     }
     stale = StaleArea{};
@@ -191,11 +203,13 @@ void composeOutputPart(const RECT& area, Surface& into) {
     // Every pixel is written below: the desktop where no one window covers the part, then the
     // windows over it.
     into.pixels.resize(static_cast<std::size_t>(into.width) * into.height);
+    const std::vector<const Window*> shown = visibleWindows();
     if (outputScaled())
-        composeArea(into, POINT{part.left, part.top}, part, toOutput, &Window::output);
+        composeArea(into, POINT{part.left, part.top}, part, toOutput, &Window::output, shown);
     else
         composeArea(
-            into, POINT{part.left, part.top}, part, [](int v) { return v; }, &Window::surface);
+            into, POINT{part.left, part.top}, part, [](int v) { return v; }, &Window::surface,
+            shown);
 }
 
 RECT inputPanelRect() {

@@ -127,6 +127,7 @@ void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, i
         static_cast<short>(GetRValue(colour)), static_cast<short>(GetGValue(colour)),
         static_cast<short>(GetBValue(colour)), 0, static_cast<short>(GetRValue(colour)),
         static_cast<short>(GetGValue(colour)), static_cast<short>(GetBValue(colour)), 0);
+    const std::uint32_t solid = colour & 0x00FFFFFFu;
 #endif
     for (int row = firstRow; row < endRow; ++row) {
         std::uint32_t* line =
@@ -134,8 +135,17 @@ void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, i
         const std::uint8_t* coverage = glyph.coverage.data() + row * glyph.width;
         int column = firstColumn;
 #ifdef __SSE2__
-        for (; column + 4 <= endColumn; column += 4)
+        for (; column + 4 <= endColumn; column += 4) {
+            // Most of a glyph's box is bare or fully inked: those four pixels need no blend.
+            std::uint32_t four = 0;
+            std::memcpy(&four, coverage + column, sizeof four);
+            if (four == 0) continue;
+            if (four == 0xFFFFFFFFu) {
+                std::fill_n(line + column, 4, solid);
+                continue;
+            }
             blendFour(line + column, coverage + column, ink);
+        }
 #endif
         for (; column < endColumn; ++column)
             blendPixel(line[column], coverage[column], colour);

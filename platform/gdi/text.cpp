@@ -113,42 +113,71 @@ void blendFour(std::uint32_t* pixels, const std::uint8_t* coverage, __m128i ink)
 }
 #endif
 
+// The glyph inked in `colour` over `paper`, made on first use from the blend of each pixel: the
+// same values a blend over a pixel of that background gives.
+const std::uint32_t* inkedPixels(const Glyph& glyph, COLORREF colour, std::uint32_t paper) {
+    for (const InkedGlyph& known : glyph.inked)
+        if (!known.pixels.empty() && known.ink == colour && known.paper == paper)
+            return known.pixels.data();
+    InkedGlyph& made = glyph.inked[glyph.nextInked];
+    glyph.nextInked = (glyph.nextInked + 1) % static_cast<int>(glyph.inked.size());
+    made.ink = colour;
+    made.paper = paper;
+    made.pixels.assign(glyph.coverage.size(), paper);
+    for (std::size_t i = 0; i < made.pixels.size(); ++i)
+        blendPixel(made.pixels[i], glyph.coverage[i], colour);
+    return made.pixels.data();
+}
+
 // Blends the glyph's coverage over the surface in `colour`, within `clip`: the clipped rows
-// and columns are worked out once; four pixels at a time where the processor allows.
+// and columns are worked out once. Text is mostly drawn over a plain fill: pixels that show the
+// background the glyph's first pixel shows are copied from the glyph inked over it, the others
+// blended, four at a time where the processor allows.
 void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, int y,
                 COLORREF colour) {
     const int firstRow = std::max(0, static_cast<int>(clip.top) - y);
     const int endRow = std::min(glyph.rows, static_cast<int>(clip.bottom) - y);
     const int firstColumn = std::max(0, static_cast<int>(clip.left) - x);
     const int endColumn = std::min(glyph.width, static_cast<int>(clip.right) - x);
-    if (firstColumn >= endColumn) return;
+    if (firstColumn >= endColumn || firstRow >= endRow) return;
+    const auto lineAt = [&](int row) {
+        return surface.pixels.data() + static_cast<std::ptrdiff_t>(y + row) * surface.width + x;
+    };
+    const std::uint32_t paper = lineAt(firstRow)[firstColumn];
+    const std::uint32_t* inked = inkedPixels(glyph, colour, paper);
 #ifdef __SSE2__
     const __m128i ink = _mm_setr_epi16(
         static_cast<short>(GetRValue(colour)), static_cast<short>(GetGValue(colour)),
         static_cast<short>(GetBValue(colour)), 0, static_cast<short>(GetRValue(colour)),
         static_cast<short>(GetGValue(colour)), static_cast<short>(GetBValue(colour)), 0);
-    const std::uint32_t solid = colour & 0x00FFFFFFu;
+    const __m128i paperFour = _mm_set1_epi32(static_cast<int>(paper));
 #endif
     for (int row = firstRow; row < endRow; ++row) {
-        std::uint32_t* line =
-            surface.pixels.data() + static_cast<std::ptrdiff_t>(y + row) * surface.width + x;
-        const std::uint8_t* coverage = glyph.coverage.data() + row * glyph.width;
+        std::uint32_t* line = lineAt(row);
+        const std::size_t rowStart = static_cast<std::size_t>(row) * glyph.width;
+        const std::uint8_t* coverage = glyph.coverage.data() + rowStart;
+        const std::uint32_t* inkedRow = inked + rowStart;
         int column = firstColumn;
 #ifdef __SSE2__
         for (; column + 4 <= endColumn; column += 4) {
-            // Most of a glyph's box is bare or fully inked: those four pixels need no blend.
             std::uint32_t four = 0;
             std::memcpy(&four, coverage + column, sizeof four);
-            if (four == 0) continue;
-            if (four == 0xFFFFFFFFu) {
-                std::fill_n(line + column, 4, solid);
-                continue;
-            }
-            blendFour(line + column, coverage + column, ink);
+            if (four == 0) continue;  // bare: the pixels stay
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + column));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(old, paperFour)) == 0xFFFF)
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(line + column),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(inkedRow + column)));
+            else
+                blendFour(line + column, coverage + column, ink);
         }
 #endif
-        for (; column < endColumn; ++column)
-            blendPixel(line[column], coverage[column], colour);
+        for (; column < endColumn; ++column) {
+            if (line[column] == paper)
+                line[column] = inkedRow[column];
+            else
+                blendPixel(line[column], coverage[column], colour);
+        }
     }
 }
 

@@ -19,14 +19,20 @@ void markScreenStale() {
     state.unpresented = true;
 }
 
+static bool within(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 void StaleArea::add(const RECT& area) {
     if (whole || rectEmpty(area)) return;
-    for (int i = 0; i < count; ++i) {
-        RECT& known = areas[i];
-        if (area.left >= known.left && area.top >= known.top && area.right <= known.right &&
-            area.bottom <= known.bottom)
-            return;
-    }
+    for (int i = 0; i < count; ++i)
+        if (within(area, areas[i])) return;
+    // Areas the new one covers go (a key drawn inside, then drawn whole): none is composed twice.
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (!within(areas[i], area)) areas[kept++] = areas[i];
+    count = kept;
     if (count == kCapacity) {
         for (int i = 1; i < count; ++i)
             areas[0] = unite(areas[0], areas[i]);

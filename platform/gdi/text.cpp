@@ -320,8 +320,10 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     RECT clip = (format & DT_NOCLIP) ? dc->clip : intersect(dc->clip, box);
     const TextLayer onDevice{&window->surface, face, box, clip};
     FontFace* outputFace = outputScaled() ? dcOutputFace(*dc) : nullptr;
-    const TextLayer onOutput{&window->output, outputFace, outputRectOf(*window, box),
-                             outputRectOf(*window, clip)};
+    const TextLayer onOutput =
+        outputFace ? TextLayer{&window->output, outputFace, outputRectOf(*window, box),
+                               outputRectOf(*window, clip)}
+                   : TextLayer{};
     // Lines break where they do on the device, so both layers show the same lines.
     int lines = 0;
     forEachLine(TextRun{face, (format & DT_EXPANDTABS) != 0}, all, format, box.right - box.left,

@@ -1,6 +1,7 @@
 // The device screen: surfaces, the composition of the windows in z-order into the screen,
 // and the fixed geometry of the shell (taskbar, menu bar, input panel).
 #include <algorithm>
+#include <cwchar>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -73,8 +74,17 @@ void resizeSurface(Surface& surface, int width, int height, COLORREF fill) {
 // copy a pixel or two costs more than the pixels.
 constexpr int kNarrowRun = 16;
 
-// Stores `colour` into `count` pixels, four at a time where the processor allows.
+// Stores `colour` into `count` pixels: with the C library's wide-character fill where a wide
+// character is a pixel's size and the library picks the widest stores the processor has (glibc),
+// else four at a time where the processor allows.
 static void fillRow(std::uint32_t* row, int count, std::uint32_t colour) {
+#ifdef __GLIBC__
+    if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(colour),
+                     static_cast<std::size_t>(count));
+        return;
+    }
+#endif
     int x = 0;
 #ifdef __SSE2__
     const __m128i four = _mm_set1_epi32(static_cast<int>(colour));

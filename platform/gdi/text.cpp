@@ -160,9 +160,6 @@ void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, i
         int column = firstColumn;
 #ifdef __SSE2__
         for (; column + 4 <= endColumn; column += 4) {
-            std::uint32_t four = 0;
-            std::memcpy(&four, coverage + column, sizeof four);
-            if (four == 0) continue;  // bare: the pixels stay
             const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + column));
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(old, paperFour)) == 0xFFFF)
                 _mm_storeu_si128(
@@ -313,8 +310,10 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     checkImplementedFlags("DrawTextW", format,
                           DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK |
                               DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP | DT_NOPREFIX);
-    const std::wstring shown = (format & DT_NOPREFIX) ? std::wstring() : withoutPrefixes(all);
-    if (!(format & DT_NOPREFIX)) all = shown;
+    // Only a text with a prefix is copied without it.
+    const bool prefixed = !(format & DT_NOPREFIX) && all.find(L'&') != std::wstring_view::npos;
+    const std::wstring shown = prefixed ? withoutPrefixes(all) : std::wstring();
+    if (prefixed) all = shown;
 
     RECT box = offsetRect(*rect, dc->origin.x, dc->origin.y);
     RECT clip = (format & DT_NOCLIP) ? dc->clip : intersect(dc->clip, box);

@@ -109,9 +109,16 @@ TEST_F(DrawingTest, SelectObjectReturnsTheReplacedObjectAndDeleteRefusesSelected
     EXPECT_FALSE(DeleteObject(pen)) << "selected pen";
     EXPECT_TRUE(DeleteObject(first)) << "brush no longer selected";
     EXPECT_FALSE(DeleteObject(first)) << "deleted twice";
+    // The next object made is a new handle: the deleted one stays unknown.
+    HBRUSH third = CreateSolidBrush(kBlue);
+    EXPECT_NE(third, first);
     EXPECT_EQ(SelectObject(dc, first), nullptr) << "selecting a deleted object";
+    EXPECT_FALSE(DeleteObject(first)) << "deleted, and another made since";
+    EXPECT_EQ(SelectObject(dc, third), second);
+    EXPECT_EQ(SelectObject(dc, second), third);
     ReleaseDC(window, dc);
     EXPECT_TRUE(DeleteObject(second)) << "released context gives up its objects";
+    EXPECT_TRUE(DeleteObject(third));
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_FALSE(DeleteObject(nullptr));
 }

@@ -20,6 +20,10 @@ void markScreenStale() {
     state.unpresented = true;
 }
 
+static long long areaOf(const RECT& r) {
+    return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
 static bool within(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -35,10 +39,18 @@ void StaleArea::add(const RECT& area) {
         if (!within(areas[i], area)) areas[kept++] = areas[i];
     count = kept;
     if (count == kCapacity) {
-        for (int i = 1; i < count; ++i)
-            areas[0] = unite(areas[0], areas[i]);
-        areas[0] = unite(areas[0], area);
-        count = 1;
+        // Full: the new area joins the one whose bounding rectangle with it grows least, so that
+        // far-apart areas (two text lines, a key) do not become one large rectangle.
+        int best = 0;
+        long long bestGrowth = 0;
+        for (int i = 0; i < count; ++i) {
+            const long long growth = areaOf(unite(areas[i], area)) - areaOf(areas[i]);
+            if (i == 0 || growth < bestGrowth) {
+                best = i;
+                bestGrowth = growth;
+            }
+        }
+        areas[best] = unite(areas[best], area);
         return;
     }
     areas[count++] = area;
@@ -95,16 +107,45 @@ static void fillRow(std::uint32_t* row, int count, std::uint32_t colour) {
         row[x] = colour;
 }
 
-void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour) {
-    RECT area = intersect(intersect(rect, clip), RECT{0, 0, surface.width, surface.height});
-    if (rectEmpty(area)) return;
+// Fills the row from its first pixel that is not `colour` on; false when there is none. The
+// pixels are compared sixteen, then four at a time where the processor allows.
+static bool fillChangedRow(std::uint32_t* row, int count, std::uint32_t colour) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    const auto same = [&](int at) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), four);
+    };
+    while (x + 16 <= count &&
+           _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(same(x), same(x + 4)),
+                                           _mm_and_si128(same(x + 8), same(x + 12)))) == 0xFFFF)
+        x += 16;
+    while (x + 4 <= count && _mm_movemask_epi8(same(x)) == 0xFFFF)
+        x += 4;
+#endif
+    while (x < count && row[x] == colour)
+        ++x;
+    if (x == count) return false;
+    fillRow(row + x, count - x, colour);
+    return true;
+}
+
+RECT fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour) {
+    const RECT area = intersect(intersect(rect, clip), RECT{0, 0, surface.width, surface.height});
+    if (rectEmpty(area)) return RECT{};
     const int width = area.right - area.left;
-    // Each row is stored afresh: a fill reads nothing, where copying a first row to the others
-    // would read as much as it writes.
+    // A row that already has the colour is only read: a text area filled again over a few lines
+    // of text changes those rows alone, and only they need composing.
+    int firstChanged = area.bottom, lastChanged = area.top - 1;
     std::uint32_t* row =
         surface.pixels.data() + static_cast<std::ptrdiff_t>(area.top) * surface.width + area.left;
-    for (int y = area.top; y < area.bottom; ++y, row += surface.width)
-        fillRow(row, width, colour);
+    for (int y = area.top; y < area.bottom; ++y, row += surface.width) {
+        if (!fillChangedRow(row, width, colour)) continue;
+        firstChanged = std::min(firstChanged, y);
+        lastChanged = y;
+    }
+    if (lastChanged < firstChanged) return RECT{};
+    return RECT{area.left, firstChanged, area.right, lastChanged + 1};
 }
 
 // Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen,

@@ -132,14 +132,14 @@ const std::uint32_t* inkedPixels(const Glyph& glyph, COLORREF colour, std::uint3
 // Blends the glyph's coverage over the surface in `colour`, within `clip`: the clipped rows
 // and columns are worked out once. Text is mostly drawn over a plain fill: pixels that show the
 // background the glyph's first pixel shows are copied from the glyph inked over it, the others
-// blended, four at a time where the processor allows.
-void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, int y,
+// blended, four at a time where the processor allows. Returns the part of the surface it drew on.
+RECT blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, int y,
                 COLORREF colour) {
     const int firstRow = std::max(0, static_cast<int>(clip.top) - y);
     const int endRow = std::min(glyph.rows, static_cast<int>(clip.bottom) - y);
     const int firstColumn = std::max(0, static_cast<int>(clip.left) - x);
     const int endColumn = std::min(glyph.width, static_cast<int>(clip.right) - x);
-    if (firstColumn >= endColumn || firstRow >= endRow) return;
+    if (firstColumn >= endColumn || firstRow >= endRow) return RECT{};
     const auto lineAt = [&](int row) {
         return surface.pixels.data() + static_cast<std::ptrdiff_t>(y + row) * surface.width + x;
     };
@@ -176,16 +176,20 @@ void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, i
                 blendPixel(line[column], coverage[column], colour);
         }
     }
+    return RECT{x + firstColumn, y + firstRow, x + endColumn, y + endRow};
 }
 
-// Draws one line with its left edge at x and its cell top at y (surface coordinates).
-void drawRun(const TextRun& run, Surface& surface, const RECT& clip, std::wstring_view line, int x,
+// Draws one line with its left edge at x and its cell top at y (surface coordinates); returns the
+// part of the surface its glyphs drew on.
+RECT drawRun(const TextRun& run, Surface& surface, const RECT& clip, std::wstring_view line, int x,
              int y, COLORREF colour) {
     const int baseline = y + run.face->ascent;
+    RECT drawn{};
     forEachGlyph(run, line, [&](const Glyph& glyph, long pen) {
         const int gx = x + static_cast<int>((pen + 32) >> 6) + glyph.left;
-        blendGlyph(surface, clip, glyph, gx, baseline - glyph.top, colour);
+        drawn = unite(drawn, blendGlyph(surface, clip, glyph, gx, baseline - glyph.top, colour));
     });
+    return drawn;
 }
 
 // Splits `text` into lines: at line feeds, and at blanks where a line is wider than `width`
@@ -244,8 +248,9 @@ struct TextLayer {
 };
 
 // Draws line `index` of the text on one layer: aligned in the layer's box with its own face,
-// so that at the output scale it is laid out at full resolution.
-void drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view line, UINT format,
+// so that at the output scale it is laid out at full resolution. Returns the part of the layer's
+// surface that changed or may have.
+RECT drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view line, UINT format,
               int index) {
     const TextRun run{layer.face, (format & DT_EXPANDTABS) != 0};
     const RECT& box = layer.box;
@@ -264,10 +269,11 @@ void drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view
     else if (format & DT_RIGHT)
         x = box.right - width;
     const int top = y + index * cell;
+    RECT changed{};
     if (dc.bkMode == OPAQUE)
-        fillSurfaceRect(*layer.surface, RECT{x, top, x + width, top + cell}, layer.clip,
-                        dc.bkColour);
-    drawRun(run, *layer.surface, layer.clip, line, x, top, dc.textColour);
+        changed = fillSurfaceRect(*layer.surface, RECT{x, top, x + width, top + cell}, layer.clip,
+                                  dc.bkColour);
+    return unite(changed, drawRun(run, *layer.surface, layer.clip, line, x, top, dc.textColour));
 }
 
 // DrawTextW's prefixes, unless DT_NOPREFIX: "&&" is one "&", a lone "&" marks the letter after
@@ -325,13 +331,16 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
                    : TextLayer{};
     // Lines break where they do on the device, so both layers show the same lines.
     int lines = 0;
+    RECT changed{};
     forEachLine(TextRun{face, (format & DT_EXPANDTABS) != 0}, all, format, box.right - box.left,
                 [&](std::wstring_view line) {
-                    drawLine(onDevice, *dc, line, format, lines);
+                    changed = unite(changed, drawLine(onDevice, *dc, line, format, lines));
                     if (outputFace) drawLine(onOutput, *dc, line, format, lines);
                     ++lines;
                 });
-    markWindowAreaStale(*window, clip);
+    // At an output scale the text there reaches pixels the device's does not: all of the clip
+    // is composed again.
+    markWindowAreaStale(*window, outputFace ? clip : changed);
     return lines * face->cellHeight;
 }
 

@@ -74,11 +74,15 @@ void resizeOutputSurface(Window& window, COLORREF fill) {
 }
 
 void fillWindowRect(Window& window, const RECT& rect, const RECT& clip, COLORREF colour) {
-    fillSurfaceRect(window.surface, rect, clip, colour);
+    const RECT changed = fillSurfaceRect(window.surface, rect, clip, colour);
+    if (!outputScaled()) {
+        markWindowAreaStale(window, changed);
+        return;
+    }
+    // The output's pixels may change where the device's do not (text drawn there at full
+    // resolution): the whole area is composed again.
     markWindowAreaStale(window, intersect(rect, clip));
-    if (outputScaled())
-        fillSurfaceRect(window.output, outputRectOf(window, rect), outputRectOf(window, clip),
-                        colour);
+    fillSurfaceRect(window.output, outputRectOf(window, rect), outputRectOf(window, clip), colour);
 }
 
 }  // namespace platform

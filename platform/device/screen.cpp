@@ -1,6 +1,11 @@
 // The device screen: surfaces, the composition of the windows in z-order into the screen,
 // and the fixed geometry of the shell (taskbar, menu bar, input panel).
 #include <algorithm>
+#include <cwchar>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/device/device_record.h"
 #include "platform/device/output_scale.h"
@@ -15,19 +20,37 @@ void markScreenStale() {
     state.unpresented = true;
 }
 
+static long long areaOf(const RECT& r) {
+    return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
+static bool within(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 void StaleArea::add(const RECT& area) {
     if (whole || rectEmpty(area)) return;
-    for (int i = 0; i < count; ++i) {
-        RECT& known = areas[i];
-        if (area.left >= known.left && area.top >= known.top && area.right <= known.right &&
-            area.bottom <= known.bottom)
-            return;
-    }
+    for (int i = 0; i < count; ++i)
+        if (within(area, areas[i])) return;
+    // Areas the new one covers go (a key drawn inside, then drawn whole): none is composed twice.
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (!within(areas[i], area)) areas[kept++] = areas[i];
+    count = kept;
     if (count == kCapacity) {
-        for (int i = 1; i < count; ++i)
-            areas[0] = unite(areas[0], areas[i]);
-        areas[0] = unite(areas[0], area);
-        count = 1;
+        // Full: the new area joins the one whose bounding rectangle with it grows least, so that
+        // far-apart areas (two text lines, a key) do not become one large rectangle.
+        int best = 0;
+        long long bestGrowth = 0;
+        for (int i = 0; i < count; ++i) {
+            const long long growth = areaOf(unite(areas[i], area)) - areaOf(areas[i]);
+            if (i == 0 || growth < bestGrowth) {
+                best = i;
+                bestGrowth = growth;
+            }
+        }
+        areas[best] = unite(areas[best], area);
         return;
     }
     areas[count++] = area;
@@ -59,30 +82,70 @@ void resizeSurface(Surface& surface, int width, int height, COLORREF fill) {
     surface.pixels.assign(static_cast<std::size_t>(surface.width) * surface.height, fill);
 }
 
-// A narrow rectangle (a line of a pen, a border) is filled or copied pixel by pixel, row by row:
-// a call to copy a pixel or two costs more than the pixels.
+// A narrow rectangle (a line of a pen, a border) is copied pixel by pixel, row by row: a call to
+// copy a pixel or two costs more than the pixels.
 constexpr int kNarrowRun = 16;
 
-void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour) {
-    RECT area = intersect(intersect(rect, clip), RECT{0, 0, surface.width, surface.height});
-    if (rectEmpty(area)) return;
-    const auto rowStart = [&surface, &area](int y) {
-        return surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface.width + area.left;
-    };
-    const int width = area.right - area.left;
-    if (width <= kNarrowRun) {
-        for (int y = area.top; y < area.bottom; ++y) {
-            const auto row = rowStart(y);
-            for (int x = 0; x < width; ++x)
-                row[x] = colour;
-        }
+// Stores `colour` into `count` pixels: with the C library's wide-character fill where a wide
+// character is a pixel's size and the library picks the widest stores the processor has (glibc),
+// else four at a time where the processor allows.
+static void fillRow(std::uint32_t* row, int count, std::uint32_t colour) {
+#ifdef __GLIBC__
+    if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(colour),
+                     static_cast<std::size_t>(count));
         return;
     }
-    // One row filled, the others copied from it: the copy runs at memory speed.
-    const auto first = rowStart(area.top);
-    std::fill(first, first + width, colour);
-    for (int y = area.top + 1; y < area.bottom; ++y)
-        std::copy(first, first + width, rowStart(y));
+#endif
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+    for (; x < count; ++x)
+        row[x] = colour;
+}
+
+// Fills the row from its first pixel that is not `colour` on; false when there is none. The
+// pixels are compared sixteen, then four at a time where the processor allows.
+static bool fillChangedRow(std::uint32_t* row, int count, std::uint32_t colour) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    const auto same = [&](int at) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)), four);
+    };
+    while (x + 16 <= count &&
+           _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(same(x), same(x + 4)),
+                                           _mm_and_si128(same(x + 8), same(x + 12)))) == 0xFFFF)
+        x += 16;
+    while (x + 4 <= count && _mm_movemask_epi8(same(x)) == 0xFFFF)
+        x += 4;
+#endif
+    while (x < count && row[x] == colour)
+        ++x;
+    if (x == count) return false;
+    fillRow(row + x, count - x, colour);
+    return true;
+}
+
+RECT fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour) {
+    const RECT area = intersect(intersect(rect, clip), RECT{0, 0, surface.width, surface.height});
+    if (rectEmpty(area)) return RECT{};
+    const int width = area.right - area.left;
+    // A row that already has the colour is only read: a text area filled again over a few lines
+    // of text changes those rows alone, and only they need composing.
+    int firstChanged = area.bottom, lastChanged = area.top - 1;
+    std::uint32_t* row =
+        surface.pixels.data() + static_cast<std::ptrdiff_t>(area.top) * surface.width + area.left;
+    for (int y = area.top; y < area.bottom; ++y, row += surface.width) {
+        if (!fillChangedRow(row, width, colour)) continue;
+        firstChanged = std::min(firstChanged, y);
+        lastChanged = y;
+    }
+    if (lastChanged < firstChanged) return RECT{};
+    return RECT{area.left, firstChanged, area.right, lastChanged + 1};
 }
 
 // Copies what lies within `area` of `from`, whose top left corner is at `place` on the screen,
@@ -107,16 +170,24 @@ static void blit(Surface& image, POINT origin, const Surface& from, POINT place,
     }
 }
 
+// The visible windows bottom to top, looked up once for all the areas of one composition.
+static std::vector<const Window*> visibleWindows() {
+    std::vector<const Window*> shown;
+    for (HWND handle : device().windowManager.zOrder) {
+        const Window* window = findWindow(handle);
+        if (window && window->visible) shown.push_back(window);
+    }
+    return shown;
+}
+
 // Composes the windows bottom to top into `area` of the screen at the image's scale (`toImage`
 // maps screen coordinates to its pixels); `image` holds the part whose top left is at `origin`.
 template <typename Map>
 static void composeArea(Surface& image, POINT origin, const RECT& area, Map toImage,
-                        const Surface Window::*surface) {
+                        const Surface Window::*surface, const std::vector<const Window*>& shown) {
     if (rectEmpty(area)) return;
     bool covered = false;  // by one window, so the desktop does not show
-    for (HWND handle : device().windowManager.zOrder) {
-        const Window* window = findWindow(handle);
-        if (!window || !window->visible) continue;
+    for (const Window* window : shown) {
         const RECT& r = window->rect;
         covered = covered || (toImage(r.left) <= area.left && toImage(r.top) <= area.top &&
                               toImage(r.right) >= area.right && toImage(r.bottom) >= area.bottom);
@@ -125,12 +196,9 @@ static void composeArea(Surface& image, POINT origin, const RECT& area, Map toIm
         const RECT inImage = offsetRect(area, -origin.x, -origin.y);
         fillSurfaceRect(image, inImage, inImage, kDesktopColour);
     }
-    for (HWND handle : device().windowManager.zOrder) {
-        const Window* window = findWindow(handle);
-        if (window && window->visible)
-            blit(image, origin, window->*surface,
-                 POINT{toImage(window->rect.left), toImage(window->rect.top)}, area);
-    }
+    for (const Window* window : shown)
+        blit(image, origin, window->*surface,
+             POINT{toImage(window->rect.left), toImage(window->rect.top)}, area);
 }
 
 // Composes `image` (`toImage` maps screen coordinates to its pixels) where it is stale.
@@ -140,8 +208,9 @@ static void compose(Surface& image, StaleArea& stale, int width, int height, Map
     const bool sized = image.width == width && image.height == height;
     if (!sized) resizeSurface(image, width, height, kDesktopColour);
     const RECT all{0, 0, width, height};
+    const std::vector<const Window*> shown = visibleWindows();
     if (!sized || stale.whole) {
-        composeArea(image, POINT{}, all, toImage, surface);
+        composeArea(image, POINT{}, all, toImage, surface, shown);
     } else {
         for (int i = 0; i < stale.count; ++i) {
             const RECT& a = stale.areas[i];
@@ -149,7 +218,7 @@ static void compose(Surface& image, StaleArea& stale, int width, int height, Map
                         intersect(RECT{toImage(a.left), toImage(a.top), toImage(a.right),
                                        toImage(a.bottom)},
                                   all),
-                        toImage, surface);
+                        toImage, surface, shown);
         }
     }
     stale = StaleArea{};
@@ -191,11 +260,13 @@ void composeOutputPart(const RECT& area, Surface& into) {
     // Every pixel is written below: the desktop where no one window covers the part, then the
     // windows over it.
     into.pixels.resize(static_cast<std::size_t>(into.width) * into.height);
+    const std::vector<const Window*> shown = visibleWindows();
     if (outputScaled())
-        composeArea(into, POINT{part.left, part.top}, part, toOutput, &Window::output);
+        composeArea(into, POINT{part.left, part.top}, part, toOutput, &Window::output, shown);
     else
         composeArea(
-            into, POINT{part.left, part.top}, part, [](int v) { return v; }, &Window::surface);
+            into, POINT{part.left, part.top}, part, [](int v) { return v; }, &Window::surface,
+            shown);
 }
 
 RECT inputPanelRect() {

@@ -51,7 +51,9 @@ struct Surface {
     std::vector<std::uint32_t> pixels;
 };
 void resizeSurface(Surface& surface, int width, int height, COLORREF fill);
-// Fills `rect` clipped to `clip` and to the surface (the caller marks the screen stale).
-void fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour);
+// Fills `rect` clipped to `clip` and to the surface (the caller marks the screen stale), and
+// returns the part of it whose pixels changed: the rows that did not have the colour (empty
+// when none).
+RECT fillSurfaceRect(Surface& surface, const RECT& rect, const RECT& clip, COLORREF colour);
 
 }  // namespace platform

@@ -6,9 +6,7 @@
 namespace platform {
 
 DeviceContext* findDc(HDC handle) {
-    auto& contexts = device().gdi.contexts;
-    auto found = contexts.find(handleValue(handle));
-    return found == contexts.end() ? nullptr : &found->second;
+    return device().gdi.contexts.find(handleValue(handle));
 }
 
 Window* dcWindow(const DeviceContext& dc) {
@@ -37,7 +35,7 @@ HDC openDc(HWND handle, const RECT& clipInClient) {
     addSelection(dc.pen, 1);
     addSelection(dc.font, 1);
     HDC result = dc.handle;
-    device().gdi.contexts[handleValue(result)] = dc;
+    device().gdi.contexts.insert(handleValue(result), dc);
     return result;
 }
 

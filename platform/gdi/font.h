@@ -12,6 +12,14 @@
 
 namespace platform {
 
+// A glyph inked in one colour over one plain background (`paper`, a whole pixel): where the
+// pixels under the glyph are that background, drawing it is a copy of these.
+struct InkedGlyph {
+    COLORREF ink = 0;
+    std::uint32_t paper = 0;
+    std::vector<std::uint32_t> pixels;  // width * rows; empty until made
+};
+
 struct Glyph {
     bool loaded = false;
     int left = 0;  // from the pen position to the bitmap's left column
@@ -20,6 +28,10 @@ struct Glyph {
     int rows = 0;
     long advance = 0;                    // 26.6 fixed point
     std::vector<std::uint8_t> coverage;  // width * rows, 0..255
+    // The pairs of ink and background drawn last (black on white, a key's label on its key),
+    // replaced in turn.
+    mutable std::array<InkedGlyph, 4> inked;
+    mutable int nextInked = 0;
 };
 
 struct FontFace {

@@ -7,14 +7,12 @@
 namespace platform {
 
 GdiObject* findGdiObject(HGDIOBJ handle) {
-    auto& objects = device().gdi.objects;
-    auto found = objects.find(handleValue(handle));
-    return found == objects.end() ? nullptr : &found->second;
+    return device().gdi.objects.find(handleValue(handle));
 }
 
 HGDIOBJ makeGdiObject(const GdiObject& object) {
     HGDIOBJ handle = toHandle<HGDIOBJ>(newHandleValue());
-    device().gdi.objects[handleValue(handle)] = object;
+    device().gdi.objects.insert(handleValue(handle), object);
     return handle;
 }
 

@@ -2,10 +2,8 @@
 // dc.cpp, gdi_objects.cpp, shapes.cpp, font.cpp and text.cpp.
 #pragma once
 
-#include <map>
-#include <memory>
-
 #include "platform/device/screen_state.h"
+#include "platform/gdi/handle_table.h"
 #include "platform/user/window_manager.h"
 
 namespace platform {
@@ -39,8 +37,8 @@ struct DeviceContext {
 };
 
 struct GdiState {
-    std::map<std::uintptr_t, GdiObject> objects;
-    std::map<std::uintptr_t, DeviceContext> contexts;
+    HandleTable<GdiObject> objects;
+    HandleTable<DeviceContext> contexts;
     HGDIOBJ stock[SYSTEM_FONT + 1] = {};
 };
 

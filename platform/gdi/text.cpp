@@ -113,43 +113,83 @@ void blendFour(std::uint32_t* pixels, const std::uint8_t* coverage, __m128i ink)
 }
 #endif
 
+// The glyph inked in `colour` over `paper`, made on first use from the blend of each pixel: the
+// same values a blend over a pixel of that background gives.
+const std::uint32_t* inkedPixels(const Glyph& glyph, COLORREF colour, std::uint32_t paper) {
+    for (const InkedGlyph& known : glyph.inked)
+        if (!known.pixels.empty() && known.ink == colour && known.paper == paper)
+            return known.pixels.data();
+    InkedGlyph& made = glyph.inked[glyph.nextInked];
+    glyph.nextInked = (glyph.nextInked + 1) % static_cast<int>(glyph.inked.size());
+    made.ink = colour;
+    made.paper = paper;
+    made.pixels.assign(glyph.coverage.size(), paper);
+    for (std::size_t i = 0; i < made.pixels.size(); ++i)
+        blendPixel(made.pixels[i], glyph.coverage[i], colour);
+    return made.pixels.data();
+}
+
 // Blends the glyph's coverage over the surface in `colour`, within `clip`: the clipped rows
-// and columns are worked out once; four pixels at a time where the processor allows.
-void blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, int y,
+// and columns are worked out once. Text is mostly drawn over a plain fill: pixels that show the
+// background the glyph's first pixel shows are copied from the glyph inked over it, the others
+// blended, four at a time where the processor allows. Returns the part of the surface it drew on.
+RECT blendGlyph(Surface& surface, const RECT& clip, const Glyph& glyph, int x, int y,
                 COLORREF colour) {
     const int firstRow = std::max(0, static_cast<int>(clip.top) - y);
     const int endRow = std::min(glyph.rows, static_cast<int>(clip.bottom) - y);
     const int firstColumn = std::max(0, static_cast<int>(clip.left) - x);
     const int endColumn = std::min(glyph.width, static_cast<int>(clip.right) - x);
-    if (firstColumn >= endColumn) return;
+    if (firstColumn >= endColumn || firstRow >= endRow) return RECT{};
+    const auto lineAt = [&](int row) {
+        return surface.pixels.data() + static_cast<std::ptrdiff_t>(y + row) * surface.width + x;
+    };
+    const std::uint32_t paper = lineAt(firstRow)[firstColumn];
+    const std::uint32_t* inked = inkedPixels(glyph, colour, paper);
 #ifdef __SSE2__
     const __m128i ink = _mm_setr_epi16(
         static_cast<short>(GetRValue(colour)), static_cast<short>(GetGValue(colour)),
         static_cast<short>(GetBValue(colour)), 0, static_cast<short>(GetRValue(colour)),
         static_cast<short>(GetGValue(colour)), static_cast<short>(GetBValue(colour)), 0);
+    const __m128i paperFour = _mm_set1_epi32(static_cast<int>(paper));
 #endif
     for (int row = firstRow; row < endRow; ++row) {
-        std::uint32_t* line =
-            surface.pixels.data() + static_cast<std::ptrdiff_t>(y + row) * surface.width + x;
-        const std::uint8_t* coverage = glyph.coverage.data() + row * glyph.width;
+        std::uint32_t* line = lineAt(row);
+        const std::size_t rowStart = static_cast<std::size_t>(row) * glyph.width;
+        const std::uint8_t* coverage = glyph.coverage.data() + rowStart;
+        const std::uint32_t* inkedRow = inked + rowStart;
         int column = firstColumn;
 #ifdef __SSE2__
-        for (; column + 4 <= endColumn; column += 4)
-            blendFour(line + column, coverage + column, ink);
+        for (; column + 4 <= endColumn; column += 4) {
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + column));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(old, paperFour)) == 0xFFFF)
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(line + column),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(inkedRow + column)));
+            else
+                blendFour(line + column, coverage + column, ink);
+        }
 #endif
-        for (; column < endColumn; ++column)
-            blendPixel(line[column], coverage[column], colour);
+        for (; column < endColumn; ++column) {
+            if (line[column] == paper)
+                line[column] = inkedRow[column];
+            else
+                blendPixel(line[column], coverage[column], colour);
+        }
     }
+    return RECT{x + firstColumn, y + firstRow, x + endColumn, y + endRow};
 }
 
-// Draws one line with its left edge at x and its cell top at y (surface coordinates).
-void drawRun(const TextRun& run, Surface& surface, const RECT& clip, std::wstring_view line, int x,
+// Draws one line with its left edge at x and its cell top at y (surface coordinates); returns the
+// part of the surface its glyphs drew on.
+RECT drawRun(const TextRun& run, Surface& surface, const RECT& clip, std::wstring_view line, int x,
              int y, COLORREF colour) {
     const int baseline = y + run.face->ascent;
+    RECT drawn{};
     forEachGlyph(run, line, [&](const Glyph& glyph, long pen) {
         const int gx = x + static_cast<int>((pen + 32) >> 6) + glyph.left;
-        blendGlyph(surface, clip, glyph, gx, baseline - glyph.top, colour);
+        drawn = unite(drawn, blendGlyph(surface, clip, glyph, gx, baseline - glyph.top, colour));
     });
+    return drawn;
 }
 
 // Splits `text` into lines: at line feeds, and at blanks where a line is wider than `width`
@@ -208,8 +248,9 @@ struct TextLayer {
 };
 
 // Draws line `index` of the text on one layer: aligned in the layer's box with its own face,
-// so that at the output scale it is laid out at full resolution.
-void drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view line, UINT format,
+// so that at the output scale it is laid out at full resolution. Returns the part of the layer's
+// surface that changed or may have.
+RECT drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view line, UINT format,
               int index) {
     const TextRun run{layer.face, (format & DT_EXPANDTABS) != 0};
     const RECT& box = layer.box;
@@ -228,10 +269,11 @@ void drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view
     else if (format & DT_RIGHT)
         x = box.right - width;
     const int top = y + index * cell;
+    RECT changed{};
     if (dc.bkMode == OPAQUE)
-        fillSurfaceRect(*layer.surface, RECT{x, top, x + width, top + cell}, layer.clip,
-                        dc.bkColour);
-    drawRun(run, *layer.surface, layer.clip, line, x, top, dc.textColour);
+        changed = fillSurfaceRect(*layer.surface, RECT{x, top, x + width, top + cell}, layer.clip,
+                                  dc.bkColour);
+    return unite(changed, drawRun(run, *layer.surface, layer.clip, line, x, top, dc.textColour));
 }
 
 // DrawTextW's prefixes, unless DT_NOPREFIX: "&&" is one "&", a lone "&" marks the letter after
@@ -274,24 +316,31 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     checkImplementedFlags("DrawTextW", format,
                           DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK |
                               DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP | DT_NOPREFIX);
-    const std::wstring shown = (format & DT_NOPREFIX) ? std::wstring() : withoutPrefixes(all);
-    if (!(format & DT_NOPREFIX)) all = shown;
+    // Only a text with a prefix is copied without it.
+    const bool prefixed = !(format & DT_NOPREFIX) && all.find(L'&') != std::wstring_view::npos;
+    const std::wstring shown = prefixed ? withoutPrefixes(all) : std::wstring();
+    if (prefixed) all = shown;
 
     RECT box = offsetRect(*rect, dc->origin.x, dc->origin.y);
     RECT clip = (format & DT_NOCLIP) ? dc->clip : intersect(dc->clip, box);
     const TextLayer onDevice{&window->surface, face, box, clip};
     FontFace* outputFace = outputScaled() ? dcOutputFace(*dc) : nullptr;
-    const TextLayer onOutput{&window->output, outputFace, outputRectOf(*window, box),
-                             outputRectOf(*window, clip)};
+    const TextLayer onOutput =
+        outputFace ? TextLayer{&window->output, outputFace, outputRectOf(*window, box),
+                               outputRectOf(*window, clip)}
+                   : TextLayer{};
     // Lines break where they do on the device, so both layers show the same lines.
     int lines = 0;
+    RECT changed{};
     forEachLine(TextRun{face, (format & DT_EXPANDTABS) != 0}, all, format, box.right - box.left,
                 [&](std::wstring_view line) {
-                    drawLine(onDevice, *dc, line, format, lines);
+                    changed = unite(changed, drawLine(onDevice, *dc, line, format, lines));
                     if (outputFace) drawLine(onOutput, *dc, line, format, lines);
                     ++lines;
                 });
-    markWindowAreaStale(*window, clip);
+    // At an output scale the text there reaches pixels the device's does not: all of the clip
+    // is composed again.
+    markWindowAreaStale(*window, outputFace ? clip : changed);
     return lines * face->cellHeight;
 }
 

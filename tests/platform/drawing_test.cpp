@@ -3,7 +3,11 @@
 // area and under the windows above.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "device_fixture.h"
+#include "platform/device/screen_state.h"
 
 using namespace platform_test;
 
@@ -97,6 +101,73 @@ TEST_F(DrawingTest, OnePixelHighRectangleIsALineInThePenColour) {
     EXPECT_TRUE(screenAreaIs(onScreen({0, 55, 238, 56}), kWhite));
 }
 
+// The screen is composed again only where drawing changed pixels: after each step, what was
+// composed step by step is what a composition of the whole screen gives. The steps fill over
+// pixels that have the colour already in some rows and not in others, and draw text over them.
+TEST_F(DrawingTest, ComposingOnlyTheChangesGivesTheWholeComposition) {
+    const auto fill = [this](RECT rect, COLORREF colour) {
+        HDC dc = GetDC(window);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+        ReleaseDC(window, dc);
+    };
+    const auto text = [this](const wchar_t* line, RECT rect, COLORREF colour, int mode) {
+        HDC dc = GetDC(window);
+        LOGFONTW logFont{};
+        logFont.lfHeight = 18;
+        HFONT font = CreateFontIndirectW(&logFont);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetTextColor(dc, colour);
+        SetBkColor(dc, kGreen);
+        SetBkMode(dc, mode);
+        DrawTextW(dc, line, -1, &rect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        ReleaseDC(window, dc);
+    };
+    const std::function<void()> steps[] = {
+        [&] {
+            fill({80, 0, 237, 26}, kWhite);
+        },
+        [&] {
+            text(L"1234.5", {80, 0, 237, 26}, RGB(0, 0, 0), TRANSPARENT);
+        },
+        [&] {
+            fill({80, 0, 237, 26}, kWhite);
+        },
+        [&] {
+            fill({80, 10, 120, 12}, kRed);
+        },
+        [&] {
+            fill({60, 5, 200, 20}, kRed);
+        },
+        [&] {
+            text(L"7", {60, 5, 200, 20}, kWhite, OPAQUE);
+        },
+        [&] {
+            fill({0, 0, 238, 266}, kWhite);
+        },
+        [&] {
+            fill({40, 40, 41, 200}, kRed);
+        },
+        [&] {
+            fill({40, 40, 41, 200}, kRed);
+        },
+        [&] {
+            text(L"(8)", {10, 150, 50, 190}, kRed, TRANSPARENT);
+        },
+    };
+    int index = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        step();
+        const std::vector<std::uint32_t> composed = platform::composedScreen().pixels;
+        platform::markScreenStale();
+        EXPECT_TRUE(composed == platform::composedScreen().pixels);
+    }
+}
+
 TEST_F(DrawingTest, SelectObjectReturnsTheReplacedObjectAndDeleteRefusesSelectedOnes) {
     HDC dc = GetDC(window);
     HBRUSH first = CreateSolidBrush(kRed);
@@ -109,9 +180,16 @@ TEST_F(DrawingTest, SelectObjectReturnsTheReplacedObjectAndDeleteRefusesSelected
     EXPECT_FALSE(DeleteObject(pen)) << "selected pen";
     EXPECT_TRUE(DeleteObject(first)) << "brush no longer selected";
     EXPECT_FALSE(DeleteObject(first)) << "deleted twice";
+    // The next object made is a new handle: the deleted one stays unknown.
+    HBRUSH third = CreateSolidBrush(kBlue);
+    EXPECT_NE(third, first);
     EXPECT_EQ(SelectObject(dc, first), nullptr) << "selecting a deleted object";
+    EXPECT_FALSE(DeleteObject(first)) << "deleted, and another made since";
+    EXPECT_EQ(SelectObject(dc, third), second);
+    EXPECT_EQ(SelectObject(dc, second), third);
     ReleaseDC(window, dc);
     EXPECT_TRUE(DeleteObject(second)) << "released context gives up its objects";
+    EXPECT_TRUE(DeleteObject(third));
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_FALSE(DeleteObject(nullptr));
 }

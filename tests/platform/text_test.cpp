@@ -3,6 +3,9 @@
 // a positive lfHeight, weight and colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "device_fixture.h"
 
 using namespace platform_test;
@@ -175,6 +178,73 @@ TEST_F(TextTest, TextColourAndOpaqueBackground) {
     EXPECT_GT(height, 0);
     EXPECT_TRUE(pixelIs(11, 27 + 150, RGB(0, 0, 255))) << "OPAQUE fills behind the text";
     EXPECT_TRUE(pixelIs(11, 27 + 150 + height, kWhite)) << "only the text's cell";
+}
+
+// Transparent text blends each pixel with what lies under it alone: over a checkerboard of two
+// colours it shows, pixel by pixel, what it shows over either colour whole, for inks and
+// backgrounds in turn (more pairs than a glyph keeps ready) and for the first pair again.
+TEST_F(TextTest, TransparentInkOverAPatternIsEachPixelsOwnBlend) {
+    const RECT box{10, 100, 200, 130};
+    const RECT area{1 + box.left, 27 + box.top, 1 + box.right, 27 + box.bottom};
+    // Fills the box with `a` where `checker` says so, else with `b`, draws the text over it and
+    // returns the box's pixels.
+    const auto drawOver = [&](COLORREF ink, COLORREF a, COLORREF b, auto checker) {
+        HDC dc = GetDC(window);
+        HBRUSH brushA = CreateSolidBrush(a);
+        HBRUSH brushB = CreateSolidBrush(b);
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                RECT pixel{x, y, x + 1, y + 1};
+                FillRect(dc, &pixel, checker(x, y) ? brushA : brushB);
+            }
+        DeleteObject(brushA);
+        DeleteObject(brushB);
+        LOGFONTW logFont{};
+        logFont.lfHeight = 18;
+        HFONT font = CreateFontIndirectW(&logFont);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ink);
+        RECT rect = box;
+        DrawTextW(dc, L"W8g&&Q%", -1, &rect, DT_LEFT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        ReleaseDC(window, dc);
+        std::vector<COLORREF> pixels;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                pixels.push_back(platform::devicePixel(x, y));
+        return pixels;
+    };
+    const auto whole = [](int, int) { return true; };
+    const auto checkerboard = [](int x, int y) { return (x / 3 + y / 3) % 2 == 0; };
+    struct Pair {
+        COLORREF ink, a, b;
+    };
+    const Pair pairs[] = {{RGB(0, 0, 0), kWhite, RGB(42, 145, 211)},
+                          {kWhite, RGB(5, 41, 67), RGB(155, 196, 224)},
+                          {RGB(200, 0, 0), RGB(0, 90, 0), kWhite},
+                          {RGB(0, 0, 0), RGB(155, 196, 224), RGB(23, 115, 182)},
+                          {RGB(10, 20, 30), RGB(250, 240, 230), RGB(0, 0, 0)},
+                          {RGB(0, 0, 0), kWhite, RGB(42, 145, 211)}};
+    const int width = box.right - box.left;
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << "ink " << p.ink << " over " << p.a << " and " << p.b);
+        const auto overA = drawOver(p.ink, p.a, p.b, whole);
+        const auto overB = drawOver(p.ink, p.b, p.a, whole);
+        const auto mixed = drawOver(p.ink, p.a, p.b, checkerboard);
+        ASSERT_GT(std::count_if(overA.begin(), overA.end(), [&](COLORREF c) { return c != p.a; }),
+                  0)
+            << "the text drew no ink";
+        int differing = 0;
+        for (std::size_t i = 0; i < mixed.size(); ++i) {
+            const int x = box.left + static_cast<int>(i) % width;
+            const int y = box.top + static_cast<int>(i) / width;
+            differing += mixed[i] != (checkerboard(x, y) ? overA[i] : overB[i]);
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // The measure is the width DrawTextW lays the line out with: right-aligned text of that width

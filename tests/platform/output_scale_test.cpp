@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "platform/device/output_scale.h"
 #include "platform/device/png_file.h"
 #include "platform/shell/icon.h"
+#include "platform/shell/shared_look.h"
 
 using namespace platform_test;
 
@@ -235,6 +237,68 @@ TEST(OutputScale, IconsAreResampledSmoothly) {
     EXPECT_EQ(onDevice, (std::set<COLORREF>{kRed, kBlue}));
     EXPECT_GT(onOutput.size(), 2u);
     EXPECT_TRUE(onOutput.count(kRed) && onOutput.count(kBlue));
+    platform::deviceStop();
+}
+
+}  // namespace
+
+namespace {
+
+// The bounding box of output pixels in `area` (output pixels) that differ from `background`.
+RECT outputInkBox(const RECT& area, COLORREF background) {
+    RECT box{1 << 20, 1 << 20, -1, -1};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (platform::deviceOutputPixel(x, y) != background) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// Lines drawn at the output scale stand where the device measure put them: their ink lies within
+// the device ink's pixels, scaled, widened by one device pixel for the soft edges, so a box sized
+// by GetTextExtentPoint32W holds its text at every scale (the hinted advances of the larger size
+// add up to another width).
+TEST(OutputScale, TextStaysWithinItsMeasuredPlace) {
+    ASSERT_TRUE(platform::deviceStart({}));
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const wchar_t* lines[] = {L"the rates in notes.txt are not", L"must be the date, written",
+                              L"illicit willful lilliput", L"WWW mmm AVAVA 0123456789"};
+    for (int tenths : {20, 25, 30}) {
+        platform::setOutputScale(tenths);
+        platform::deviceRunUntilIdle();
+        for (bool bold : {false, true})
+            for (UINT align : {DT_LEFT, DT_CENTER, DT_RIGHT}) {
+                HDC dc = GetDC(window);
+                RECT all{0, 0, 240, 268};
+                FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                SelectObject(dc, platform::systemUiFont(bold));
+                SetBkMode(dc, TRANSPARENT);
+                int y = 10;
+                for (const wchar_t* line : lines) {
+                    SCOPED_TRACE(::testing::Message() << "scale " << tenths << " bold " << bold
+                                                      << " format " << align << ": " << line);
+                    RECT cell{7, y, 233, y + platform::fontCellHeight(dc)};
+                    DrawTextW(dc, line, -1, &cell, align | DT_SINGLELINE);
+                    const int top = origin.y + y, bottom = origin.y + cell.bottom;
+                    const RECT ink = inkBox(RECT{0, top, 240, bottom}, kWhite);
+                    const RECT outputInk =
+                        outputInkBox(RECT{0, platform::toOutput(top), platform::toOutput(240),
+                                          platform::toOutput(bottom)},
+                                     kWhite);
+                    EXPECT_GE(outputInk.left, platform::toOutput(ink.left - 1));
+                    EXPECT_LE(outputInk.right, platform::toOutput(ink.right + 1));
+                    y += cell.bottom - cell.top + 4;
+                }
+                ReleaseDC(window, dc);
+            }
+    }
     platform::deviceStop();
 }
 

@@ -258,10 +258,27 @@ RECT outputInkBox(const RECT& area, COLORREF background) {
     return box;
 }
 
-// Lines drawn at the output scale stand where the device measure put them: their ink lies within
-// the device ink's pixels, scaled, widened by one device pixel for the soft edges, so a box sized
-// by GetTextExtentPoint32W holds its text at every scale (the hinted advances of the larger size
-// add up to another width).
+// Whether the output ink of screen rows top..bottom lies within the device ink's pixels, scaled,
+// widened by one device pixel for the soft edges.
+::testing::AssertionResult outputInkWithinDeviceInk(int top, int bottom) {
+    const RECT ink = inkBox(RECT{0, top, 240, bottom}, kWhite);
+    const RECT outputInk = outputInkBox(
+        RECT{0, platform::toOutput(top), platform::toOutput(240), platform::toOutput(bottom)},
+        kWhite);
+    const RECT allowed{platform::toOutput(ink.left - 1), platform::toOutput(ink.top - 1),
+                       platform::toOutput(ink.right + 1), platform::toOutput(ink.bottom + 1)};
+    if (outputInk.left >= allowed.left && outputInk.top >= allowed.top &&
+        outputInk.right <= allowed.right && outputInk.bottom <= allowed.bottom)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "output ink " << outputInk.left << ".." << outputInk.right << " x " << outputInk.top
+           << ".." << outputInk.bottom << ", allowed " << allowed.left << ".." << allowed.right
+           << " x " << allowed.top << ".." << allowed.bottom;
+}
+
+// Text drawn at the output scale stands where the device measure put it, so that a box sized by
+// GetTextExtentPoint32W holds its text at every scale (the hinted advances and cell heights of
+// the larger size add up to other sizes): single lines in each alignment, and wrapped lines.
 TEST(OutputScale, TextStaysWithinItsMeasuredPlace) {
     ASSERT_TRUE(platform::deviceStart({}));
     HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
@@ -270,11 +287,16 @@ TEST(OutputScale, TextStaysWithinItsMeasuredPlace) {
     ClientToScreen(window, &origin);
     const wchar_t* lines[] = {L"the rates in notes.txt are not", L"must be the date, written",
                               L"illicit willful lilliput", L"WWW mmm AVAVA 0123456789"};
+    const wchar_t* paragraph =
+        L"the rates in notes.txt are not usable: line 1: the first line must be the date, "
+        L"written YYYY-MM-DD";
     for (int tenths : {20, 25, 30}) {
         platform::setOutputScale(tenths);
         platform::deviceRunUntilIdle();
         for (bool bold : {false, true})
             for (UINT align : {DT_LEFT, DT_CENTER, DT_RIGHT}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "scale " << tenths << " bold " << bold << " format " << align);
                 HDC dc = GetDC(window);
                 RECT all{0, 0, 240, 268};
                 FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -282,20 +304,16 @@ TEST(OutputScale, TextStaysWithinItsMeasuredPlace) {
                 SetBkMode(dc, TRANSPARENT);
                 int y = 10;
                 for (const wchar_t* line : lines) {
-                    SCOPED_TRACE(::testing::Message() << "scale " << tenths << " bold " << bold
-                                                      << " format " << align << ": " << line);
                     RECT cell{7, y, 233, y + platform::fontCellHeight(dc)};
                     DrawTextW(dc, line, -1, &cell, align | DT_SINGLELINE);
-                    const int top = origin.y + y, bottom = origin.y + cell.bottom;
-                    const RECT ink = inkBox(RECT{0, top, 240, bottom}, kWhite);
-                    const RECT outputInk =
-                        outputInkBox(RECT{0, platform::toOutput(top), platform::toOutput(240),
-                                          platform::toOutput(bottom)},
-                                     kWhite);
-                    EXPECT_GE(outputInk.left, platform::toOutput(ink.left - 1));
-                    EXPECT_LE(outputInk.right, platform::toOutput(ink.right + 1));
-                    y += cell.bottom - cell.top + 4;
+                    EXPECT_TRUE(outputInkWithinDeviceInk(origin.y + y, origin.y + cell.bottom))
+                        << line;
+                    y = cell.bottom + 4;
                 }
+                RECT box{20, y, 220, 268};
+                const int height = DrawTextW(dc, paragraph, -1, &box, align | DT_WORDBREAK);
+                EXPECT_GT(height, 3 * platform::fontCellHeight(dc));
+                EXPECT_TRUE(outputInkWithinDeviceInk(origin.y + y, origin.y + 268)) << paragraph;
                 ReleaseDC(window, dc);
             }
     }

@@ -31,8 +31,8 @@ bool invisible(wchar_t c) {
     return c == L'\r' || c == L'\n';
 }
 
-// Calls `visit(glyph, pen)` for each drawn character of `line`, with the pen position in 26.6
-// units from the line start; returns the pen position after the last one. Tabs move to the
+// Calls `visit(glyph, pen, character)` for each drawn character of `line`, with the pen position
+// in 26.6 units from the line start; returns the pen position after the last one. Tabs move to the
 // next stop of 8 average widths with DT_EXPANDTABS and are blanks without it.
 template <typename Visit>
 long forEachGlyph(const TextRun& run, std::wstring_view line, Visit visit) {
@@ -48,7 +48,7 @@ long forEachGlyph(const TextRun& run, std::wstring_view line, Visit visit) {
             c = L' ';
         }
         const Glyph& glyph = glyphOf(*run.face, static_cast<char32_t>(c));
-        visit(glyph, pen);
+        visit(glyph, pen, static_cast<char32_t>(c));
         pen += glyph.advance;
     }
     return pen;
@@ -56,7 +56,7 @@ long forEachGlyph(const TextRun& run, std::wstring_view line, Visit visit) {
 
 // Width in 26.6 units of the characters of `line`, measured from a line start.
 long runAdvance(const TextRun& run, std::wstring_view line) {
-    return forEachGlyph(run, line, [](const Glyph&, long) {});
+    return forEachGlyph(run, line, [](const Glyph&, long, char32_t) {});
 }
 
 int runWidth(const TextRun& run, std::wstring_view line) {
@@ -185,11 +185,28 @@ RECT drawRun(const TextRun& run, Surface& surface, const RECT& clip, std::wstrin
              int y, COLORREF colour) {
     const int baseline = y + run.face->ascent;
     RECT drawn{};
-    forEachGlyph(run, line, [&](const Glyph& glyph, long pen) {
+    forEachGlyph(run, line, [&](const Glyph& glyph, long pen, char32_t) {
         const int gx = x + static_cast<int>((pen + 32) >> 6) + glyph.left;
         drawn = unite(drawn, blendGlyph(surface, clip, glyph, gx, baseline - glyph.top, colour));
     });
     return drawn;
+}
+
+// Draws one line at the output scale with the glyphs of `face`, rasterised at the larger size,
+// each standing at its pen position in the device layout `layout`, scaled. The hinted advances
+// of the larger size do not add up to the device advances scaled (a long line came out several
+// device pixels wider than measured and was cut at its box's edge), so the device layout is the
+// one both surfaces follow.
+void drawScaledRun(const TextRun& layout, FontFace& face, Surface& surface, const RECT& clip,
+                   std::wstring_view line, int x, int y, COLORREF colour) {
+    const long long tenths = outputScaleTenths();
+    const int baseline = y + face.ascent;
+    forEachGlyph(layout, line, [&](const Glyph&, long pen, char32_t character) {
+        const long long scaledPen = pen * tenths / kScaleStepsPerUnit;
+        const Glyph& glyph = glyphOf(face, character);
+        const int gx = x + static_cast<int>((scaledPen + 32) >> 6) + glyph.left;
+        blendGlyph(surface, clip, glyph, gx, baseline - glyph.top, colour);
+    });
 }
 
 // Splits `text` into lines: at line feeds, and at blanks where a line is wider than `width`
@@ -247,14 +264,9 @@ struct TextLayer {
     RECT clip;
 };
 
-// Draws line `index` of the text on one layer: aligned in the layer's box with its own face,
-// so that at the output scale it is laid out at full resolution. Returns the part of the layer's
-// surface that changed or may have.
-RECT drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view line, UINT format,
-              int index) {
-    const TextRun run{layer.face, (format & DT_EXPANDTABS) != 0};
-    const RECT& box = layer.box;
-    const int cell = layer.face->cellHeight;
+// The cell top of line `index` in `box` for cells `cell` pixels high: a single line may be
+// centred or put at the bottom.
+int lineTop(const RECT& box, int cell, UINT format, int index) {
     int y = box.top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
@@ -262,18 +274,58 @@ RECT drawLine(const TextLayer& layer, const DeviceContext& dc, std::wstring_view
         else if (format & DT_BOTTOM)
             y = box.bottom - cell;
     }
+    return y + index * cell;
+}
+
+// The left edge of a line `width` pixels wide in `box`.
+int lineLeft(const RECT& box, int width, UINT format) {
+    if (format & DT_CENTER) return box.left + (box.right - box.left - width) / 2;
+    if (format & DT_RIGHT) return box.right - width;
+    return box.left;
+}
+
+// Where a line stands on the device: its left edge, cell top and width, device pixels, and the
+// part of the device surface its drawing changed.
+struct LinePlace {
+    int x;
+    int top;
+    int width;
+    RECT changed;
+};
+
+// Draws line `index` of the text on the device surface and returns where it stands.
+LinePlace drawDeviceLine(const TextLayer& layer, const DeviceContext& dc, const TextRun& run,
+                         std::wstring_view line, UINT format, int index) {
+    const int cell = run.face->cellHeight;
     const int width = runWidth(run, line);
-    int x = box.left;
-    if (format & DT_CENTER)
-        x = box.left + (box.right - box.left - width) / 2;
-    else if (format & DT_RIGHT)
-        x = box.right - width;
-    const int top = y + index * cell;
-    RECT changed{};
+    LinePlace place{lineLeft(layer.box, width, format), lineTop(layer.box, cell, format, index),
+                    width, RECT{}};
     if (dc.bkMode == OPAQUE)
-        changed = fillSurfaceRect(*layer.surface, RECT{x, top, x + width, top + cell}, layer.clip,
-                                  dc.bkColour);
-    return unite(changed, drawRun(run, *layer.surface, layer.clip, line, x, top, dc.textColour));
+        place.changed = fillSurfaceRect(*layer.surface,
+                                        RECT{place.x, place.top, place.x + width, place.top + cell},
+                                        layer.clip, dc.bkColour);
+    place.changed = unite(place.changed, drawRun(run, *layer.surface, layer.clip, line, place.x,
+                                                 place.top, dc.textColour));
+    return place;
+}
+
+// Draws line `index` on the output surface where the device layout `run` put it (`place`),
+// scaled: across, glyph by glyph at the device pens; down, the first line sits in the output
+// face's own cell as the device line sits in its cell, and the lines after it follow the device
+// lines' spacing, so that text measured on the device fits its place at every scale.
+void drawOutputLine(const TextLayer& layer, const Window& window, const DeviceContext& dc,
+                    const TextRun& run, std::wstring_view line, UINT format, int index,
+                    const LinePlace& place) {
+    const int cell = run.face->cellHeight;
+    const RECT span = outputRectOf(
+        window, RECT{place.x, place.top - index * cell, place.x + place.width, place.top});
+    const int outputCell = layer.face->cellHeight;
+    const int top = lineTop(layer.box, outputCell, format, 0) + (span.bottom - span.top);
+    if (dc.bkMode == OPAQUE)
+        fillSurfaceRect(*layer.surface, RECT{span.left, top, span.right, top + outputCell},
+                        layer.clip, dc.bkColour);
+    drawScaledRun(run, *layer.face, *layer.surface, layer.clip, line, span.left, top,
+                  dc.textColour);
 }
 
 // DrawTextW's prefixes, unless DT_NOPREFIX: "&&" is one "&", a lone "&" marks the letter after
@@ -325,19 +377,19 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     RECT clip = (format & DT_NOCLIP) ? dc->clip : intersect(dc->clip, box);
     const TextLayer onDevice{&window->surface, face, box, clip};
     FontFace* outputFace = outputScaled() ? dcOutputFace(*dc) : nullptr;
-    const TextLayer onOutput =
-        outputFace ? TextLayer{&window->output, outputFace, outputRectOf(*window, box),
-                               outputRectOf(*window, clip)}
-                   : TextLayer{};
-    // Lines break where they do on the device, so both layers show the same lines.
+    const TextLayer onOutput{&window->output, outputFace, outputRectOf(*window, box),
+                             outputRectOf(*window, clip)};
+    // Lines break where they do on the device, and stand where they do there, so both layers
+    // show the same lines in the same places.
+    const TextRun run{face, (format & DT_EXPANDTABS) != 0};
     int lines = 0;
     RECT changed{};
-    forEachLine(TextRun{face, (format & DT_EXPANDTABS) != 0}, all, format, box.right - box.left,
-                [&](std::wstring_view line) {
-                    changed = unite(changed, drawLine(onDevice, *dc, line, format, lines));
-                    if (outputFace) drawLine(onOutput, *dc, line, format, lines);
-                    ++lines;
-                });
+    forEachLine(run, all, format, box.right - box.left, [&](std::wstring_view line) {
+        const LinePlace place = drawDeviceLine(onDevice, *dc, run, line, format, lines);
+        changed = unite(changed, place.changed);
+        if (outputFace) drawOutputLine(onOutput, *window, *dc, run, line, format, lines, place);
+        ++lines;
+    });
     // At an output scale the text there reaches pixels the device's does not: all of the clip
     // is composed again.
     markWindowAreaStale(*window, outputFace ? clip : changed);

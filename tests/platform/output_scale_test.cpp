@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "platform/device/output_scale.h"
 #include "platform/device/png_file.h"
 #include "platform/shell/icon.h"
+#include "platform/shell/shared_look.h"
 
 using namespace platform_test;
 
@@ -235,6 +237,86 @@ TEST(OutputScale, IconsAreResampledSmoothly) {
     EXPECT_EQ(onDevice, (std::set<COLORREF>{kRed, kBlue}));
     EXPECT_GT(onOutput.size(), 2u);
     EXPECT_TRUE(onOutput.count(kRed) && onOutput.count(kBlue));
+    platform::deviceStop();
+}
+
+}  // namespace
+
+namespace {
+
+// The bounding box of output pixels in `area` (output pixels) that differ from `background`.
+RECT outputInkBox(const RECT& area, COLORREF background) {
+    RECT box{1 << 20, 1 << 20, -1, -1};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (platform::deviceOutputPixel(x, y) != background) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// Whether the output ink of screen rows top..bottom lies within the device ink's pixels, scaled,
+// widened by one device pixel for the soft edges.
+::testing::AssertionResult outputInkWithinDeviceInk(int top, int bottom) {
+    const RECT ink = inkBox(RECT{0, top, 240, bottom}, kWhite);
+    const RECT outputInk = outputInkBox(
+        RECT{0, platform::toOutput(top), platform::toOutput(240), platform::toOutput(bottom)},
+        kWhite);
+    const RECT allowed{platform::toOutput(ink.left - 1), platform::toOutput(ink.top - 1),
+                       platform::toOutput(ink.right + 1), platform::toOutput(ink.bottom + 1)};
+    if (outputInk.left >= allowed.left && outputInk.top >= allowed.top &&
+        outputInk.right <= allowed.right && outputInk.bottom <= allowed.bottom)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "output ink " << outputInk.left << ".." << outputInk.right << " x " << outputInk.top
+           << ".." << outputInk.bottom << ", allowed " << allowed.left << ".." << allowed.right
+           << " x " << allowed.top << ".." << allowed.bottom;
+}
+
+// Text drawn at the output scale stands where the device measure put it, so that a box sized by
+// GetTextExtentPoint32W holds its text at every scale (the hinted advances and cell heights of
+// the larger size add up to other sizes): single lines in each alignment, and wrapped lines.
+TEST(OutputScale, TextStaysWithinItsMeasuredPlace) {
+    ASSERT_TRUE(platform::deviceStart({}));
+    HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
+    platform::deviceRunUntilIdle();
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const wchar_t* lines[] = {L"the rates in notes.txt are not", L"must be the date, written",
+                              L"illicit willful lilliput", L"WWW mmm AVAVA 0123456789"};
+    const wchar_t* paragraph =
+        L"the rates in notes.txt are not usable: line 1: the first line must be the date, "
+        L"written YYYY-MM-DD";
+    for (int tenths : {20, 25, 30}) {
+        platform::setOutputScale(tenths);
+        platform::deviceRunUntilIdle();
+        for (bool bold : {false, true})
+            for (UINT align : {DT_LEFT, DT_CENTER, DT_RIGHT}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "scale " << tenths << " bold " << bold << " format " << align);
+                HDC dc = GetDC(window);
+                RECT all{0, 0, 240, 268};
+                FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                SelectObject(dc, platform::systemUiFont(bold));
+                SetBkMode(dc, TRANSPARENT);
+                int y = 10;
+                for (const wchar_t* line : lines) {
+                    RECT cell{7, y, 233, y + platform::fontCellHeight(dc)};
+                    DrawTextW(dc, line, -1, &cell, align | DT_SINGLELINE);
+                    EXPECT_TRUE(outputInkWithinDeviceInk(origin.y + y, origin.y + cell.bottom))
+                        << line;
+                    y = cell.bottom + 4;
+                }
+                RECT box{20, y, 220, 268};
+                const int height = DrawTextW(dc, paragraph, -1, &box, align | DT_WORDBREAK);
+                EXPECT_GT(height, 3 * platform::fontCellHeight(dc));
+                EXPECT_TRUE(outputInkWithinDeviceInk(origin.y + y, origin.y + 268)) << paragraph;
+                ReleaseDC(window, dc);
+            }
+    }
     platform::deviceStop();
 }
 

@@ -139,7 +139,8 @@ TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
 // white at device pixel (237, 52), between the value lines (their digits reach the display's
 // right edge), and the margins just left and right of the image pin the scale to its tenth. The
 // right margin also tells the new picture from the old one, which a shrunk window keeps until
-// it is drawn again.
+// it is drawn again. Each resize passes through 900 x 800 (2.5) at once, as a dragged frame
+// does: the window ends at the scale of its last size.
 TEST(WindowSmoke, AResizedWindowIsFilledAtAScaleInTenths) {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
     XvfbServer x;
@@ -157,8 +158,8 @@ TEST(WindowSmoke, AResizedWindowIsFilledAtAScaleInTenths) {
     };
     for (const Case& c : {Case{1100, 600, 1.8, 334, 12}, Case{700, 500, 1.5, 170, 10}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        runTool("xdotool windowsize --sync " + window + " " + std::to_string(c.width) + " " +
-                    std::to_string(c.height),
+        runTool("xdotool windowsize " + window + " 900 800 windowsize --sync " + window + " " +
+                    std::to_string(c.width) + " " + std::to_string(c.height),
                 x.name());
         const int wx = c.left + static_cast<int>(237 * c.scale);
         const int wy = c.top + static_cast<int>(52 * c.scale);

@@ -136,8 +136,11 @@ TEST(WindowSmoke, WindowFitsTheDisplayAndTakesTapsAtTheScaleOfItsNewSize) {
 
 // A window resized to any size is filled by the largest scale in tenths that fits it, centred:
 // 1100 x 600 shows 1.8 (432 x 576 at 334, 12), 700 x 500 shows 1.5 (360 x 480 at 170, 10). The
-// first row's white at device pixel (237, 40) and the margin just left of the image pin the
-// scale to its tenth.
+// white at device pixel (237, 52), between the value lines (their digits reach the display's
+// right edge), and the margins just left and right of the image pin the scale to its tenth. The
+// right margin also tells the new picture from the old one, which a shrunk window keeps until
+// it is drawn again. Each resize passes through 900 x 800 (2.5) at once, as a dragged frame
+// does: the window ends at the scale of its last size.
 TEST(WindowSmoke, AResizedWindowIsFilledAtAScaleInTenths) {
     if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
     XvfbServer x;
@@ -155,14 +158,16 @@ TEST(WindowSmoke, AResizedWindowIsFilledAtAScaleInTenths) {
     };
     for (const Case& c : {Case{1100, 600, 1.8, 334, 12}, Case{700, 500, 1.5, 170, 10}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        runTool("xdotool windowsize --sync " + window + " " + std::to_string(c.width) + " " +
-                    std::to_string(c.height),
+        runTool("xdotool windowsize " + window + " 900 800 windowsize --sync " + window + " " +
+                    std::to_string(c.width) + " " + std::to_string(c.height),
                 x.name());
         const int wx = c.left + static_cast<int>(237 * c.scale);
-        const int wy = c.top + static_cast<int>(40 * c.scale);
+        const int wy = c.top + static_cast<int>(52 * c.scale);
+        const int rightMargin = c.left + static_cast<int>(240 * c.scale) + 3;
         EXPECT_TRUE(x11_test::waitUntil([&] {
             return x11_test::windowPixel(x.name(), id, wx, wy) == 0xFFFFFFu &&
-                   x11_test::windowPixel(x.name(), id, c.left - 4, wy) == kTaskbarRgb;
+                   x11_test::windowPixel(x.name(), id, c.left - 4, wy) == kTaskbarRgb &&
+                   x11_test::windowPixel(x.name(), id, rightMargin, wy) == kTaskbarRgb;
         })) << "the window does not show the device at "
             << c.scale;
     }

@@ -4,7 +4,9 @@
 // The screenshots are the headless program's pictures of 12+3x4 at scale 2 on a fresh data
 // folder, typed and tapped; RATES_DOCUMENT the central bank's daily document the site's origin
 // serves. Prints one
-// line per check and "N passed, N failed" at the end; exits 1 when a check failed.
+// line per check and "N passed, N failed" at the end; exits 1 when a check failed. The
+// screenshots it takes (a phone, the offline page) go to the
+// folder of QUILLO_WEB_SHOT (the phone's picture; default /tmp/quillo-web-phone.png).
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import path from "node:path";
@@ -21,6 +23,9 @@ function check(name, ok, detail = "") {
   if (ok) passed++; else failed++;
   console.log(`${ok ? "ok  " : "FAIL"} ${name}${ok || !detail ? "" : ": " + detail}`);
 }
+
+const phoneShot = process.env.QUILLO_WEB_SHOT || "/tmp/quillo-web-phone.png";
+const shotPath = (name) => path.join(path.dirname(phoneShot), `quillo-web-${name}.png`);
 
 const browser = await puppeteer.launch({
   executablePath: "/usr/bin/chromium", headless: "new",
@@ -85,16 +90,31 @@ async function readData(page, name) {
   }, name);
 }
 
-// A fresh browser profile's page at 500 x 700 (the screen at scale 2), past the first-start
-// box (no rates yet).
-async function freshPage(errors) {
+// A fresh browser profile's page at 500 x 700 (the screen at scale 2) of the site at `at`,
+// showing the first-start box (no rates yet). `before`, a function and its argument, runs in
+// the page before the page's own scripts.
+async function freshPage(errors, at = origin, before = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.on("pageerror", (error) => errors.push(error.message));
+  if (before) await page.evaluateOnNewDocument(...before);
   await page.setViewport({width: 500, height: 700, deviceScaleFactor: 1});
-  await page.goto(origin, {waitUntil: "load"});
+  await page.goto(at, {waitUntil: "load"});
   await settle(page);
   return page;
+}
+
+// The text of the box the page shows, if any.
+const boxOf = (page) => page.evaluate(() => {
+  const box = document.querySelector("#accessible [role=alertdialog]");
+  return box ? box.textContent : null;
+});
+
+async function pressKeys(page, keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await settle(page);
+  }
 }
 
 try {
@@ -256,7 +276,40 @@ try {
         JSON.stringify(shown));
   check("the phone's screen is drawn at its pixel ratio",
         Math.abs(shown.width - shown.cssWidth * shown.ratio) < 1, JSON.stringify(shown));
-  await phone.screenshot({path: process.env.QUILLO_WEB_SHOT || "/tmp/quillo-web-phone.png"});
+  await phone.screenshot({path: phoneShot});
+
+  await checkOfflineReload();
+  check("no page errors in the later pages", errors.length === 0,
+        errors.join("; "));
+
+  // An offline reload: the page loaded once and its service worker in place, then the site's
+  // server gone, so that only the service worker's copy can answer: the page starts, draws and
+  // computes as before.
+  async function checkOfflineReload() {
+    const own = await serveSite(siteArgument);
+    const page = await freshPage(errors, own.origin);
+    await page.keyboard.press("Enter");
+    await settle(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);  // installed: its cache is full
+    const closed = new Promise((resolve) => own.server.close(resolve));
+    own.server.closeAllConnections();
+    await closed;
+    const gone = await fetch(own.origin).then(() => false, () => true);
+    await page.reload({waitUntil: "load"});
+    await settle(page);
+    const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+    check("with the site's server gone, the reload is the service worker's copy",
+          gone && controlled, `server gone: ${gone}, controlled: ${controlled}`);
+    if ((await boxOf(page)) !== null) await pressKeys(page, ["Enter"]);
+    await page.keyboard.type("12+3x4");
+    await settle(page);
+    const differs = await canvasDiffers(page, typedShot);
+    check("offline, 12+3x4 by keys draws what the headless program draws", differs === "",
+          differs);
+    await page.screenshot({path: shotPath("offline")});
+    await page.browserContext().close();
+  }
+
 } catch (failure) {
   check("the browser test ran to its end", false, String(failure).split("\n")[0]);
 } finally {

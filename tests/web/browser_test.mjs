@@ -5,9 +5,10 @@
 // folder, typed and tapped; RATES_DOCUMENT the central bank's daily document the site's origin
 // serves. Prints one
 // line per check and "N passed, N failed" at the end; exits 1 when a check failed. The
-// screenshots it takes (a phone, the offline page) go to the
+// screenshots it takes (a phone, the offline page, a refused download) go to the
 // folder of QUILLO_WEB_SHOT (the phone's picture; default /tmp/quillo-web-phone.png).
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {createServer} from "node:http";
 import {tmpdir} from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
@@ -109,7 +110,12 @@ const boxOf = (page) => page.evaluate(() => {
   const box = document.querySelector("#accessible [role=alertdialog]");
   return box ? box.textContent : null;
 });
-
+async function awaitBox(page) {
+  await page.waitForFunction(() => document.querySelector("#accessible [role=alertdialog]"),
+                             {timeout: 10000});
+  await settle(page);
+  return String(await boxOf(page));
+}
 async function pressKeys(page, keys) {
   for (const key of keys) {
     await page.keyboard.press(key);
@@ -279,6 +285,7 @@ try {
   await phone.screenshot({path: phoneShot});
 
   await checkOfflineReload();
+  await checkCrossOriginDownload();
   check("no page errors in the later pages", errors.length === 0,
         errors.join("; "));
 
@@ -308,6 +315,55 @@ try {
           differs);
     await page.screenshot({path: shotPath("offline")});
     await page.browserContext().close();
+  }
+
+  // A download from another origin whose server sends no CORS header: the browser reaches it
+  // and does not let the page read the answer; the box says so and the rates stay. Beside it
+  // an address where no server answers, which the box tells apart. No address of the page (a
+  // query, a setting) names the rates' address: quillo_page.js passes it in the program's
+  // arguments, and the test replaces those as the page hands them to the program.
+  async function checkCrossOriginDownload() {
+    let asked = 0;
+    const other = createServer((request, response) => {
+      asked++;
+      response.writeHead(200, {"Content-Type": "text/xml"});
+      response.end(readFileSync(ratesDocument));
+    });
+    await new Promise((resolve) => other.listen(0, "127.0.0.1", resolve));
+    const nobody = createServer();
+    await new Promise((resolve) => nobody.listen(0, "127.0.0.1", resolve));
+    const nobodyPort = nobody.address().port;
+    await new Promise((resolve) => nobody.close(resolve));
+    const ratesAt = (url) => {
+      let module;
+      Object.defineProperty(window, "Module", {
+        configurable: true, get: () => module,
+        set: (value) => { value.arguments = ["--rates-url", url]; module = value; },
+      });
+    };
+    const cases = [
+      {name: "a cross-origin download without CORS is refused by the other site's policy",
+       port: other.address().port, said: "blocked by the other site's policy", shot: true},
+      {name: "a download where no server answers says it could not reach it", port: nobodyPort,
+       said: "could not reach it: offline, or no server answers there"},
+    ];
+    for (const test of cases) {
+      const address = `http://127.0.0.1:${test.port}/rates/eurofxref-daily.xml`;
+      const page = await freshPage(errors, origin, [ratesAt, address]);
+      await pressKeys(page, ["Enter"]);
+      const before = await readData(page, "Currencies.txt");
+      asked = 0;
+      await pressKeys(page, ["F10", "ArrowRight", "d", "Enter"]);
+      const said = await awaitBox(page);
+      if (test.shot) await page.screenshot({path: shotPath("refused-download")});
+      await pressKeys(page, ["Enter"]);
+      const kept = (await readData(page, "Currencies.txt")) === before;
+      check(test.name, said.includes(address) && said.includes(test.said) && kept &&
+            (test.port !== other.address().port || asked > 0),
+            `${asked} requests, rates kept: ${kept}; the box: ${said}`);
+      await page.browserContext().close();
+    }
+    other.close();
   }
 
 } catch (failure) {

@@ -5,7 +5,7 @@
 // folder, typed and tapped; RATES_DOCUMENT the central bank's daily document the site's origin
 // serves. Prints one
 // line per check and "N passed, N failed" at the end; exits 1 when a check failed. The
-// screenshots it takes (a phone, the offline page, a refused download) go to the
+// screenshots it takes (a phone, the offline page, a refused download, the help tab) go to the
 // folder of QUILLO_WEB_SHOT (the phone's picture; default /tmp/quillo-web-phone.png).
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {createServer} from "node:http";
@@ -28,9 +28,11 @@ function check(name, ok, detail = "") {
 const phoneShot = process.env.QUILLO_WEB_SHOT || "/tmp/quillo-web-phone.png";
 const shotPath = (name) => path.join(path.dirname(phoneShot), `quillo-web-${name}.png`);
 
+// The pop-up blocker stays on, as in a user's browser: a new tab needs the user's gesture.
 const browser = await puppeteer.launch({
   executablePath: "/usr/bin/chromium", headless: "new",
   args: ["--no-sandbox", "--headless=new", "--disable-gpu", "--no-first-run"],
+  ignoreDefaultArgs: ["--disable-popup-blocking"],
 });
 // Everything is bounded: a hung page fails the run instead of holding it.
 const deadline = setTimeout(() => { console.log("FAIL the test ran out of time"); process.exit(1); },
@@ -116,6 +118,9 @@ async function awaitBox(page) {
   await settle(page);
   return String(await boxOf(page));
 }
+const heardOf = (page) => page.evaluate(() =>
+  [...document.querySelectorAll("#accessible [aria-live]")].map((e) => e.textContent).join(" | "));
+
 async function pressKeys(page, keys) {
   for (const key of keys) {
     await page.keyboard.press(key);
@@ -286,6 +291,7 @@ try {
 
   await checkOfflineReload();
   await checkCrossOriginDownload();
+  await checkHelp();
   check("no page errors in the later pages", errors.length === 0,
         errors.join("; "));
 
@@ -366,6 +372,58 @@ try {
     other.close();
   }
 
+  // Help, by F1 and by the menu, opens the help page beside the page in a new tab at its
+  // anchor, and the program goes on. A tab the pop-up blocker refuses gives a box with the help
+  // page's address: a help key the user did not press (a script's event once the user's last
+  // gesture has lapsed, so nothing allows a new tab). puppeteer's own calls into the page count
+  // as gestures; these go through the protocol without one.
+  async function checkHelp() {
+    const page = await freshPage(errors);
+    await pressKeys(page, ["Enter"]);
+    const session = await page.createCDPSession();
+    const inPage = async (expression) => (await session.send("Runtime.evaluate",
+      {expression, returnByValue: true, userGesture: false})).result.value;
+    const boxShown = `document.querySelector("#accessible [role=alertdialog]") !== null`;
+    for (let i = 0; i < 100 && await inPage("navigator.userActivation.isActive"); i++)
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    const helpPage = new URL("Quillo.htm", origin).href;
+    const helpTabs = () => browser.targets().filter((t) => t.url().startsWith(helpPage)).length;
+    await inPage(`window.dispatchEvent(new KeyboardEvent("keydown", {key: "F1"}))`);
+    for (let i = 0; i < 100 && !(await inPage(boxShown)); i++)
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    const said = await awaitBox(page);
+    await page.screenshot({path: shotPath("help-refused")});
+    check("a refused help tab gives the help page's address in a box",
+          said.includes("The help page is:") && said.includes(helpPage) && helpTabs() === 0, said);
+    await pressKeys(page, ["Enter"]);
+
+    const helpAddress = new URL("Quillo.htm#Main_Contents", origin).href;
+    const opensHelp = async (name, open) => {
+      const opened = browser.waitForTarget((t) => t.url() === helpAddress, {timeout: 10000})
+        .catch(() => null);
+      await open();
+      const target = await opened;
+      const tab = target && await target.page();
+      const anchored = tab !== null && await tab.waitForFunction(() =>
+        document.readyState === "complete" && document.getElementById("Main_Contents") !== null,
+      {timeout: 10000}).then(() => true, () => false);
+      if (anchored && name === "F1") await tab.screenshot({path: shotPath("help")});
+      if (tab) await tab.close();
+      await page.bringToFront();
+      await settle(page);
+      check(`${name} opens the help page in a new tab`, anchored,
+            target ? target.url() : "no tab opened");
+    };
+    await opensHelp("F1", () => page.keyboard.press("F1"));
+    await opensHelp("Menu > Help", () => pressKeys(page, ["F10", "ArrowRight", "End", "ArrowUp",
+                                                         "Enter"]));
+    await page.keyboard.type("6x7=");
+    await settle(page);
+    const heard = await heardOf(page);
+    check("the program goes on after Help", /\b42\b/.test(heard) && (await boxOf(page)) === null,
+          heard);
+    await page.browserContext().close();
+  }
 } catch (failure) {
   check("the browser test ran to its end", false, String(failure).split("\n")[0]);
 } finally {

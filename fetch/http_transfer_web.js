@@ -51,8 +51,8 @@ mergeInto(LibraryManager.library, {
                                               redirect: "follow"}).then(() => true, () => false);
         if (abort.signal.aborted) return answer("error\nno answer within " + totalSeconds + " s");
         if (reached)
-          return answer("error\nblocked by the other site's policy: it does not let this page " +
-                        "read it");
+          return answer("error\nblocked by the other site's policy, which does not let this " +
+                        "page read it");
         return answer("error\nthe page could not reach it: offline, or no server answers there");
       } finally {
         clearTimeout(timer);

@@ -15,8 +15,9 @@ struct HostHooks {
     // with the answer in *result.
     bool (*message)(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                     LRESULT* result) = nullptr;
-    // Shows the help page (a full path) at the anchor; false when nothing could show it. When
-    // unset, Help starts the handheld's help viewer.
+    // Shows the help page (a full path) at the anchor; false when nothing could show it (Help
+    // then says so with the page's path; a host that names the page otherwise says it itself
+    // and returns true). When unset, Help starts the handheld's help viewer.
     bool (*openHelp)(HWND window, const std::filesystem::path& page,
                      const wchar_t* anchor) = nullptr;
     // The window of another copy that runs, which the start hands over to; when unset, any

@@ -43,8 +43,17 @@ mergeInto(LibraryManager.library, {
         if (failure.name === "AbortError")
           return answer("error\nno answer within " + totalSeconds + " s");
         if (navigator.onLine === false) return answer("error\nthe device is offline");
-        return answer("error\nthe page could not reach it: offline, or the other site does " +
-                      "not let this page read it");
+        // fetch() fails alike when no server answers and when the other site's answer may not
+        // be read by this page. A request in "no-cors" mode, whose answer the page never sees,
+        // tells the two apart: it succeeds wherever a server answers.
+        const reached = await fetch(address, {mode: "no-cors", signal: abort.signal,
+                                              cache: "no-store", credentials: "omit",
+                                              redirect: "follow"}).then(() => true, () => false);
+        if (abort.signal.aborted) return answer("error\nno answer within " + totalSeconds + " s");
+        if (reached)
+          return answer("error\nblocked by the other site's policy, which does not let this " +
+                        "page read it");
+        return answer("error\nthe page could not reach it: offline, or no server answers there");
       } finally {
         clearTimeout(timer);
       }

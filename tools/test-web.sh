@@ -20,7 +20,7 @@ emcmake cmake -S . -B build-web/core-tests -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$PWD/build-web/deps" -DQUILLO_NODE_SCRIPT_PROGRAM="$node_program" \
     >/dev/null
 cmake --build build-web/core-tests -j "$jobs"
-ctest --test-dir build-web/core-tests --output-on-failure -j "$(nproc)"
+ctest --test-dir build-web/core-tests --output-on-failure -j "$jobs"
 pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT
 # The script that draws picture NAME and writes it to FILE.

@@ -2,23 +2,29 @@
 // storage (IndexedDB) by the page, which fills it before the program starts; the program writes
 // it out again whenever it has saved (at Exit, or when the page is hidden). The user never
 // sees that path, so messages name the folder in words. The page's own
-// address gives the rates' address: the copy of the rates document beside the page.
+// address gives the rates' address: the copy of the rates document beside the page. Help opens
+// the help page beside the page in a new tab.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "app/app_shell.h"
+#include "app/host_hooks.h"
 #include "app/rates_download.h"
 #include "linux/resource_registration.h"
 #include "platform/device/device.h"
+#include "platform/host/host_services.h"
 #include "text/path_text.h"
+#include "text/utf8.h"
 
-// The page's side (web_driver.js): the data folder written out to the browser's storage, and
-// the closed screen.
+// The page's side (web_driver.js): the data folder written out to the browser's storage, the
+// closed screen, and the address of a file beside the page (malloc'ed).
 extern "C" {
 void quilloStoreDataFolder();
 void quilloShowClosed();
+char* quilloAddressBesidePage(const char* name);
 }
 
 namespace {
@@ -32,6 +38,21 @@ std::string ratesUrlOf(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--rates-url") == 0) return argv[i + 1];
     return "rates/eurofxref-daily.xml";
+}
+
+// The help page is served beside the page, not kept in the data folder: it opens in a new tab.
+// Where the browser refuses one (a pop-up blocker), the box gives its address instead, which
+// the user can open by hand.
+bool openHelpInNewTab(HWND window, const std::filesystem::path& page, const wchar_t* anchor) {
+    const std::wstring name = page.filename().wstring();
+    if (platform::host::openHelp({}, L"file:" + name + L"#" + anchor, {})) return true;
+    char* address = quilloAddressBesidePage(utf8::encode(name).c_str());
+    const std::wstring text =
+        L"The browser did not open the help page in a new tab.\nThe help page is:\n" +
+        (address ? utf8::decode(address) : name);
+    std::free(address);
+    quillo::showBox(window, quillo::MessageKind::error, L"Help", text.c_str());
+    return true;
 }
 
 }  // namespace
@@ -49,6 +70,7 @@ int main(int argc, char** argv) {
     options.afterSessionEnd = quilloStoreDataFolder;
     if (!platform::deviceStart(options)) return 1;
     quillo::registerAppResources();
+    quillo::hostHooks().openHelp = openHelpInNewTab;
     quillo::resetApp(kDataFolder);
     quillo::configureRatesDownload(ratesUrlOf(argc, argv), kRatesTimeoutSeconds);
     wchar_t commandLine[] = L"";

@@ -9,4 +9,14 @@ mergeInto(LibraryManager.library, {
   quilloShowClosed: function () {
     if (Module.quilloClosed) Module.quilloClosed();
   },
+
+  // The address of the file `name` beside the page, as a malloc'ed UTF-8 text.
+  quilloAddressBesidePage__deps: ["malloc"],
+  quilloAddressBesidePage: function (name) {
+    const address = new URL(UTF8ToString(name), location.href).href;
+    const size = lengthBytesUTF8(address) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(address, buffer, size);
+    return buffer;
+  },
 });

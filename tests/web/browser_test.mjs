@@ -4,8 +4,11 @@
 // The screenshots are the headless program's pictures of 12+3x4 at scale 2 on a fresh data
 // folder, typed and tapped; RATES_DOCUMENT the central bank's daily document the site's origin
 // serves. Prints one
-// line per check and "N passed, N failed" at the end; exits 1 when a check failed.
+// line per check and "N passed, N failed" at the end; exits 1 when a check failed. The
+// screenshots it takes (a phone, the offline page, a refused download, the help tab) go to the
+// folder of QUILLO_WEB_SHOT (the phone's picture; default /tmp/quillo-web-phone.png).
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {createServer} from "node:http";
 import {tmpdir} from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
@@ -22,9 +25,14 @@ function check(name, ok, detail = "") {
   console.log(`${ok ? "ok  " : "FAIL"} ${name}${ok || !detail ? "" : ": " + detail}`);
 }
 
+const phoneShot = process.env.QUILLO_WEB_SHOT || "/tmp/quillo-web-phone.png";
+const shotPath = (name) => path.join(path.dirname(phoneShot), `quillo-web-${name}.png`);
+
+// The pop-up blocker stays on, as in a user's browser: a new tab needs the user's gesture.
 const browser = await puppeteer.launch({
   executablePath: "/usr/bin/chromium", headless: "new",
   args: ["--no-sandbox", "--headless=new", "--disable-gpu", "--no-first-run"],
+  ignoreDefaultArgs: ["--disable-popup-blocking"],
 });
 // Everything is bounded: a hung page fails the run instead of holding it.
 const deadline = setTimeout(() => { console.log("FAIL the test ran out of time"); process.exit(1); },
@@ -85,16 +93,39 @@ async function readData(page, name) {
   }, name);
 }
 
-// A fresh browser profile's page at 500 x 700 (the screen at scale 2), past the first-start
-// box (no rates yet).
-async function freshPage(errors) {
+// A fresh browser profile's page at 500 x 700 (the screen at scale 2) of the site at `at`,
+// showing the first-start box (no rates yet). `before`, a function and its argument, runs in
+// the page before the page's own scripts.
+async function freshPage(errors, at = origin, before = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.on("pageerror", (error) => errors.push(error.message));
+  if (before) await page.evaluateOnNewDocument(...before);
   await page.setViewport({width: 500, height: 700, deviceScaleFactor: 1});
-  await page.goto(origin, {waitUntil: "load"});
+  await page.goto(at, {waitUntil: "load"});
   await settle(page);
   return page;
+}
+
+// The text of the box the page shows, if any.
+const boxOf = (page) => page.evaluate(() => {
+  const box = document.querySelector("#accessible [role=alertdialog]");
+  return box ? box.textContent : null;
+});
+async function awaitBox(page) {
+  await page.waitForFunction(() => document.querySelector("#accessible [role=alertdialog]"),
+                             {timeout: 10000});
+  await settle(page);
+  return String(await boxOf(page));
+}
+const heardOf = (page) => page.evaluate(() =>
+  [...document.querySelectorAll("#accessible [aria-live]")].map((e) => e.textContent).join(" | "));
+
+async function pressKeys(page, keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await settle(page);
+  }
 }
 
 try {
@@ -256,7 +287,143 @@ try {
         JSON.stringify(shown));
   check("the phone's screen is drawn at its pixel ratio",
         Math.abs(shown.width - shown.cssWidth * shown.ratio) < 1, JSON.stringify(shown));
-  await phone.screenshot({path: process.env.QUILLO_WEB_SHOT || "/tmp/quillo-web-phone.png"});
+  await phone.screenshot({path: phoneShot});
+
+  await checkOfflineReload();
+  await checkCrossOriginDownload();
+  await checkHelp();
+  check("no page errors in the later pages", errors.length === 0,
+        errors.join("; "));
+
+  // An offline reload: the page loaded once and its service worker in place, then the site's
+  // server gone, so that only the service worker's copy can answer: the page starts, draws and
+  // computes as before.
+  async function checkOfflineReload() {
+    const own = await serveSite(siteArgument);
+    const page = await freshPage(errors, own.origin);
+    await page.keyboard.press("Enter");
+    await settle(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);  // installed: its cache is full
+    const closed = new Promise((resolve) => own.server.close(resolve));
+    own.server.closeAllConnections();
+    await closed;
+    const gone = await fetch(own.origin).then(() => false, () => true);
+    await page.reload({waitUntil: "load"});
+    await settle(page);
+    const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+    check("with the site's server gone, the reload is the service worker's copy",
+          gone && controlled, `server gone: ${gone}, controlled: ${controlled}`);
+    if ((await boxOf(page)) !== null) await pressKeys(page, ["Enter"]);
+    await page.keyboard.type("12+3x4");
+    await settle(page);
+    const differs = await canvasDiffers(page, typedShot);
+    check("offline, 12+3x4 by keys draws what the headless program draws", differs === "",
+          differs);
+    await page.screenshot({path: shotPath("offline")});
+    await page.browserContext().close();
+  }
+
+  // A download from another origin whose server sends no CORS header: the browser reaches it
+  // and does not let the page read the answer; the box says so and the rates stay. Beside it
+  // an address where no server answers, which the box tells apart. No address of the page (a
+  // query, a setting) names the rates' address: quillo_page.js passes it in the program's
+  // arguments, and the test replaces those as the page hands them to the program.
+  async function checkCrossOriginDownload() {
+    let asked = 0;
+    const other = createServer((request, response) => {
+      asked++;
+      response.writeHead(200, {"Content-Type": "text/xml"});
+      response.end(readFileSync(ratesDocument));
+    });
+    await new Promise((resolve) => other.listen(0, "127.0.0.1", resolve));
+    const nobody = createServer();
+    await new Promise((resolve) => nobody.listen(0, "127.0.0.1", resolve));
+    const nobodyPort = nobody.address().port;
+    await new Promise((resolve) => nobody.close(resolve));
+    const ratesAt = (url) => {
+      let module;
+      Object.defineProperty(window, "Module", {
+        configurable: true, get: () => module,
+        set: (value) => { value.arguments = ["--rates-url", url]; module = value; },
+      });
+    };
+    const cases = [
+      {name: "a cross-origin download without CORS is refused by the other site's policy",
+       port: other.address().port, said: "blocked by the other site's policy", shot: true},
+      {name: "a download where no server answers says it could not reach it", port: nobodyPort,
+       said: "could not reach it: offline, or no server answers there"},
+    ];
+    for (const test of cases) {
+      const address = `http://127.0.0.1:${test.port}/rates/eurofxref-daily.xml`;
+      const page = await freshPage(errors, origin, [ratesAt, address]);
+      await pressKeys(page, ["Enter"]);
+      const before = await readData(page, "Currencies.txt");
+      asked = 0;
+      await pressKeys(page, ["F10", "ArrowRight", "d", "Enter"]);
+      const said = await awaitBox(page);
+      if (test.shot) await page.screenshot({path: shotPath("refused-download")});
+      await pressKeys(page, ["Enter"]);
+      const kept = (await readData(page, "Currencies.txt")) === before;
+      check(test.name, said.includes(address) && said.includes(test.said) && kept &&
+            (test.port !== other.address().port || asked > 0),
+            `${asked} requests, rates kept: ${kept}; the box: ${said}`);
+      await page.browserContext().close();
+    }
+    other.close();
+  }
+
+  // Help, by F1 and by the menu, opens the help page beside the page in a new tab at its
+  // anchor, and the program goes on. A tab the pop-up blocker refuses gives a box with the help
+  // page's address: a help key the user did not press (a script's event once the user's last
+  // gesture has lapsed, so nothing allows a new tab). puppeteer's own calls into the page count
+  // as gestures; these go through the protocol without one.
+  async function checkHelp() {
+    const page = await freshPage(errors);
+    await pressKeys(page, ["Enter"]);
+    const session = await page.createCDPSession();
+    const inPage = async (expression) => (await session.send("Runtime.evaluate",
+      {expression, returnByValue: true, userGesture: false})).result.value;
+    const boxShown = `document.querySelector("#accessible [role=alertdialog]") !== null`;
+    for (let i = 0; i < 100 && await inPage("navigator.userActivation.isActive"); i++)
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    const helpPage = new URL("Quillo.htm", origin).href;
+    const helpTabs = () => browser.targets().filter((t) => t.url().startsWith(helpPage)).length;
+    await inPage(`window.dispatchEvent(new KeyboardEvent("keydown", {key: "F1"}))`);
+    for (let i = 0; i < 100 && !(await inPage(boxShown)); i++)
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    const said = await awaitBox(page);
+    await page.screenshot({path: shotPath("help-refused")});
+    check("a refused help tab gives the help page's address in a box",
+          said.includes("The help page is:") && said.includes(helpPage) && helpTabs() === 0, said);
+    await pressKeys(page, ["Enter"]);
+
+    const helpAddress = new URL("Quillo.htm#Main_Contents", origin).href;
+    const opensHelp = async (name, open) => {
+      const opened = browser.waitForTarget((t) => t.url() === helpAddress, {timeout: 10000})
+        .catch(() => null);
+      await open();
+      const target = await opened;
+      const tab = target && await target.page();
+      const anchored = tab !== null && await tab.waitForFunction(() =>
+        document.readyState === "complete" && document.getElementById("Main_Contents") !== null,
+      {timeout: 10000}).then(() => true, () => false);
+      if (anchored && name === "F1") await tab.screenshot({path: shotPath("help")});
+      if (tab) await tab.close();
+      await page.bringToFront();
+      await settle(page);
+      check(`${name} opens the help page in a new tab`, anchored,
+            target ? target.url() : "no tab opened");
+    };
+    await opensHelp("F1", () => page.keyboard.press("F1"));
+    await opensHelp("Menu > Help", () => pressKeys(page, ["F10", "ArrowRight", "End", "ArrowUp",
+                                                         "Enter"]));
+    await page.keyboard.type("6x7=");
+    await settle(page);
+    const heard = await heardOf(page);
+    check("the program goes on after Help", /\b42\b/.test(heard) && (await boxOf(page)) === null,
+          heard);
+    await page.browserContext().close();
+  }
 } catch (failure) {
   check("the browser test ran to its end", false, String(failure).split("\n")[0]);
 } finally {

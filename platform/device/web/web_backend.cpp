@@ -5,11 +5,12 @@
 // so an idle page uses no processor time.
 // Provides: present (only the changed rectangles, through putImageData), the pointer and touch
 // as the pen (a tap is a pen tap; the page turns off double-tap zoom), keys and typed text as
-// device input, the wheel, a resize as a new scale, the page being hidden as the end of a
-// session (WM_QUERYENDSESSION, WM_ENDSESSION: the program saves), the page's title from the
-// top window's, the system clipboard (written at once; read with the browser's permission, else
-// the device's own copy), the accessible tree as elements over the canvas
-// (web_accessibility.cpp), the page's file picker (its answer sent to the window that opened it).
+// device input (F1 also as the help request, WM_HELP), the wheel, a resize as a new scale, the
+// page being hidden as the end of a session (WM_QUERYENDSESSION, WM_ENDSESSION: the program
+// saves), the page's title from the top window's, the system clipboard (written at once; read
+// with the browser's permission, else the device's own copy), the accessible tree as elements
+// over the canvas (web_accessibility.cpp), the page's file picker (its answer sent to the
+// window that opened it).
 // Leaves out: raising (the page is where it is), the single-copy endpoint (each tab is a device
 // of its own), stop signals.
 #include <emscripten.h>
@@ -152,7 +153,10 @@ class WebBackend final : public DeviceBackend {
             case character:
                 return injectChar(static_cast<wchar_t>(event[1]));
             case keyDown:
-                return injectKeyDown(static_cast<UINT>(event[1]), static_cast<unsigned>(event[2]));
+                injectKeyDown(static_cast<UINT>(event[1]), static_cast<unsigned>(event[2]));
+                // The handheld's help key: WM_HELP with no arguments to the top-level window.
+                if (event[1] == VK_F1) requestHelp();
+                return;
             case wheel:
                 return injectWheel(event[1], event[2], event[3]);
             case resized:
@@ -191,6 +195,10 @@ class WebBackend final : public DeviceBackend {
         if (tenths == outputScaleTenths()) return;
         setOutputScale(tenths);
         rescaled_ = true;
+    }
+
+    static void requestHelp() {
+        if (Window* top = topApplicationWindow()) PostMessageW(top->handle, WM_HELP, 0, 0);
     }
 
   public:

@@ -166,9 +166,13 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Opens `page` (a file name beside the page, with its anchor) in a new tab.
+  // Opens `page` (a file name beside the page, with its anchor) in a new tab; 0 when the
+  // browser refused it (a pop-up blocker). Asked with "noopener" the browser answers null
+  // either way, so the tab is let go of its opener once it is open.
   quilloOpenPage: function (page) {
-    window.open(new URL(UTF8ToString(page), location.href).href, "_blank", "noopener");
+    const opened = window.open(new URL(UTF8ToString(page), location.href).href, "_blank");
+    if (!opened) return 0;
+    opened.opener = null;
     return 1;
   },
 

@@ -102,7 +102,8 @@ TEST_F(SdlTest, MouseIsThePenAtScreenPixelsAndTextIsTyped) {
     ASSERT_NE(window, nullptr);
     platform::deviceRunUntilIdle();
     // Device pixel (60, 127) is client (59, 100); the window shows it at (120, 254).
-    Xdotool click("search --sync --name '^Recorder$' mousemove --window %1 120 254 click 1");
+    Xdotool click(
+        "search --sync --onlyvisible --name '^Recorder$' mousemove --window %1 120 254 click 1");
     const bool clicked = runUntil([] { return recorder().count(WM_LBUTTONUP) >= 1; });
     EXPECT_EQ(click.join(), 0);
     ASSERT_TRUE(clicked) << "no click";
@@ -139,7 +140,7 @@ TEST_F(SdlTest, ClosingTheWindowSendsWmCloseToTheTopLevelWindow) {
 TEST_F(SdlTest, AltF4ClosesWithoutAWindowManager) {
     HWND window = makeWindow(WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 240, 268);
     platform::deviceRunUntilIdle();
-    Xdotool input("search --sync --name '^Recorder$' key --window %1 alt+F4");
+    Xdotool input("search --sync --onlyvisible --name '^Recorder$' key --window %1 alt+F4");
     const bool closed = runUntil([&] { return !IsWindow(window); });
     EXPECT_EQ(input.join(), 0);
     EXPECT_TRUE(closed);

@@ -75,11 +75,15 @@ static std::string hex(COLORREF colour) {
     return ::testing::AssertionSuccess();
 }
 
-RECT inkBox(const RECT& area, COLORREF background) {
+namespace {
+
+// The bounding box of the pixels in `area` that `pixelAt` gives other than `background`.
+template <typename PixelAt>
+RECT boxOfPixelsOtherThan(const RECT& area, COLORREF background, PixelAt pixelAt) {
     RECT box{1 << 20, 1 << 20, -1, -1};
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
-            if (platform::devicePixel(x, y) != background) {
+            if (pixelAt(x, y) != background) {
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
                 box.right = std::max<LONG>(box.right, x + 1);
@@ -87,6 +91,18 @@ RECT inkBox(const RECT& area, COLORREF background) {
             }
     if (box.right < 0) return RECT{0, 0, 0, 0};
     return box;
+}
+
+}  // namespace
+
+RECT inkBox(const RECT& area, COLORREF background) {
+    return boxOfPixelsOtherThan(area, background,
+                                [](int x, int y) { return platform::devicePixel(x, y); });
+}
+
+RECT outputInkBox(const RECT& area, COLORREF background) {
+    return boxOfPixelsOtherThan(area, background,
+                                [](int x, int y) { return platform::deviceOutputPixel(x, y); });
 }
 
 }  // namespace platform_test

@@ -49,5 +49,7 @@ HWND makeWindow(DWORD style, int x, int y, int width, int height);
 ::testing::AssertionResult pixelIs(int x, int y, COLORREF colour);
 // The bounding box of screen pixels in `area` that differ from `background`.
 RECT inkBox(const RECT& area, COLORREF background);
+// The same for the output surface's pixels in `area` (output pixels).
+RECT outputInkBox(const RECT& area, COLORREF background);
 
 }  // namespace platform_test

@@ -240,24 +240,6 @@ TEST(OutputScale, IconsAreResampledSmoothly) {
     platform::deviceStop();
 }
 
-}  // namespace
-
-namespace {
-
-// The bounding box of output pixels in `area` (output pixels) that differ from `background`.
-RECT outputInkBox(const RECT& area, COLORREF background) {
-    RECT box{1 << 20, 1 << 20, -1, -1};
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (platform::deviceOutputPixel(x, y) != background) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
-}
-
 // Whether the output ink of screen rows top..bottom lies within the device ink's pixels, scaled,
 // widened by one device pixel for the soft edges.
 ::testing::AssertionResult outputInkWithinDeviceInk(int top, int bottom) {
